@@ -1,0 +1,49 @@
+// Precomputed geometry: squares, masks, leaper attacks, slider attacks by
+// line-occupancy word, directions and rays; InitTables builds every table of
+// the engine in its fixed order.
+#pragma once
+
+#include "board/types.h"
+
+extern Bitboard square_bit[64];
+extern Bitboard rank_mask[8];
+extern Bitboard file_mask[8];
+extern Bitboard king_attacks[64];
+extern Bitboard knight_attacks[64];
+extern Bitboard white_pawn_attacks[64];
+extern Bitboard black_pawn_attacks[64];
+extern Bitboard rank_attacks[64][256];
+extern Bitboard file_attacks[64][256];
+extern Bitboard diag_a1_attacks[64][256];
+extern Bitboard diag_h1_attacks[64][256];
+extern int direction_table[64][64];  // 1..8 compass code from -> to, 0 if no line
+extern Bitboard ray_beyond[9][64];   // [direction 1..8][square]
+
+// Direction codes.
+enum { DIR_NW = 1, DIR_N = 2, DIR_NE = 3, DIR_W = 4, DIR_E = 5, DIR_SW = 6, DIR_S = 7, DIR_SE = 8 };
+
+// Builds everything once at start-up: masks, leapers, evaluation tables, keys,
+// bit-scan tables, rays, slider tables, cleared hash tables.
+void InitTables();
+
+inline Bitboard RankAttacks(const Position& p, int s) {
+  return rank_attacks[s][p.diag_rank_occ[s >> 3]];
+}
+inline Bitboard FileAttacks(const Position& p, int s) {
+  return file_attacks[s][p.diag_file_occ[s & 7]];
+}
+inline Bitboard DiagA1Attacks(const Position& p, int s) {
+  return diag_a1_attacks[s][p.diag_a1_occ[(s & 7) + (s >> 3)]];
+}
+inline Bitboard DiagH1Attacks(const Position& p, int s) {
+  return diag_h1_attacks[s][p.diag_h1_occ[(s & 7) - (s >> 3) + 7]];
+}
+inline Bitboard BishopAttacks(const Position& p, int s) {
+  return DiagA1Attacks(p, s) | DiagH1Attacks(p, s);
+}
+inline Bitboard RookAttacks(const Position& p, int s) {
+  return RankAttacks(p, s) | FileAttacks(p, s);
+}
+inline Bitboard QueenAttacks(const Position& p, int s) {
+  return BishopAttacks(p, s) | RookAttacks(p, s);
+}

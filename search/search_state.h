@@ -1,0 +1,30 @@
+// Search-wide state: per-ply rows, stop flags, counters and root scores.
+#pragma once
+
+#include "board/types.h"
+
+constexpr int PV_LENGTH = 23;
+constexpr Move PV_HASH_MARK = Move(-2);  // follows the 0 ending a line cut by an exact hit
+
+extern Position positions[MAX_PLY + 1];
+extern Move pv[MAX_PLY + 1][PV_LENGTH];
+extern int in_check[MAX_PLY + 1];
+extern Move hash_move[MAX_PLY + 1];
+extern Move current_move[MAX_PLY + 1];
+
+extern int abort_search;
+extern int input_pending;
+
+// Statistics counters (64-bit so long searches cannot overflow).
+extern int64_t search_nodes, quiesce_nodes, leaf_nodes;
+extern int64_t fail_high, fail_high_first, fail_high_hash, fail_high_null;
+extern int64_t hash_hits;
+
+// Iteration and root-score state.
+extern int iteration_depth;
+extern Move ponder_move;
+extern double branch_factor;
+extern int root_score;
+extern int last_score;
+extern int root_move_done;
+extern int ponder_search;
