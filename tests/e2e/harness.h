@@ -1,0 +1,65 @@
+// End-to-end harness: starts a built engine program in a fresh temporary
+// working directory, feeds it a scripted session over a pipe and returns
+// everything it wrote, its exit status and the files it left behind.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+enum class Program { Tarn64, Tarn32, TarnWin };
+
+// Name used in test names: "tarn64", "tarn32", "tarnwin".
+const char* ProgramName(Program program);
+
+// One step of a session. Before `text` is written the harness waits
+// `wait_ms` milliseconds and then, if `wait_for` is not empty, until the
+// output written so far (after the previous wait_for match) contains it.
+struct Step {
+  std::string text;
+  int wait_ms = 0;
+  std::string wait_for;
+};
+
+struct Session {
+  std::vector<Step> steps;
+  // Files put into the working directory before the program starts.
+  std::map<std::string, std::string> files;
+  // After the last step: close standard input (end of input) or leave it
+  // open until the program exits by itself.
+  bool close_input = true;
+  int timeout_ms = 30000;  // the program is killed after this
+};
+
+struct Result {
+  std::string output;  // standard output, "\r\n" turned into "\n"
+  int exit_status = -1;
+  bool timed_out = false;
+  bool wait_failed = false;  // a wait_for text never appeared
+  // Every regular file left in the working directory, by name.
+  std::map<std::string, std::string> files;
+};
+
+// Convenience: one step per element, each written as given (add "\n").
+Session Script(const std::string& input);
+
+// Whether the program was built; when it is missing the test is skipped,
+// or fails under CI (CI=true in the environment).
+bool ProgramAvailable(Program program, std::string* why);
+
+Result RunSession(Program program, const Session& session);
+
+// Skips (or under CI fails) the current test when the program is missing.
+#define REQUIRE_PROGRAM(program)                                   \
+  do {                                                             \
+    std::string why_;                                              \
+    if (!ProgramAvailable(program, &why_)) {                       \
+      if (getenv("CI") && std::string(getenv("CI")) == "true") {   \
+        FAIL() << why_;                                            \
+      }                                                            \
+      GTEST_SKIP() << why_;                                        \
+    }                                                              \
+  } while (0)
+
+// All three programs, for INSTANTIATE_TEST_SUITE_P.
+#define ALL_PROGRAMS ::testing::Values(Program::Tarn64, Program::Tarn32, Program::TarnWin)
