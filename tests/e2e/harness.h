@@ -40,7 +40,7 @@ struct Result {
   std::map<std::string, std::string> files;
 };
 
-// Convenience: one step per element, each written as given (add "\n").
+// Convenience: a session that writes `input` at once, then ends the input.
 Session Script(const std::string& input);
 
 // Whether the program was built; when it is missing the test is skipped,
