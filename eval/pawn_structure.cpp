@@ -4,6 +4,56 @@
 
 PawnHashEntry pawn_hash_table[PAWN_HASH_SIZE];
 
+namespace {
+
+constexpr Bitboard FILE_A = 0x0101010101010101ULL;
+constexpr Bitboard FILE_H = FILE_A << 7;
+constexpr Bitboard RANK_2 = 0xFFULL << 8;
+constexpr Bitboard RANK_7 = 0xFFULL << 48;
+
+constexpr int SEVENTH_RANK = 10;
+constexpr int CHAIN = 2;
+constexpr int DOUBLED = -3;
+constexpr int PASSED_PER_RANK = 6;
+constexpr int ISOLATED = -2;
+
+inline int Count(Bitboard set) { return __builtin_popcountll(set); }
+inline int Lowest(Bitboard set) { return __builtin_ctzll(set); }
+
+int ComputePawnStructure(Bitboard white, Bitboard black) {
+  int score = SEVENTH_RANK * (Count(white & RANK_7) - Count(black & RANK_2));
+
+  // Pawns defended diagonally from behind by a pawn of their own colour.
+  score += CHAIN * (Count((white & ~FILE_A) << 7 & white) + Count((white & ~FILE_H) << 9 & white));
+  score -= CHAIN * (Count((black & ~FILE_A) >> 9 & black) + Count((black & ~FILE_H) >> 7 & black));
+
+  for (Bitboard set = white; set; set &= set - 1) {
+    const int square = Lowest(set);
+    const int rank = RankOf(square);
+    if (white_front_mask[square] & white)
+      score += DOUBLED;  // only the frontmost pawn of a file is rewarded
+    else if (!(white_passed_mask[square] & black))
+      score += PASSED_PER_RANK * rank;
+    else
+      score += rank;
+    if (!(adjacent_files_mask[square] & white)) score += ISOLATED;
+  }
+  for (Bitboard set = black; set; set &= set - 1) {
+    const int square = Lowest(set);
+    const int rank = 7 - RankOf(square);
+    if (black_front_mask[square] & black)
+      score -= DOUBLED;
+    else if (!(black_passed_mask[square] & white))
+      score -= PASSED_PER_RANK * rank;
+    else
+      score -= rank;
+    if (!(adjacent_files_mask[square] & black)) score -= ISOLATED;
+  }
+  return score;
+}
+
+}  // namespace
+
 void ClearPawnHashTable() {
   for (int i = 0; i < PAWN_HASH_SIZE; ++i) {
     pawn_hash_table[i].key = 0;
@@ -11,4 +61,11 @@ void ClearPawnHashTable() {
   }
 }
 
-int PawnStructureScore(const Position&) { return 0; }
+int PawnStructureScore(const Position& p) {
+  PawnHashEntry& entry = pawn_hash_table[p.pawn_hash_key & (PAWN_HASH_SIZE - 1)];
+  if (entry.key == p.pawn_hash_key) return entry.score;
+  const int score = ComputePawnStructure(p.white_pawns, p.black_pawns);
+  entry.key = p.pawn_hash_key;
+  entry.score = score;
+  return score;
+}
