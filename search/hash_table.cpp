@@ -1,15 +1,137 @@
 // The transposition table: storage, clearing, probe, store, the stored move
-// and the portable hash file.
+// and the hash file, which holds the entries in index order, every field
+// little-endian, so that all builds of the engine read each other's files.
 #include "search/hash_table.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "board/keys.h"
 
 HashEntry hash_table[HASH_TABLE_SIZE];
 
+namespace {
+
+constexpr uint32_t INDEX_MASK = HASH_TABLE_SIZE - 1;
+constexpr int ENTRY_BYTES = 16;
+constexpr int FILE_CHUNK_ENTRIES = 4096;
+
+// I/O goes through one static buffer: nothing is allocated while running.
+unsigned char file_buffer[FILE_CHUNK_ENTRIES * ENTRY_BYTES];
+
+// A position seen once before on the path or in the game has entries of its own.
+inline uint64_t LookupKey(const Position& p) {
+  return p.repeated ? p.hash_key ^ repetition_key : p.hash_key;
+}
+
+// Only a loaded file (or memory gone bad) can hold a score outside the search
+// window; such an entry is treated as empty so that no caller negates it.
+inline bool ScoreInWindow(int32_t score) {
+  return score >= -INFINITE_SCORE && score <= INFINITE_SCORE;
+}
+
+void PutLittleEndian(unsigned char* out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+uint64_t GetLittleEndian(const unsigned char* in, int bytes) {
+  uint64_t value = 0;
+  for (int i = 0; i < bytes; ++i) value |= uint64_t(in[i]) << (8 * i);
+  return value;
+}
+
+}  // namespace
+
 void ClearHashTable() { std::memset(hash_table, 0, sizeof(hash_table)); }
 
-int ProbeHash(const Position&, int, int, int*, Move*) { return HASH_NONE; }
-void StoreHash(const Position&, int, int, int, int, Move) {}
-Move StoredMove(const Position&) { return 0; }
-void LoadHashFile(const char*) {}
-int DumpHashFile(const char*) { return 0; }
+int ProbeHash(const Position& position, int ply, int end, int* score, Move* move) {
+  const uint64_t key = LookupKey(position);
+  const HashEntry& entry = hash_table[key & INDEX_MASK];
+  if (entry.key != key || !ScoreInWindow(entry.score)) {
+    *score = 0;
+    *move = 0;
+    return HASH_NONE;
+  }
+  *move = entry.info >> 8;
+  const int bound = int(entry.info & 3);
+  const int stored = entry.score;
+  // Exact mate scores count the distance from the stored position and are
+  // usable at any depth.
+  if (bound == HASH_EXACT) {
+    if (stored < -MATE_THRESHOLD) {
+      *score = stored + ply;
+      return HASH_EXACT;
+    }
+    if (stored > MATE_THRESHOLD) {
+      *score = stored - ply;
+      return HASH_EXACT;
+    }
+  }
+  *score = stored;
+  if (int((entry.info >> 2) & 63) >= end - ply) return bound;
+  return (bound == HASH_UPPER || bound == HASH_EXACT) ? HASH_SHALLOW : HASH_NONE;
+}
+
+void StoreHash(const Position& position, int ply, int end, int score, int bound, Move move) {
+  const uint64_t key = LookupKey(position);
+  HashEntry& entry = hash_table[key & INDEX_MASK];
+  if (bound == HASH_EXACT) {
+    if (score > MATE_THRESHOLD)
+      score += ply;
+    else if (score < -MATE_THRESHOLD)
+      score -= ply;
+  }
+  entry.score = score;
+  entry.key = key;
+  entry.info = uint32_t((end - ply) & 63) << 2 | uint32_t(bound & 3) | move << 8;
+}
+
+Move StoredMove(const Position& position) {
+  const uint64_t key = LookupKey(position);
+  const HashEntry& entry = hash_table[key & INDEX_MASK];
+  if (entry.key != key || !ScoreInWindow(entry.score)) return 0;
+  return entry.info >> 8;
+}
+
+void LoadHashFile(const char* name) {
+  FILE* file = std::fopen(name, "rb");
+  if (file == nullptr) {
+    std::printf("File not found: %s\n", name);
+    return;
+  }
+  uint32_t index = 0;
+  while (index < HASH_TABLE_SIZE) {
+    size_t want = HASH_TABLE_SIZE - index;
+    if (want > FILE_CHUNK_ENTRIES) want = FILE_CHUNK_ENTRIES;
+    const size_t got = std::fread(file_buffer, 1, want * ENTRY_BYTES, file);
+    // Only whole entries are taken; a torn last entry leaves the old one.
+    const size_t entries = got / ENTRY_BYTES;
+    for (size_t i = 0; i < entries; ++i, ++index) {
+      const unsigned char* in = file_buffer + i * ENTRY_BYTES;
+      HashEntry& entry = hash_table[index];
+      entry.info = uint32_t(GetLittleEndian(in, 4));
+      entry.score = int32_t(uint32_t(GetLittleEndian(in + 4, 4)));
+      entry.key = GetLittleEndian(in + 8, 8);
+    }
+    if (entries < want) break;
+  }
+  std::fclose(file);
+}
+
+int DumpHashFile(const char* name) {
+  FILE* file = std::fopen(name, "wb");
+  if (file == nullptr) return 0;
+  int ok = 1;
+  for (uint32_t index = 0; ok && index < HASH_TABLE_SIZE; index += FILE_CHUNK_ENTRIES) {
+    for (int i = 0; i < FILE_CHUNK_ENTRIES; ++i) {
+      const HashEntry& entry = hash_table[index + i];
+      unsigned char* out = file_buffer + i * ENTRY_BYTES;
+      PutLittleEndian(out, entry.info, 4);
+      PutLittleEndian(out + 4, uint32_t(entry.score), 4);
+      PutLittleEndian(out + 8, entry.key, 8);
+    }
+    if (std::fwrite(file_buffer, 1, sizeof(file_buffer), file) != sizeof(file_buffer)) ok = 0;
+  }
+  if (std::fclose(file) != 0) ok = 0;
+  return ok;
+}

@@ -1,0 +1,70 @@
+// The capture-only quiescence search: stand pat on the static evaluation,
+// then the captures and queen promotions that pass the margin and exchange
+// filter, best first.
+#include "search/quiesce.h"
+
+#include <cstring>
+
+#include "board/make_move.h"
+#include "driver/clock.h"
+#include "eval/evaluate.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+#include "search/move_picker.h"
+#include "search/search_state.h"
+
+int Quiesce(int ply, int alpha, int beta) {
+  ++search_nodes;
+  ++quiesce_nodes;
+  --poll_countdown;  // never polled here: polls happen at full-width nodes
+  pv[ply][0] = 0;
+
+  const Position& position = positions[ply];
+  const int stand = position.Evaluate(alpha, beta);
+  int best, margin;
+  if (stand > alpha) {
+    if (stand >= beta) return stand;
+    best = stand;
+    margin = 0;
+  } else {
+    best = alpha;
+    margin = alpha - stand - 100;
+  }
+  if (ply >= MAX_PLY - 1) return best;
+
+  // Filter in generation order, keeping the survivors packed at the front.
+  Move* const list = move_list[ply];
+  Move* const end = GenerateCaptures(position, list);
+  int kept = 0;
+  for (Move* q = list; q < end; ++q) {
+    const Move m = *q;
+    const int victim = piece_value[MoveCaptured(m)];
+    if (victim < margin) continue;
+    int score = victim - piece_value[MovePiece(m)];
+    if (score < 0) score = position.StaticExchange(m);
+    if (score > 0 || (score == 0 && margin < 0)) {
+      list[kept] = m;
+      capture_scores[kept] = score;
+      ++kept;
+    }
+  }
+  if (kept == 0) return best;
+  // The shared score array is consumed here, before any child runs.
+  SortByScore(list, capture_scores, kept);
+
+  Position& child = positions[ply + 1];
+  for (int i = 0; i < kept; ++i) {
+    const Move m = list[i];
+    child = position;
+    MakeMove(child, m);
+    if (MoverInCheck(child)) continue;
+    const int v = -Quiesce(ply + 1, -beta, -best);
+    if (v > best) {
+      if (v >= beta) return v;
+      pv[ply][0] = m;
+      std::memcpy(&pv[ply][1], &pv[ply + 1][0], sizeof(Move) * (21 - ply));
+      best = v;
+    }
+  }
+  return best;
+}
