@@ -15,3 +15,12 @@ void StartClock();
 void StopClock();
 // Centiseconds from search_start_ms to now; safe across the 32-bit wrap.
 unsigned long ElapsedCentiseconds();
+
+// The same steps with the wall-clock reading given, so that the limits and
+// the charge can be checked for any reading, the 32-bit wrap included.
+void StartClockAt(long now_ms);
+void StopClockAt(long now_ms);
+// Centiseconds between two wall-clock readings taken as signed 32-bit
+// values; the difference is taken modulo 2^32, so a wrap in between does
+// not matter.
+unsigned long CentisecondsBetween(long start_ms, long now_ms);

@@ -1,0 +1,96 @@
+// The engine's clock: soft and hard limits and the poll interval at the
+// start of a move, the charge of the time used at its end.
+#include "driver/clock.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "board/new_game.h"
+#include "driver/engine_state.h"
+#include "driver/platform.h"
+#include "search/statistics.h"
+
+int time_left = 12000;
+int increment = 0;
+long search_start_ms = 0;
+unsigned long soft_limit = 0;
+unsigned long hard_limit = 0;
+uint32_t poll_interval = 100000;
+int64_t poll_countdown = 0;
+
+namespace {
+
+// Limits are computed in 64 bits, so that saturated clock settings cannot
+// overflow, and kept within what an unsigned long holds; a negative result
+// (negative clock or increment) means no time at all.
+unsigned long LimitFrom(int64_t centiseconds) {
+  if (centiseconds < 0) return 0;
+  if (static_cast<uint64_t>(centiseconds) > ULONG_MAX) return ULONG_MAX;
+  return static_cast<unsigned long>(centiseconds);
+}
+
+int64_t Smaller(int64_t a, int64_t b) { return a < b ? a : b; }
+
+}  // namespace
+
+unsigned long CentisecondsBetween(long start_ms, long now_ms) {
+  uint32_t start = static_cast<uint32_t>(start_ms);
+  uint32_t now = static_cast<uint32_t>(now_ms);
+  return static_cast<unsigned long>((now - start) / 10u);
+}
+
+unsigned long ElapsedCentiseconds() { return CentisecondsBetween(search_start_ms, WallClockMs()); }
+
+void StartClockAt(long now_ms) {
+  const int64_t t = time_left;
+  const int64_t inc = increment;
+  search_start_ms = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(now_ms)));
+
+  if (t < 100) {
+    poll_interval = static_cast<uint32_t>(nps_estimate >> 3);
+  } else if (t < 6000 || (t < 12000 && inc <= 1)) {
+    poll_interval = static_cast<uint32_t>(nps_estimate >> 2);
+  } else {
+    poll_interval = static_cast<uint32_t>(nps_estimate >> 1);
+  }
+  poll_countdown = poll_interval;
+
+  const int64_t moves_to_go = game_ply > 60 ? 20 : (100 - game_ply) / 2;
+  const int64_t base = inc * 300 / 4 + (t / moves_to_go) / 2;
+
+  if (inc != 0) {
+    if (t >= 1000) {
+      soft_limit = LimitFrom(base);
+      hard_limit = LimitFrom(t / 2);
+    } else {
+      // A large increment must not let the engine think past half of the
+      // little time it has left.
+      soft_limit = LimitFrom(Smaller(inc * 50, t / 2));
+      hard_limit = LimitFrom(Smaller(inc * 80, t / 2));
+    }
+  } else if (t >= 12000) {
+    soft_limit = LimitFrom(base);
+    hard_limit = LimitFrom(t / 2);
+  } else if (t >= 1000) {
+    soft_limit = LimitFrom(base);
+    hard_limit = LimitFrom(2 * t / moves_to_go);
+  } else {
+    soft_limit = 0;
+    hard_limit = 0;
+  }
+
+  if (!xboard_mode) printf("Start clock at %0.2f\n", time_left / 100.0);
+}
+
+void StopClockAt(long now_ms) {
+  const int64_t used = static_cast<int64_t>(CentisecondsBetween(search_start_ms, now_ms));
+  int64_t left = static_cast<int64_t>(increment) * 100 + time_left - used;
+  if (left > INT_MAX) left = INT_MAX;
+  if (left < INT_MIN) left = INT_MIN;
+  time_left = static_cast<int>(left);
+  if (!xboard_mode) printf("Stop clock, time remaining %0.2f\n", time_left / 100.0);
+}
+
+void StartClock() { StartClockAt(WallClockMs()); }
+
+void StopClock() { StopClockAt(WallClockMs()); }

@@ -1,0 +1,31 @@
+// Start-up, the command loop and the dispatch of every command line.
+#pragma once
+
+// How a handled line continues the loop.
+enum class Ending {
+  NEXT,    // drop an interrupted search, prompt again
+  RESUME,  // think on an interrupted search, else prompt again
+  THINK,   // the engine's turn
+};
+
+constexpr int LINE_BUFFER_SIZE = 999;
+
+// Reads one line of at most LINE_BUFFER_SIZE - 1 bytes (a longer line is
+// split) and removes its trailing white space. Returns 0 at end of input.
+int ReadCommandLine(char* line);
+
+// Removes trailing blanks, tabs, carriage returns, newlines, vertical tabs
+// and form feeds.
+void TrimLine(char* line);
+
+// Handles one command line; a "quit" sets quit_requested.
+Ending HandleLine(const char* line);
+
+// Acts on an ending: clears search_pending, resumes or starts thinking.
+void FinishCommand(Ending ending);
+
+// The loop itself; returns the exit status when the engine ends.
+int CommandLoop();
+
+// Start-up followed by the loop: the whole program.
+int RunEngine();

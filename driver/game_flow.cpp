@@ -1,0 +1,125 @@
+// Game flow: game moves with their result claims, the engine's turn (clock,
+// search, answer) and pondering on the expected reply.
+#include "driver/game_flow.h"
+
+#include <cstdio>
+
+#include "board/keys.h"
+#include "board/make_move.h"
+#include "board/new_game.h"
+#include "driver/clock.h"
+#include "driver/diagnostics.h"
+#include "driver/engine_state.h"
+#include "driver/log_files.h"
+#include "driver/notation.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+#include "search/hash_table.h"
+#include "search/iterate.h"
+#include "search/search_state.h"
+
+void KeepGameHistoryBounded() {
+  Position& p = game_position;
+  if (p.repetition_end - p.repetition_start <= GAME_HISTORY_KEEP) return;
+  const int first = p.repetition_end - GAME_HISTORY_KEEP;
+  for (int i = 0; i < GAME_HISTORY_KEEP; ++i) key_history[i] = key_history[first + i];
+  p.repetition_start = 0;
+  p.repetition_end = GAME_HISTORY_KEEP;
+}
+
+int PlayGameMove(Move m) {
+  Position& p = game_position;
+  MakeMove(p, m);
+  ++game_ply;
+  if (p.repetition_end == p.repetition_start + 1) {
+    key_history[0] = key_history[p.repetition_start];
+    p.repetition_start = 0;
+    p.repetition_end = 1;
+  }
+  KeepGameHistoryBounded();
+
+  char text[8];
+  LogPrintf("%s\n", CoordinateText(m, text));
+
+  Move moves[256];
+  if (GenerateLegalMoves(p, moves) == moves) {
+    if (!InCheck(p)) {
+      printf("1/2-1/2 (Stalemate)\n");
+    } else if (!p.white_to_move) {
+      printf("1-0 (White mates)\n");
+    } else {
+      printf("0-1 (Black mates)\n");
+    }
+    force_mode = 1;
+    return 1;
+  }
+  if (IsDraw(p)) {
+    printf("1/2-1/2 (Draw by repetition)\n");
+    force_mode = 1;
+    return 1;
+  }
+  return 0;
+}
+
+void SetSideToMove(int white) {
+  Position& p = game_position;
+  if ((p.white_to_move != 0) == (white != 0)) return;
+  p.white_to_move = white ? 1 : 0;
+  p.hash_key ^= side_key;
+  // An en-passant target belongs to the side that was to move; left in
+  // place it would let the other side capture a pawn that is not there.
+  if (p.enpassant_square >= 0 && p.enpassant_square < 64) {
+    p.hash_key ^= enpassant_keys[p.enpassant_square];
+  }
+  p.enpassant_square = -1;
+  p.enpassant_bitboard = 0;
+  // The older keys had the other side to move: start the stretch afresh.
+  key_history[0] = p.hash_key;
+  p.repetition_start = 0;
+  p.repetition_end = 1;
+  p.repeated = 0;
+}
+
+namespace {
+
+void Ponder() {
+  if (ponder_move == 0) {
+    MarkRepetition(game_position);
+    const Move stored = StoredMove(game_position);
+    if (!IsValidMove(game_position, stored)) return;
+    ponder_move = stored;
+    if (ponder_move == 0) return;
+  }
+  if (!ponder_enabled || force_mode) return;
+  // Only a move of the legal list is made: a table move may be valid in
+  // shape yet leave the mover's king attacked.
+  if (!IsValidMove(game_position, ponder_move) || !IsLegalMove(game_position, ponder_move)) {
+    ReportError("Pondermove is not valid in this position");
+    return;
+  }
+  char text[8];
+  printf(xboard_mode ? "Hint: %s\n" : "Pondering move %s\n", MoveText(ponder_move, text));
+  Position copy = game_position;
+  MakeMove(copy, ponder_move);
+  Iterate(copy, 1);
+}
+
+}  // namespace
+
+void EngineTurn() {
+  if (!search_pending) StartClock();
+  const Move best = Iterate(game_position, 0);
+  if (best == 0) {
+    // Only a search ended by waiting input is resumed; no move for any
+    // other reason (no legal move at the root) leaves nothing pending.
+    search_pending = input_pending ? 1 : 0;
+    return;
+  }
+  search_pending = 0;
+  char text[8];
+  printf("move %s\n", MoveText(best, text));
+  StopClock();
+  PlayGameMove(best);
+  if (!xboard_mode && auto_display) DrawBoard(game_position);
+  Ponder();
+}

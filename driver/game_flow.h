@@ -1,0 +1,25 @@
+// One move of the game: playing it on game_position with the result
+// claims, the engine's own turn with its answer, and pondering afterwards.
+#pragma once
+
+#include "board/types.h"
+
+// The most keys the game keeps in its reversible stretch; after more than
+// 100 the draw test answers 1 whatever the older keys were.
+constexpr int GAME_HISTORY_KEEP = 101;
+
+// Plays a legal move on game_position, logs it and claims mate, stalemate
+// or a draw; returns 1 when the game is over after it.
+int PlayGameMove(Move m);
+
+// The think ending of the command loop: search, answer, ponder.
+void EngineTurn();
+
+// Makes `white` (1) or Black (0) the side to move of game_position. When
+// the side really changes, the en-passant target is cleared and the key
+// history starts afresh from the new key.
+void SetSideToMove(int white);
+
+// Moves the last GAME_HISTORY_KEEP keys of the game's stretch to the front
+// when it holds more, so the history never outgrows its array.
+void KeepGameHistoryBounded();
