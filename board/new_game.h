@@ -14,3 +14,6 @@ void NewGame();
 
 // Sets the line-occupancy words of p from p.occupied.
 void SetLineOccupancy(Position& p);
+
+// The initial board in square order (a1 first), signed piece codes.
+const int* InitialBoard();

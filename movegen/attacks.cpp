@@ -1,0 +1,109 @@
+// Attack queries, the check test, the king-safety rule after a move, the
+// attack set of a square's piece, and the validity test for stored words.
+#include "movegen/attacks.h"
+
+#include "board/side_fields.h"
+#include "movegen/tables.h"
+
+namespace {
+
+template <int BY>
+inline int IsAttackedBy(const Position& p, int s) {
+  if ((BY ? black_pawn_attacks[s] : white_pawn_attacks[s]) & PawnsOf<BY>(p)) return 1;
+  if (knight_attacks[s] & KnightsOf<BY>(p)) return 1;
+  if (BishopAttacks(p, s) & BishopsQueensOf<BY>(p)) return 1;
+  if (RookAttacks(p, s) & RooksQueensOf<BY>(p)) return 1;
+  return (king_attacks[s] >> KingOf<BY>(p)) & 1;
+}
+
+// Castling as the generators write it: the right, the empty squares between
+// king and rook, and the king's three squares not attacked by the other side.
+int CastlingAllowed(const Position& p, Move m) {
+  if (p.white_to_move) {
+    if (m == WHITE_OO_MOVE)
+      return p.WhiteOO && !p.board[5] && !p.board[6] && !IsAttackedBy<BLACK>(p, 4) &&
+             !IsAttackedBy<BLACK>(p, 5) && !IsAttackedBy<BLACK>(p, 6);
+    return p.WhiteOOO && !p.board[1] && !p.board[2] && !p.board[3] && !IsAttackedBy<BLACK>(p, 4) &&
+           !IsAttackedBy<BLACK>(p, 3) && !IsAttackedBy<BLACK>(p, 2);
+  }
+  if (m == BLACK_OO_MOVE)
+    return p.blackOO && !p.board[61] && !p.board[62] && !IsAttackedBy<WHITE>(p, 60) &&
+           !IsAttackedBy<WHITE>(p, 61) && !IsAttackedBy<WHITE>(p, 62);
+  return p.blackOOO && !p.board[57] && !p.board[58] && !p.board[59] && !IsAttackedBy<WHITE>(p, 60) &&
+         !IsAttackedBy<WHITE>(p, 59) && !IsAttackedBy<WHITE>(p, 58);
+}
+
+}  // namespace
+
+int IsAttacked(const Position& p, int square, int by_white) {
+  return by_white ? IsAttackedBy<WHITE>(p, square) : IsAttackedBy<BLACK>(p, square);
+}
+
+int InCheck(const Position& p) {
+  return p.white_to_move ? IsAttackedBy<BLACK>(p, p.white_king) : IsAttackedBy<WHITE>(p, p.black_king);
+}
+
+int MoverInCheck(const Position& c) {
+  return c.white_to_move ? IsAttackedBy<WHITE>(c, c.black_king) : IsAttackedBy<BLACK>(c, c.white_king);
+}
+
+Bitboard PieceAttacks(const Position& p, int square) {
+  const int code = p.board[square];
+  switch (code < 0 ? -code : code) {
+    case PAWN: return code > 0 ? white_pawn_attacks[square] : black_pawn_attacks[square];
+    case BISHOP: return BishopAttacks(p, square);
+    case KNIGHT: return knight_attacks[square];
+    case ROOK: return RookAttacks(p, square);
+    case QUEEN: return QueenAttacks(p, square);
+    case KING: return king_attacks[square];
+    default: return 0;
+  }
+}
+
+// Accepts exactly the words that GenerateCaptures or GenerateQuiets could
+// write for the piece on the from-square. Stored words (table moves, killers,
+// a loaded hash file) may be anything, so every field is checked before the
+// word can reach MakeMove: the leaper and pawn-capture geometry, the
+// promotion field, and codes the record can hold.
+int IsValidMove(const Position& p, Move m) {
+  if (m >> 21) return 0;
+  const int from = MoveFrom(m), to = MoveTo(m);
+  const int piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
+  const int white = p.white_to_move;
+  if (piece == EMPTY || p.board[from] != (white ? piece : -piece)) return 0;
+  if (captured > QUEEN) return 0;  // a king is never taken; 7 is no piece
+  const Bitboard to_bit = square_bit[to];
+
+  if (piece == PAWN) {
+    const int last_rank = white ? RankOf(to) == 7 : RankOf(to) == 0;
+    if (last_rank ? promotion < BISHOP || promotion > QUEEN : promotion != 0) return 0;
+    const int step = white ? 8 : -8;
+    if (to == from + step) return captured == 0 && p.board[to] == 0;
+    if (to == from + 2 * step)
+      return RankOf(from) == (white ? 1 : 6) && captured == 0 && p.board[from + step] == 0 &&
+             p.board[to] == 0;
+    const Bitboard targets = white ? white_pawn_attacks[from] : black_pawn_attacks[from];
+    if (!(targets & to_bit) || captured == 0) return 0;
+    if (to == p.enpassant_square && p.board[to] == 0) return captured == PAWN;
+  } else {
+    if (promotion) return 0;
+    switch (piece) {
+      case KNIGHT:
+        if (!(knight_attacks[from] & to_bit)) return 0;
+        break;
+      case BISHOP:
+      case ROOK:
+      case QUEEN:
+        if (!(PieceAttacks(p, from) & to_bit)) return 0;
+        break;
+      case KING:
+        if (white ? m == WHITE_OO_MOVE || m == WHITE_OOO_MOVE : m == BLACK_OO_MOVE || m == BLACK_OOO_MOVE)
+          return CastlingAllowed(p, m);
+        if (!(king_attacks[from] & to_bit)) return 0;
+        break;
+      default:
+        return 0;
+    }
+  }
+  return p.board[to] == (white ? -captured : captured);
+}

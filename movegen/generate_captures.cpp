@@ -1,0 +1,97 @@
+// GenerateCaptures: every pseudo-legal capture, every queen promotion and
+// every en-passant capture of the side to move, in a fixed order.
+#include "board/bits.h"
+#include "board/side_fields.h"
+#include "movegen/generate.h"
+#include "movegen/tables.h"
+
+namespace {
+
+constexpr Bitboard kFileA = 0x0101010101010101ull;
+constexpr Bitboard kFileH = kFileA << 7;
+constexpr Bitboard kRank2 = 0xFFull << 8;
+constexpr Bitboard kRank7 = 0xFFull << 48;
+
+inline int CodeAt(const Position& p, int square) {
+  const int code = p.board[square];
+  return code < 0 ? -code : code;
+}
+
+// Pawn moves whose to-squares are given set-wise; from = to - shift.
+inline Move* PawnTargets(const Position& p, Bitboard targets, int shift, int promotion, Move* out) {
+  while (targets) {
+    const int to = FirstBit(targets);
+    targets &= targets - 1;
+    *out++ = MoveWord(to - shift, to, PAWN, CodeAt(p, to), promotion);
+  }
+  return out;
+}
+
+// En-passant targets are empty squares, so CodeAt is 0 there: captured 1.
+inline Move* PawnCaptures(const Position& p, Bitboard targets, int shift, Move* out) {
+  while (targets) {
+    const int to = FirstBit(targets);
+    targets &= targets - 1;
+    const int code = CodeAt(p, to);
+    *out++ = MoveWord(to - shift, to, PAWN, code ? code : PAWN, 0);
+  }
+  return out;
+}
+
+inline Move* PieceTargets(int from, int piece, const Position& p, Bitboard targets, Move* out) {
+  while (targets) {
+    const int to = FirstBit(targets);
+    targets &= targets - 1;
+    *out++ = MoveWord(from, to, piece, CodeAt(p, to), 0);
+  }
+  return out;
+}
+
+template <int US>
+Move* Captures(const Position& p, Move* out) {
+  constexpr int THEM = 1 - US;
+  const Bitboard their = PiecesOf<THEM>(p);
+  const Bitboard pawns = PawnsOf<US>(p);
+  const Bitboard empty = ~p.occupied;
+  if constexpr (US == WHITE) {
+    const Bitboard promoting = pawns & kRank7, others = pawns & ~kRank7;
+    const Bitboard capturable = their | p.enpassant_bitboard;
+    out = PawnTargets(p, ((promoting & ~kFileA) << 7) & their, 7, QUEEN, out);
+    out = PawnTargets(p, ((promoting & ~kFileH) << 9) & their, 9, QUEEN, out);
+    out = PawnTargets(p, (promoting << 8) & empty, 8, QUEEN, out);
+    out = PawnCaptures(p, ((others & ~kFileA) << 7) & capturable, 7, out);
+    out = PawnCaptures(p, ((others & ~kFileH) << 9) & capturable, 9, out);
+  } else {
+    const Bitboard promoting = pawns & kRank2, others = pawns & ~kRank2;
+    const Bitboard capturable = their | p.enpassant_bitboard;
+    out = PawnTargets(p, ((promoting & ~kFileA) >> 9) & their, -9, QUEEN, out);
+    out = PawnTargets(p, ((promoting & ~kFileH) >> 7) & their, -7, QUEEN, out);
+    out = PawnTargets(p, (promoting >> 8) & empty, -8, QUEEN, out);
+    out = PawnCaptures(p, ((others & ~kFileA) >> 9) & capturable, -9, out);
+    out = PawnCaptures(p, ((others & ~kFileH) >> 7) & capturable, -7, out);
+  }
+  for (Bitboard set = KnightsOf<US>(p); set; set &= set - 1) {
+    const int from = FirstBit(set);
+    out = PieceTargets(from, KNIGHT, p, knight_attacks[from] & their, out);
+  }
+  for (Bitboard set = BishopsOf<US>(p); set; set &= set - 1) {
+    const int from = FirstBit(set);
+    out = PieceTargets(from, BISHOP, p, BishopAttacks(p, from) & their, out);
+  }
+  for (Bitboard set = RooksOf<US>(p); set; set &= set - 1) {
+    const int from = FirstBit(set);
+    out = PieceTargets(from, ROOK, p, RookAttacks(p, from) & their, out);
+  }
+  for (Bitboard set = QueensOf<US>(p); set; set &= set - 1) {
+    const int from = FirstBit(set);
+    out = PieceTargets(from, QUEEN, p, QueenAttacks(p, from) & their, out);
+  }
+  const int king = KingOf<US>(p);
+  return PieceTargets(king, KING, p, king_attacks[king] & their, out);
+}
+
+}  // namespace
+
+Move* GenerateCaptures(const Position& p, Move* out) {
+  return p.white_to_move ? Captures<WHITE>(p, out) : Captures<BLACK>(p, out);
+}

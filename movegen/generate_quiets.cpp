@@ -1,0 +1,111 @@
+// GenerateQuiets: the pseudo-legal moves GenerateCaptures leaves out: piece
+// moves to empty squares, pawn pushes, under-promotions and castling.
+#include "board/bits.h"
+#include "board/side_fields.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+#include "movegen/tables.h"
+
+namespace {
+
+constexpr Bitboard kFileA = 0x0101010101010101ull;
+constexpr Bitboard kFileH = kFileA << 7;
+constexpr Bitboard kRank2 = 0xFFull << 8;
+constexpr Bitboard kRank3 = 0xFFull << 16;
+constexpr Bitboard kRank6 = 0xFFull << 40;
+constexpr Bitboard kRank7 = 0xFFull << 48;
+
+inline Move* PieceTargets(int from, int piece, Bitboard targets, Move* out) {
+  while (targets) {
+    const int to = FirstBit(targets);
+    targets &= targets - 1;
+    *out++ = MoveWord(from, to, piece, 0, 0);
+  }
+  return out;
+}
+
+// Under-promotions onto the given to-squares, from = to - shift: rook,
+// knight, bishop for each.
+inline Move* UnderPromotions(const Position& p, Bitboard targets, int shift, Move* out) {
+  while (targets) {
+    const int to = FirstBit(targets);
+    targets &= targets - 1;
+    const int code = p.board[to] < 0 ? -p.board[to] : p.board[to];
+    const Move base = MoveWord(to - shift, to, PAWN, code, 0);
+    out[0] = base | Move(ROOK) << 18;
+    out[1] = base | Move(KNIGHT) << 18;
+    out[2] = base | Move(BISHOP) << 18;
+    out += 3;
+  }
+  return out;
+}
+
+inline Move* Pushes(Bitboard targets, int shift, Move* out) {
+  while (targets) {
+    const int to = FirstBit(targets);
+    targets &= targets - 1;
+    *out++ = MoveWord(to - shift, to, PAWN, 0, 0);
+  }
+  return out;
+}
+
+template <int US>
+Move* Quiets(const Position& p, Move* out) {
+  constexpr int THEM = 1 - US;
+  const Bitboard empty = ~p.occupied;
+  const Bitboard their = PiecesOf<THEM>(p);
+  for (Bitboard set = KnightsOf<US>(p); set; set &= set - 1) {
+    const int from = FirstBit(set);
+    out = PieceTargets(from, KNIGHT, knight_attacks[from] & empty, out);
+  }
+  for (Bitboard set = BishopsOf<US>(p); set; set &= set - 1) {
+    const int from = FirstBit(set);
+    out = PieceTargets(from, BISHOP, BishopAttacks(p, from) & empty, out);
+  }
+  for (Bitboard set = RooksOf<US>(p); set; set &= set - 1) {
+    const int from = FirstBit(set);
+    out = PieceTargets(from, ROOK, RookAttacks(p, from) & empty, out);
+  }
+  for (Bitboard set = QueensOf<US>(p); set; set &= set - 1) {
+    const int from = FirstBit(set);
+    out = PieceTargets(from, QUEEN, QueenAttacks(p, from) & empty, out);
+  }
+  const Bitboard pawns = PawnsOf<US>(p);
+  if constexpr (US == WHITE) {
+    const Bitboard promoting = pawns & kRank7, others = pawns & ~kRank7;
+    out = UnderPromotions(p, ((promoting & ~kFileA) << 7) & their, 7, out);
+    out = UnderPromotions(p, ((promoting & ~kFileH) << 9) & their, 9, out);
+    out = UnderPromotions(p, (promoting << 8) & empty, 8, out);
+    const Bitboard single = (others << 8) & empty;
+    out = Pushes(single, 8, out);
+    out = Pushes(((single & kRank3) << 8) & empty, 16, out);
+    if (p.WhiteOO && !(p.occupied & 0x60) && !IsAttacked(p, 4, BLACK) && !IsAttacked(p, 5, BLACK) &&
+        !IsAttacked(p, 6, BLACK))
+      *out++ = WHITE_OO_MOVE;
+    if (p.WhiteOOO && !(p.occupied & 0x0E) && !IsAttacked(p, 4, BLACK) && !IsAttacked(p, 3, BLACK) &&
+        !IsAttacked(p, 2, BLACK))
+      *out++ = WHITE_OOO_MOVE;
+  } else {
+    const Bitboard promoting = pawns & kRank2, others = pawns & ~kRank2;
+    out = UnderPromotions(p, ((promoting & ~kFileA) >> 9) & their, -9, out);
+    out = UnderPromotions(p, ((promoting & ~kFileH) >> 7) & their, -7, out);
+    out = UnderPromotions(p, (promoting >> 8) & empty, -8, out);
+    const Bitboard single = (others >> 8) & empty;
+    out = Pushes(single, -8, out);
+    out = Pushes(((single & kRank6) >> 8) & empty, -16, out);
+    if (p.blackOO && !(p.occupied & (0x60ull << 56)) && !IsAttacked(p, 60, WHITE) &&
+        !IsAttacked(p, 61, WHITE) && !IsAttacked(p, 62, WHITE))
+      *out++ = BLACK_OO_MOVE;
+    if (p.blackOOO && !(p.occupied & (0x0Eull << 56)) && !IsAttacked(p, 60, WHITE) &&
+        !IsAttacked(p, 59, WHITE) && !IsAttacked(p, 58, WHITE))
+      *out++ = BLACK_OOO_MOVE;
+  }
+  const int king = KingOf<US>(p);
+  return PieceTargets(king, KING, king_attacks[king] & empty, out);
+}
+
+}  // namespace
+
+Move* GenerateQuiets(const Position& p, Move* out) {
+  return p.white_to_move ? Quiets<WHITE>(p, out) : Quiets<BLACK>(p, out);
+}

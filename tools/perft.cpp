@@ -1,0 +1,98 @@
+// perft: counts the leaf nodes of the legal move tree from a position, by
+// copy-make with the engine's own generators, make move and king-safety test.
+//   perft [--divide] ["<FEN>"] <depth>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/make_move.h"
+#include "board/new_game.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+#include "movegen/tables.h"
+#include "tools/fen.h"
+
+namespace {
+
+constexpr int kMaxDepth = 12;
+Move move_lists[kMaxDepth + 1][1000];
+Position plies[kMaxDepth + 1];
+
+uint64_t Perft(const Position& p, int depth) {
+  Move* const list = move_lists[depth];
+  Move* end = GenerateCaptures(p, list);
+  end = GenerateQuiets(p, end);
+  Position& child = plies[depth];
+  uint64_t nodes = 0;
+  for (const Move* m = list; m != end; ++m) {
+    child = p;
+    MakeMove(child, *m);
+    if (MoverInCheck(child)) continue;
+    nodes += depth == 1 ? 1 : Perft(child, depth - 1);
+  }
+  return nodes;
+}
+
+void MoveText(Move m, char* text) {
+  static const char kPromotion[] = "  bnrq";
+  text[0] = char('a' + MoveFrom(m) % 8);
+  text[1] = char('1' + MoveFrom(m) / 8);
+  text[2] = char('a' + MoveTo(m) % 8);
+  text[3] = char('1' + MoveTo(m) / 8);
+  text[4] = MovePromotion(m) ? kPromotion[MovePromotion(m)] : '\0';
+  text[5] = '\0';
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: perft [--divide] [\"<FEN>\"] <depth>   (depth 1..%d)\n", kMaxDepth);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool divide = false;
+  int arg = 1;
+  if (arg < argc && std::strcmp(argv[arg], "--divide") == 0) {
+    divide = true;
+    ++arg;
+  }
+  const char* fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+  if (argc - arg == 2) fen = argv[arg++];
+  if (argc - arg != 1) return Usage();
+  char* end = nullptr;
+  const long depth = std::strtol(argv[arg], &end, 10);
+  if (*argv[arg] == '\0' || *end != '\0' || depth < 1 || depth > kMaxDepth) return Usage();
+
+  InitTables();
+  Position root;
+  if (!ReadFen(fen, root)) {
+    std::fprintf(stderr, "perft: not a valid position: %s\n", fen);
+    return 2;
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  uint64_t nodes = 0;
+  if (divide) {
+    Move list[1000];
+    Move* last = GenerateLegalMoves(root, list);
+    for (const Move* m = list; m != last; ++m) {
+      Position child = root;
+      MakeMove(child, *m);
+      const uint64_t count = depth == 1 ? 1 : Perft(child, int(depth) - 1);
+      char text[6];
+      MoveText(*m, text);
+      std::printf("%s %llu\n", text, static_cast<unsigned long long>(count));
+      nodes += count;
+    }
+  } else {
+    nodes = Perft(root, int(depth));
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("nodes %llu\n", static_cast<unsigned long long>(nodes));
+  std::printf("time %.3f s\n", seconds);
+  std::printf("nodes/second %.0f\n", seconds > 0 ? double(nodes) / seconds : 0.0);
+  return 0;
+}
