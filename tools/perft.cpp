@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "board/make_move.h"
+#include "board/position_copy.h"
 #include "board/new_game.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
@@ -26,7 +27,7 @@ uint64_t Perft(const Position& p, int depth) {
   Position& child = plies[depth];
   uint64_t nodes = 0;
   for (const Move* m = list; m != end; ++m) {
-    child = p;
+    CopyPosition(child, p);
     MakeMove(child, *m);
     if (MoverInCheck(child)) continue;
     nodes += depth == 1 ? 1 : Perft(child, depth - 1);
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
     Move list[1000];
     Move* last = GenerateLegalMoves(root, list);
     for (const Move* m = list; m != last; ++m) {
-      Position child = root;
+      Position child;
+      CopyPosition(child, root);
       MakeMove(child, *m);
       const uint64_t count = depth == 1 ? 1 : Perft(child, int(depth) - 1);
       char text[6];
