@@ -32,7 +32,8 @@ void MakeNullMove(Position& child) {
   }
   child.white_to_move ^= 1;
   child.hash_key ^= side_key;
-  if (child.repetition_end < KEY_HISTORY_SIZE) key_history[child.repetition_end++] = child.hash_key;
+  key_history[child.repetition_end] = child.hash_key;
+  ++child.repetition_end;
 }
 
 }  // namespace

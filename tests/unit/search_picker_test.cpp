@@ -1,0 +1,240 @@
+// Move picker order (hash move, good captures, killers, history, the rest in
+// list order), killer and history updates, and the stable exchange sort.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "driver/engine_state.h"
+#include "driver/notation.h"
+#include "movegen/generate.h"
+#include "movegen/tables.h"
+#include "search/move_picker.h"
+#include "search/search_state.h"
+#include "tools/fen.h"
+
+namespace {
+
+// White: Ke1 Qd1 Ra1 Nc3 Pe4. Black: Ke8 Qa4 Nb5 Pc6 Pd5. Captures by value
+// or exchange: Nxa4 600, Rxa4 400, exd5 0, Nxb5 0, Qxa4 0 (good); Nxd5 -100
+// and Qxd5 -700 (losing, d5 is held by the c6 pawn).
+const char* const kCaptureFen = "4k3/8/2p5/1n1p4/q3P3/2N5/8/R2QK3 w - - 0 1";
+
+class PickerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitTables(); }
+  void SetUp() override {
+    xboard_mode = 1;
+    ClearKillersAndHistory();
+    for (int ply = 0; ply <= MAX_PLY; ++ply) hash_move[ply] = 0;
+  }
+
+  static Position Load(const char* fen) {
+    Position p;
+    EXPECT_TRUE(ReadFen(fen, p)) << fen;
+    return p;
+  }
+  static Move M(const Position& p, const char* text) {
+    const Move m = ParseMove(p, text);
+    EXPECT_NE(m, 0u) << text;
+    return m;
+  }
+  static std::string Text(Move m) {
+    char buffer[16];
+    return CoordinateText(m, buffer);
+  }
+  // Every move the picker hands out at ply, in order, as coordinate text.
+  static std::string Drain(const Position& p, int ply) {
+    std::string out;
+    ResetMovePicker(ply);
+    for (Move m = NextMove(p, ply); m != 0; m = NextMove(p, ply)) {
+      if (!out.empty()) out += ' ';
+      out += Text(m);
+    }
+    return out;
+  }
+};
+
+TEST_F(PickerTest, HandsOutMovesInTheFullOrder) {
+  const Position p = Load(kCaptureFen);
+  const int ply = 2;
+  hash_move[ply] = M(p, "a1a4");
+  killer1[ply] = M(p, "d1d3");
+  killer2[ply] = M(p, "e4e5");
+  history[M(p, "a1a3") & 0xfff] = 5;
+  history[M(p, "e1f2") & 0xfff] = 900;
+  history[M(p, "d1h5") & 0xfff] = 5;
+  history[M(p, "c3d5") & 0xfff] = 7;  // a losing capture earns a place by history
+
+  EXPECT_EQ(Drain(p, ply),
+            // hash move, good captures best first (ties in generation order)
+            "a1a4 c3a4 e4d5 c3b5 d1a4 "
+            // killers
+            "d1d3 e4e5 "
+            // falling history, ties in list order
+            "e1f2 c3d5 a1a3 d1h5 "
+            // the rest in list order: losing captures, then quiet moves
+            "d1d5 c3b1 c3a2 c3e2 a1b1 a1c1 a1a2 d1b1 d1c1 d1c2 d1d2 d1e2 d1b3 d1f3 d1d4 d1g4 "
+            "e1f1 e1d2 e1e2");
+  // The list stays exhausted.
+  EXPECT_EQ(NextMove(p, ply), 0u);
+  EXPECT_EQ(NextMove(p, ply), 0u);
+}
+
+TEST_F(PickerTest, PromotionsAreRankedByExchangeAndUnderPromotionsComeWithQuietMoves) {
+  const Position p = Load("7k/1P6/8/8/8/8/8/4K3 w - - 0 1");
+  EXPECT_EQ(Drain(p, 0), "b7b8q b7b8r b7b8n b7b8b e1d1 e1f1 e1d2 e1e2 e1f2");
+}
+
+TEST_F(PickerTest, KillersComeFirstWithoutHashMoveOrCaptures) {
+  const Position p = Load("4k3/8/8/8/8/8/4P3/4K1N1 w - - 0 1");
+  const int ply = 1;
+  killer1[ply] = M(p, "g1f3");
+  killer2[ply] = M(p, "e1d2");
+  const std::string order = Drain(p, ply);
+  EXPECT_EQ(order.substr(0, 9), "g1f3 e1d2");
+}
+
+TEST_F(PickerTest, InvalidOrRepeatedKillersAreSkippedSilently) {
+  const Position p = Load("4k3/8/8/8/8/8/4P3/4K1N1 w - - 0 1");
+  const int ply = 1;
+  struct Case {
+    const char* killer1;
+    const char* killer2;
+    const char* hash;
+    const char* expected_start;
+  } cases[] = {
+      // c1g5: no bishop on c1; Ng1 to e2 blocked by its own pawn.
+      {"c1g5", "g1e2", "", "g1f3 g1h3 e2e3"},
+      // A killer equal to the hash move is not handed out twice.
+      {"g1h3", "e1f2", "g1h3", "g1h3 e1f2 g1f3 e2e3"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    // Words for moves the position cannot play are built by hand.
+    auto word = [&](const char* text) -> Move {
+      if (!*text) return 0;
+      const int from = (text[0] - 'a') + 8 * (text[1] - '1');
+      const int to = (text[2] - 'a') + 8 * (text[3] - '1');
+      const int piece = text[0] == 'c' ? BISHOP : p.board[from] < 0 ? -p.board[from] : p.board[from];
+      return MoveWord(from, to, piece, 0, 0);
+    };
+    killer1[ply] = word(c.killer1);
+    killer2[ply] = word(c.killer2);
+    hash_move[ply] = word(c.hash);
+    testing::internal::CaptureStdout();
+    const std::string order = Drain(p, ply);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(order.substr(0, std::string(c.expected_start).size()), c.expected_start)
+        << c.killer1 << " " << c.killer2;
+    EXPECT_EQ(printed, "");
+  }
+}
+
+// However hash move, killers and history are set, every pseudo-legal move
+// comes exactly once.
+TEST_F(PickerTest, EveryMoveExactlyOnce) {
+  const char* fens[] = {
+      kCaptureFen,
+      "r3k2r/pPppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/pPppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+      "8/2p5/3p4/KP5r/1R3pPk/8/4P3/8 b - g3 0 1",
+  };
+  for (const char* fen : fens) {
+    const Position p = Load(fen);
+    Move all[MOVE_LIST_SIZE];
+    Move* end = GenerateQuiets(p, GenerateCaptures(p, all));
+    std::vector<Move> expected(all, end);
+    std::sort(expected.begin(), expected.end());
+    // The hash move is any move of the list, captures included; killers are
+    // quiet moves (never captures, as RecordCutoff keeps them), sometimes
+    // equal to the hash move.
+    std::vector<Move> quiet;
+    for (Move m : expected)
+      if (MoveCaptured(m) == 0 && MovePromotion(m) == 0) quiet.push_back(m);
+    const size_t n = expected.size();
+    for (size_t k = 0; k < 6; ++k) {
+      SetUp();
+      const int ply = int(k);
+      hash_move[ply] = k == 2 ? quiet[1] : expected[(k * 7) % n];
+      killer1[ply] = quiet[(k * 11 + 3) % quiet.size()];
+      killer2[ply] = k == 2 ? quiet[1] : quiet[(k * 5 + 1) % quiet.size()];
+      if (killer2[ply] == killer1[ply]) killer2[ply] = 0;
+      for (size_t i = 0; i < n; i += 3) history[expected[i] & 0xfff] = int64_t((i * 37) % 50);
+      std::vector<Move> got;
+      ResetMovePicker(ply);
+      for (Move m = NextMove(p, ply); m != 0 && got.size() <= n; m = NextMove(p, ply))
+        got.push_back(m);
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, expected) << fen << " case " << k;
+    }
+  }
+}
+
+TEST_F(PickerTest, BadHashMoveIsReportedAndDropped) {
+  const Position p = Load(kCaptureFen);
+  const int ply = 3;
+  hash_move[ply] = MoveWord(20, 28, QUEEN, 0, 0);  // e3e4: no queen there
+  testing::internal::CaptureStdout();
+  ResetMovePicker(ply);
+  const Move first = NextMove(p, ply);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "tellusererror Bad hash move at ply 3\n");
+  EXPECT_EQ(Text(first), "c3a4");
+  EXPECT_EQ(hash_move[ply], 0u);
+}
+
+TEST_F(PickerTest, ImpossiblePhaseIsReportedAndEndsTheList) {
+  const Position p = Load(kCaptureFen);
+  ResetMovePicker(4);
+  move_phase[4] = 8;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NextMove(p, 4), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "tellusererror Error: Illegal move_phase[ply].\n");
+}
+
+TEST_F(PickerTest, RecordCutoffKeepsKillersAndHistory) {
+  const Position p = Load(kCaptureFen);
+  const Move quiet_a = M(p, "d1d3"), quiet_b = M(p, "e4e5"), quiet_c = M(p, "a1a3");
+  const Move capture = M(p, "c3a4");
+  const Move promotion = MoveWord(52, 60, PAWN, 0, ROOK);
+  struct Case {
+    Move killer1, killer2, move;
+    int end;
+    Move want1, want2;
+    int64_t history_gain;
+  } cases[] = {
+      {0, 0, quiet_a, 5, quiet_a, 0, 25},
+      {quiet_a, 0, quiet_b, 3, quiet_b, quiet_a, 9},
+      {quiet_a, quiet_b, quiet_a, 4, quiet_a, quiet_b, 16},  // already first: history only
+      {quiet_a, quiet_b, quiet_b, 2, quiet_b, quiet_a, 4},   // second becomes first
+      {quiet_a, quiet_b, quiet_c, 7, quiet_c, quiet_a, 49},
+      {quiet_a, quiet_b, capture, 6, quiet_a, quiet_b, 0},
+      {quiet_a, quiet_b, promotion, 6, quiet_a, quiet_b, 0},
+  };
+  for (const Case& c : cases) {
+    ClearKillersAndHistory();
+    killer1[5] = c.killer1;
+    killer2[5] = c.killer2;
+    RecordCutoff(5, c.end, c.move);
+    EXPECT_EQ(killer1[5], c.want1);
+    EXPECT_EQ(killer2[5], c.want2);
+    EXPECT_EQ(history[c.move & 0xfff], c.history_gain);
+  }
+  // History is 64-bit: it keeps growing where 32 bits would overflow.
+  ClearKillersAndHistory();
+  history[quiet_a & 0xfff] = int64_t(1) << 31;
+  RecordCutoff(0, 19, quiet_a);
+  EXPECT_EQ(history[quiet_a & 0xfff], (int64_t(1) << 31) + 361);
+}
+
+TEST(SortByScoreTest, HighestFirstAndStableForEqualScores) {
+  Move moves[] = {1, 2, 3, 4, 5, 6};
+  int scores[] = {1, 3, 3, -2, 3, 0};
+  SortByScore(moves, scores, 6);
+  EXPECT_EQ(std::vector<Move>(moves, moves + 6), (std::vector<Move>{2, 3, 5, 1, 6, 4}));
+  EXPECT_EQ(std::vector<int>(scores, scores + 6), (std::vector<int>{3, 3, 3, 1, 0, -2}));
+}
+
+}  // namespace
