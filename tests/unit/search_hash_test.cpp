@@ -1,0 +1,254 @@
+// Transposition table: probe results of every kind, mate-score adjustment,
+// the repetition key, damaged entries, and the portable hash file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/keys.h"
+#include "board/new_game.h"
+#include "driver/notation.h"
+#include "movegen/tables.h"
+#include "search/hash_table.h"
+#include "tools/fen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HashTableTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitTables(); }
+  void SetUp() override {
+    ClearHashTable();
+    NewGame();
+    position = game_position;
+    e2e4 = ParseMove(position, "e2e4");
+  }
+  Position position;
+  Move e2e4 = 0;
+};
+
+HashEntry& EntryFor(uint64_t key) { return hash_table[key & (HASH_TABLE_SIZE - 1)]; }
+
+TEST_F(HashTableTest, ProbeKindsScoresAndMoves) {
+  struct Case {
+    const char* what;
+    int store_ply, store_end, score, bound;
+    int32_t held;  // score as it sits in the entry
+    int probe_ply, probe_end;
+    int kind, probed;
+  } cases[] = {
+      {"exact mate for the mover at any depth", 3, 5, 9993, HASH_EXACT, 9996, 5, 15, HASH_EXACT, 9991},
+      {"exact mate against the mover", 3, 5, -9993, HASH_EXACT, -9996, 5, 15, HASH_EXACT, -9991},
+      {"bounds are not adjusted", 3, 5, 9500, HASH_LOWER, 9500, 7, 8, HASH_LOWER, 9500},
+      {"exact, deep enough", 2, 6, 50, HASH_EXACT, 50, 1, 5, HASH_EXACT, 50},
+      {"exact, too shallow", 2, 6, 50, HASH_EXACT, 50, 1, 6, HASH_SHALLOW, 50},
+      {"upper, deep enough", 2, 6, -20, HASH_UPPER, -20, 3, 7, HASH_UPPER, -20},
+      {"upper, too shallow", 2, 6, -20, HASH_UPPER, -20, 3, 8, HASH_SHALLOW, -20},
+      {"lower, deep enough", 2, 6, 70, HASH_LOWER, 70, 0, 4, HASH_LOWER, 70},
+      {"lower, too shallow", 2, 6, 70, HASH_LOWER, 70, 0, 5, HASH_NONE, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearHashTable();
+    StoreHash(position, c.store_ply, c.store_end, c.score, c.bound, e2e4);
+    const HashEntry& entry = EntryFor(position.hash_key);
+    EXPECT_EQ(entry.key, position.hash_key);
+    EXPECT_EQ(entry.score, c.held);
+    EXPECT_EQ(entry.info, uint32_t(c.store_end - c.store_ply) << 2 | uint32_t(c.bound) | e2e4 << 8);
+    int score = -1;
+    Move move = 0;
+    EXPECT_EQ(ProbeHash(position, c.probe_ply, c.probe_end, &score, &move), c.kind);
+    EXPECT_EQ(score, c.probed);
+    EXPECT_EQ(move, e2e4);  // the move comes back whatever the kind
+  }
+}
+
+TEST_F(HashTableTest, MissingEntryGivesNothing) {
+  int score = -1;
+  Move move = 1;
+  EXPECT_EQ(ProbeHash(position, 0, 3, &score, &move), HASH_NONE);
+  EXPECT_EQ(score, 0);
+  EXPECT_EQ(move, 0u);
+  EXPECT_EQ(StoredMove(position), 0u);
+}
+
+TEST_F(HashTableTest, RepeatedPositionHasItsOwnEntry) {
+  Position again = position;
+  again.repeated = 1;
+  StoreHash(position, 0, 4, 10, HASH_EXACT, e2e4);
+  int score;
+  Move move;
+  EXPECT_EQ(ProbeHash(again, 0, 4, &score, &move), HASH_NONE);
+  EXPECT_EQ(StoredMove(again), 0u);
+
+  StoreHash(again, 0, 4, -10, HASH_UPPER, 0);
+  EXPECT_EQ(EntryFor(again.hash_key ^ repetition_key).key, again.hash_key ^ repetition_key);
+  EXPECT_EQ(ProbeHash(again, 0, 4, &score, &move), HASH_UPPER);
+  EXPECT_EQ(score, -10);
+  EXPECT_EQ(ProbeHash(position, 0, 4, &score, &move), HASH_EXACT);
+  EXPECT_EQ(score, 10);
+  EXPECT_EQ(move, e2e4);
+}
+
+TEST_F(HashTableTest, StoredMoveIgnoresDepthAndBound) {
+  StoreHash(position, 0, 0, -5, HASH_UPPER, e2e4);
+  EXPECT_EQ(StoredMove(position), e2e4);
+}
+
+TEST_F(HashTableTest, ScoreOutsideTheWindowCountsAsEmpty) {
+  const int32_t scores[] = {INT32_MIN, -20001, 20001, INT32_MAX};
+  for (int32_t bad : scores) {
+    StoreHash(position, 0, 4, 0, HASH_EXACT, e2e4);
+    EntryFor(position.hash_key).score = bad;
+    int score = -1;
+    Move move = 1;
+    EXPECT_EQ(ProbeHash(position, 0, 1, &score, &move), HASH_NONE) << bad;
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(move, 0u);
+    EXPECT_EQ(StoredMove(position), 0u);
+  }
+  // The window's own bounds are still scores.
+  StoreHash(position, 0, 4, -20000, HASH_LOWER, e2e4);
+  int score;
+  Move move;
+  EXPECT_EQ(ProbeHash(position, 0, 1, &score, &move), HASH_LOWER);
+  EXPECT_EQ(score, -20000);
+}
+
+// The hash file, written and read in a directory of its own.
+class HashFileTest : public HashTableTest {
+ protected:
+  void SetUp() override {
+    HashTableTest::SetUp();
+    std::random_device random;
+    directory = fs::temp_directory_path() / ("tarn_hash_" + std::to_string(random()));
+    fs::create_directories(directory);
+    file = (directory / "hash").string();
+  }
+  void TearDown() override { fs::remove_all(directory); }
+
+  static uint64_t TableDigest() {
+    uint64_t digest = 1469598103934665603ull;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(hash_table);
+    for (size_t i = 0; i < sizeof(hash_table); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      digest = (digest ^ word) * 1099511628211ull;
+    }
+    return digest;
+  }
+  static void Fill(uint32_t seed) {
+    std::mt19937 random(seed);
+    for (uint32_t i = 0; i < HASH_TABLE_SIZE; i += 97) {
+      hash_table[i].info = random();
+      hash_table[i].score = int32_t(random());
+      hash_table[i].key = uint64_t(random()) << 32 | random();
+    }
+  }
+  static std::vector<unsigned char> ReadBytes(const std::string& name) {
+    std::vector<unsigned char> bytes;
+    FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return bytes;
+    unsigned char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(f);
+    return bytes;
+  }
+  static void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
+    FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+
+  fs::path directory;
+  std::string file;
+};
+
+TEST_F(HashFileTest, DumpWritesLittleEndianEntriesInIndexOrder) {
+  hash_table[0] = {0x04030201u, -2, 0x0c0b0a0908070605ull};
+  hash_table[HASH_TABLE_SIZE - 1] = {0xa1b2c3d4u, 1, 0x1122334455667788ull};
+  const uint64_t before = TableDigest();
+  ASSERT_EQ(DumpHashFile(file.c_str()), 1);
+  EXPECT_EQ(TableDigest(), before);  // dumping leaves the table alone
+
+  EXPECT_EQ(fs::file_size(file), 67108864u);
+  const std::vector<unsigned char> bytes = ReadBytes(file);
+  const std::vector<unsigned char> first(bytes.begin(), bytes.begin() + 16);
+  EXPECT_EQ(first, (std::vector<unsigned char>{1, 2, 3, 4, 0xfe, 0xff, 0xff, 0xff, 5, 6, 7, 8, 9,
+                                               10, 11, 12}));
+  const std::vector<unsigned char> last(bytes.end() - 16, bytes.end());
+  EXPECT_EQ(last, (std::vector<unsigned char>{0xd4, 0xc3, 0xb2, 0xa1, 1, 0, 0, 0, 0x88, 0x77, 0x66,
+                                              0x55, 0x44, 0x33, 0x22, 0x11}));
+}
+
+TEST_F(HashFileTest, DumpThenLoadRestoresTheTable) {
+  Fill(7);
+  const uint64_t filled = TableDigest();
+  ASSERT_EQ(DumpHashFile(file.c_str()), 1);
+  ClearHashTable();
+  LoadHashFile(file.c_str());
+  EXPECT_EQ(TableDigest(), filled);
+  // Loading replaces every entry, whatever was there.
+  Fill(8);
+  LoadHashFile(file.c_str());
+  EXPECT_EQ(TableDigest(), filled);
+}
+
+TEST_F(HashFileTest, ShortFileReplacesOnlyTheWholeEntriesItHolds) {
+  std::vector<unsigned char> bytes;
+  for (int entry = 0; entry < 2; ++entry)
+    for (int i = 0; i < 16; ++i) bytes.push_back(static_cast<unsigned char>(entry * 16 + i + 1));
+  for (int i = 0; i < 7; ++i) bytes.push_back(0xee);  // a torn third entry
+  WriteBytes(file, bytes);
+
+  const HashEntry old2 = {111, 222, 333}, old3 = {444, 555, 666};
+  hash_table[2] = old2;
+  hash_table[3] = old3;
+  LoadHashFile(file.c_str());
+  EXPECT_EQ(hash_table[0].info, 0x04030201u);
+  EXPECT_EQ(hash_table[0].score, 0x08070605);
+  EXPECT_EQ(hash_table[0].key, 0x100f0e0d0c0b0a09ull);
+  EXPECT_EQ(hash_table[1].info, 0x14131211u);
+  EXPECT_EQ(hash_table[1].key, 0x201f1e1d1c1b1a19ull);
+  EXPECT_EQ(hash_table[2].info, old2.info);
+  EXPECT_EQ(hash_table[2].score, old2.score);
+  EXPECT_EQ(hash_table[2].key, old2.key);
+  EXPECT_EQ(hash_table[3].key, old3.key);
+}
+
+TEST_F(HashFileTest, EmptyFileChangesNothing) {
+  WriteBytes(file, {});
+  Fill(3);
+  const uint64_t before = TableDigest();
+  LoadHashFile(file.c_str());
+  EXPECT_EQ(TableDigest(), before);
+}
+
+TEST_F(HashFileTest, MissingFileIsReportedAndChangesNothing) {
+  Fill(5);
+  const uint64_t before = TableDigest();
+  const std::string missing = (directory / "absent").string();
+  testing::internal::CaptureStdout();
+  LoadHashFile(missing.c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "File not found: " + missing + "\n");
+  EXPECT_EQ(TableDigest(), before);
+}
+
+TEST_F(HashFileTest, DumpThatCannotCreateTheFileFails) {
+  Fill(9);
+  const uint64_t before = TableDigest();
+  const std::string impossible = (directory / "no_such_folder" / "hash").string();
+  EXPECT_EQ(DumpHashFile(impossible.c_str()), 0);
+  EXPECT_EQ(TableDigest(), before);
+  EXPECT_FALSE(fs::exists(impossible));
+}
+
+}  // namespace
