@@ -80,9 +80,7 @@ void SetSideToMove(int white) {
   p.repeated = 0;
 }
 
-namespace {
-
-void Ponder() {
+void PonderAfterMove() {
   if (ponder_move == 0) {
     MarkRepetition(game_position);
     const Move stored = StoredMove(game_position);
@@ -104,8 +102,6 @@ void Ponder() {
   Iterate(copy, 1);
 }
 
-}  // namespace
-
 void EngineTurn() {
   if (!search_pending) StartClock();
   const Move best = Iterate(game_position, 0);
@@ -121,5 +117,5 @@ void EngineTurn() {
   StopClock();
   PlayGameMove(best);
   if (!xboard_mode && auto_display) DrawBoard(game_position);
-  Ponder();
+  PonderAfterMove();
 }

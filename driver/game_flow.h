@@ -15,6 +15,11 @@ int PlayGameMove(Move m);
 // The think ending of the command loop: search, answer, ponder.
 void EngineTurn();
 
+// After the engine's move: finds the reply to expect (from the search's
+// line or the table) and, when pondering is on, searches it until input
+// arrives.
+void PonderAfterMove();
+
 // Makes `white` (1) or Black (0) the side to move of game_position. When
 // the side really changes, the en-passant target is cleared and the key
 // history starts afresh from the new key.

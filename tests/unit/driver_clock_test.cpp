@@ -1,0 +1,152 @@
+// The clock: limits and poll interval at the start of a move, the charge at
+// its end, and elapsed time across the wrap of the 32-bit millisecond clock.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "board/new_game.h"
+#include "driver/clock.h"
+#include "driver/engine_state.h"
+#include "search/statistics.h"
+
+namespace {
+
+struct LimitCase {
+  int time;
+  int inc;
+  int ply;
+  unsigned long soft;
+  unsigned long hard;
+  int poll_shift;  // poll_interval = nps_estimate >> poll_shift
+};
+
+class ClockLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ClockLimits, FollowTheRemainingTimeIncrementAndMovesPlayed) {
+  const LimitCase& c = GetParam();
+  xboard_mode = 1;
+  nps_estimate = 800000;
+  time_left = c.time;
+  increment = c.inc;
+  game_ply = c.ply;
+  StartClockAt(123456);
+  EXPECT_EQ(soft_limit, c.soft);
+  EXPECT_EQ(hard_limit, c.hard);
+  EXPECT_EQ(poll_interval, 800000u >> c.poll_shift);
+  EXPECT_EQ(poll_countdown, int64_t(poll_interval));
+  EXPECT_EQ(search_start_ms, 123456);
+  xboard_mode = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ClockLimits,
+    ::testing::Values(
+        LimitCase{30000, 0, 0, 300, 15000, 1},      // 50 moves to go
+        LimitCase{6000, 0, 20, 75, 300, 2},         // 40 to go, hard 2t/d
+        LimitCase{30000, 12, 70, 1650, 15000, 1},   // 20 to go past ply 60
+        LimitCase{800, 2, 0, 100, 160, 2},          // little time, increment
+        LimitCase{800, 0, 0, 0, 0, 2},              // little time, none
+        LimitCase{50, 0, 0, 0, 0, 3},               // under a second
+        LimitCase{12000, 0, 0, 120, 6000, 1},       // the first row without increment
+        LimitCase{11999, 0, 0, 119, 479, 2},        // just below it
+        LimitCase{11999, 1, 0, 194, 5999, 2},       // increment 1 polls as none
+        LimitCase{11999, 2, 0, 269, 5999, 1},       // increment 2 does not
+        LimitCase{1000, 0, 61, 25, 100, 2},         // 20 to go from ply 61
+        LimitCase{1000, 0, 60, 25, 100, 2},         // (100 - 60) / 2 = 20 too
+        // A large increment with a low clock stays within half of it.
+        LimitCase{300, 10, 0, 150, 150, 2},
+        LimitCase{999, 5, 0, 250, 400, 2},
+        LimitCase{999, 7, 0, 350, 499, 2},
+        // Nothing left, or less than nothing: no time at all.
+        LimitCase{0, 3, 0, 0, 0, 3},
+        LimitCase{-500, 3, 0, 0, 0, 3},
+        // Saturated settings do not overflow.
+        LimitCase{INT_MAX, 0, 0, (INT_MAX / 50) / 2, INT_MAX / 2, 1}));
+
+TEST(Clock, HugeIncrementKeepsLimitsWithinRange) {
+  xboard_mode = 1;
+  time_left = INT_MAX;
+  increment = INT_MAX;
+  game_ply = 0;
+  StartClockAt(0);
+  EXPECT_EQ(hard_limit, static_cast<unsigned long>(INT_MAX / 2));
+  EXPECT_GE(soft_limit, static_cast<unsigned long>(INT_MAX / 50 / 2));
+  xboard_mode = 0;
+}
+
+TEST(Clock, StopChargesTheTimeUsedAndCreditsTheIncrement) {
+  xboard_mode = 1;
+  time_left = 30000;
+  increment = 5;
+  game_ply = 0;
+  StartClockAt(1000);
+  StopClockAt(1000 + 1234);
+  EXPECT_EQ(time_left, 30377);  // 500 + 30000 - 123
+  xboard_mode = 0;
+}
+
+TEST(Clock, StopSaturatesInsteadOfOverflowing) {
+  xboard_mode = 1;
+  time_left = INT_MAX;
+  increment = INT_MAX;
+  StartClockAt(0);
+  StopClockAt(0);
+  EXPECT_EQ(time_left, INT_MAX);
+  xboard_mode = 0;
+}
+
+struct WrapCase {
+  long start;
+  long now;
+  unsigned long centiseconds;
+};
+
+class ClockWrap : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(ClockWrap, ElapsedTimeIgnoresTheWrap) {
+  const WrapCase& c = GetParam();
+  EXPECT_EQ(CentisecondsBetween(c.start, c.now), c.centiseconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, ClockWrap,
+    ::testing::Values(WrapCase{0, 0, 0}, WrapCase{1000, 2234, 123}, WrapCase{1000, 1009, 0},
+                      // From just below the largest signed 32-bit value over the wrap.
+                      WrapCase{INT32_MAX - 500L, long(INT32_MIN) + 733L, 123},
+                      // From -1 to 0 and on.
+                      WrapCase{-1, 9, 1},
+                      WrapCase{long(INT32_MIN), long(INT32_MIN) + 100000L, 10000}));
+
+TEST(Clock, StopChargesAcrossTheWrap) {
+  xboard_mode = 1;
+  time_left = 30000;
+  increment = 5;
+  game_ply = 0;
+  StartClockAt(INT32_MAX - 500L);
+  StopClockAt(long(INT32_MIN) + 733L);  // 1234 ms later
+  EXPECT_EQ(time_left, 30377);
+  xboard_mode = 0;
+}
+
+TEST(Clock, MessagesOnlyOutsideXboardMode) {
+  time_left = 30000;
+  increment = 0;
+  game_ply = 0;
+  xboard_mode = 0;
+  ::testing::internal::CaptureStdout();
+  StartClockAt(0);
+  StopClockAt(1500);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Start clock at 300.00\nStop clock, time remaining 298.50\n");
+
+  xboard_mode = 1;
+  ::testing::internal::CaptureStdout();
+  StartClockAt(0);
+  StopClockAt(1500);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  xboard_mode = 0;
+}
+
+}  // namespace

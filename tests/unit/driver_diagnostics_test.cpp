@@ -1,0 +1,175 @@
+// The diagnostic commands: board drawing, evaluation from White's side,
+// move files for "read" and "testgame", and the hash file commands.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "board/new_game.h"
+#include "driver/clock.h"
+#include "driver/command_loop.h"
+#include "driver/diagnostics.h"
+#include "driver/engine_state.h"
+#include "movegen/tables.h"
+#include "search/statistics.h"
+#include "tests/unit/driver_scratch_dir.h"
+
+namespace {
+
+class Diagnostics : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitTables(); }
+
+  void SetUp() override {
+    NewGame();
+    xboard_mode = 0;
+    search_pending = 0;
+    time_left = 12000;
+    increment = 0;
+  }
+
+  static std::string Run(const char* line) {
+    ::testing::internal::CaptureStdout();
+    HandleLine(line);
+    return ::testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(Diagnostics, DrawsTheInitialBoard) {
+  ::testing::internal::CaptureStdout();
+  DrawBoard(game_position);
+  const std::string border = " +--+--+--+--+--+--+--+--+\n";
+  const std::string empty = "|  |  |  |  |  |  |  |  |";
+  std::string expected = "   a  b  c  d  e  f  g  h\n";
+  expected += border + "8|*R|*N|*B|*Q|*K|*B|*N|*R|8\n";
+  expected += border + "7|*p|*p|*p|*p|*p|*p|*p|*p|7\n";
+  for (char rank = '6'; rank >= '3'; --rank) expected += border + rank + empty + rank + "\n";
+  expected += border + "2| p| p| p| p| p| p| p| p|2\n";
+  expected += border + "1| R| N| B| Q| K| B| N| R|1\n";
+  expected += border + "   a  b  c  d  e  f  g  h\n";
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
+}
+
+struct EvalCase {
+  std::initializer_list<const char*> moves;
+  const char* text;
+};
+
+TEST_F(Diagnostics, EvaluationIsShownFromWhitesSide) {
+  const EvalCase cases[] = {
+      {{}, "Evaluation of current positon: 0.00\n"},
+      // Queen out before the minors (-30), the queen sees e5 (+4).
+      {{"e2e4", "e7e5", "d1h5"}, "Evaluation of current positon: -0.26\n"},
+      // A developed knight (+7), the h1 rook sees g1 (+1).
+      {{"e2e4", "e7e5", "g1f3"}, "Evaluation of current positon: 0.08\n"},
+      // Black's mirror of the last case.
+      {{"e2e4", "e7e5", "g1f3", "g8f6"}, "Evaluation of current positon: 0.00\n"},
+  };
+  for (const EvalCase& c : cases) {
+    SetUp();
+    Run("force");
+    for (const char* m : c.moves) Run(m);
+    EXPECT_EQ(Run("eval"), c.text);
+    // The same value with the other side to move.
+    Run(game_position.white_to_move ? "black" : "white");
+    EXPECT_EQ(Run("eval"), c.text);
+  }
+}
+
+TEST_F(Diagnostics, ReadPlaysAMoveFileOnTheGame) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  ScratchDirectory::Write("game", "e2e4\ne7e5\ng1f3\n");
+  EXPECT_EQ(Run("read game"), "");
+  EXPECT_EQ(force_mode, 1);
+  EXPECT_EQ(game_ply, 3);
+  EXPECT_EQ(game_position.white_to_move, 0);
+  EXPECT_EQ(game_position.board[21], KNIGHT);
+  // The moves continue the game.
+  ScratchDirectory::Write("more", "b8c6");
+  EXPECT_EQ(Run("read more"), "");
+  EXPECT_EQ(game_ply, 4);
+}
+
+struct BadFileCase {
+  std::string contents;
+  std::string output;
+  int plies;
+};
+
+TEST_F(Diagnostics, ReadStopsAtTheFirstBadLine) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  const BadFileCase cases[] = {
+      {"e2e4\r\ne7e5\n", "Illegal move: e2e4\r\n", 0},
+      {"e2e4\n\ne7e5\n", "Illegal move: \n", 1},
+      {"e2e4\ne2e4\n", "Illegal move: e2e4\n", 1},
+      {"e2e4 \n", "Illegal move: e2e4 \n", 0},
+      {std::string("e2\0e4\n", 6), "Illegal move: e2\n", 0},
+      {"\xff\xfe\n", "Illegal move: \xff\xfe\n", 0},
+      {std::string(150, 'e') + "\n", "Illegal move: " + std::string(99, 'e') + "\n", 0},
+      {"f2f3\ne7e5\ng2g4\nd8h4\ng1f3\n", "0-1 (Black mates)\nIllegal move: g1f3\n", 4},
+      {"", "", 0},
+  };
+  for (const BadFileCase& c : cases) {
+    SetUp();
+    ScratchDirectory::Write("game", c.contents);
+    EXPECT_EQ(Run("read game"), c.output) << c.contents;
+    EXPECT_EQ(game_ply, c.plies) << c.contents;
+    EXPECT_EQ(force_mode, 1);
+  }
+}
+
+TEST_F(Diagnostics, TestGameWithoutATestedMoveShowsZeroAverages) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  ScratchDirectory::Write("game", "e2e4\n");
+  const std::string out = Run("testgame game");
+  const size_t summary = out.find("NPS=");
+  ASSERT_NE(summary, std::string::npos) << out;
+  const std::string tail = out.substr(out.find('\n', summary) + 1);
+  EXPECT_EQ(tail,
+            "Total: 0 nodes, leaf nodes 0.00%, real quiet nodes: 0.00%, nodes/leaf: 0.00\n"
+            "Fail high nodes: 0.00%, of which first 0.00%, hash 0.00%, null 0.00%\n"
+            "Average branch factor: 0.00\n");
+  EXPECT_EQ(game_ply, 1);
+}
+
+TEST_F(Diagnostics, TestGameSearchesOnAFreshClock) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  // A clock started long ago: without a fresh start the search would stop
+  // at its first poll before finishing a single iteration, and compare no
+  // move at all.
+  time_left = 200;
+  StartClockAt(0);
+  poll_countdown = 0;
+  ScratchDirectory::Write("game", "e2e4\ne7e5\n");
+  const std::string out = Run("testgame game");
+  EXPECT_NE(out.find("Start clock at 2.00\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n  1 "), std::string::npos) << out;  // a thinking line of depth 1
+  EXPECT_NE(out.find("\nNodes: "), std::string::npos) << out;  // the search's own report
+  EXPECT_NE(out.find("Average branch factor: "), std::string::npos) << out;
+  EXPECT_EQ(time_left, 200);  // not charged
+}
+
+TEST_F(Diagnostics, TestGameStopsAtABadLineWithItsSummary) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  ScratchDirectory::Write("game", "e2e4\ne2e4\n");
+  const std::string out = Run("testgame game");
+  EXPECT_EQ(out.substr(0, out.find("NPS=")), "Illegal move: e2e4\n");
+  EXPECT_NE(out.find("Average branch factor: 0.00\n"), std::string::npos) << out;
+}
+
+TEST_F(Diagnostics, HashFileCommands) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  EXPECT_EQ(Run("loadhash"), "File not found: hash\n");
+  ASSERT_EQ(mkdir("hash", 0700), 0);
+  EXPECT_EQ(Run("dumphash"), "Could not write the hash file: hash\n");
+}
+
+}  // namespace

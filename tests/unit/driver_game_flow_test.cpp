@@ -1,0 +1,106 @@
+// The engine's turn and pondering: the answer to a move, no pending search
+// after a search without a legal move, and the checks on the move to
+// ponder on.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "board/new_game.h"
+#include "driver/clock.h"
+#include "driver/command_loop.h"
+#include "driver/engine_state.h"
+#include "driver/game_flow.h"
+#include "driver/notation.h"
+#include "movegen/tables.h"
+#include "search/hash_table.h"
+#include "search/iterate.h"
+#include "search/search_state.h"
+#include "tools/fen.h"
+
+namespace {
+
+class GameFlow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitTables(); }
+
+  void SetUp() override {
+    NewGame();
+    xboard_mode = 0;
+    ponder_enabled = 0;
+    auto_display = 0;
+    search_pending = 0;
+    time_left = 200;  // under ten seconds: the search stops at its first timed poll
+    increment = 0;
+  }
+
+  static std::string Run(const char* line) {
+    ::testing::internal::CaptureStdout();
+    FinishCommand(HandleLine(line));
+    return ::testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(GameFlow, AnOpponentMoveIsAnsweredAndCharged) {
+  const std::string out = Run("e2e4");
+  std::smatch answer;
+  ASSERT_TRUE(std::regex_search(out, answer, std::regex("\nmove ([a-h][1-8][a-h][1-8])\n")))
+      << out;
+  EXPECT_EQ(out.find("Start clock at 2.00\n"), 0u) << out;
+  EXPECT_NE(out.find("\nStop clock, time remaining "), std::string::npos) << out;
+  EXPECT_EQ(game_ply, 2);
+  EXPECT_EQ(game_position.white_to_move, 1);
+  EXPECT_EQ(search_pending, 0);
+  // The answer was a Black move of the position after 1.e4.
+  NewGame();
+  Run("force");
+  Run("e2e4");
+  EXPECT_TRUE(IsLegalMove(game_position, ParseMove(game_position, answer[1].str().c_str())));
+}
+
+TEST_F(GameFlow, ASearchWithoutLegalMovesLeavesNothingPending) {
+  Run("force");
+  for (const char* m : {"f2f3", "e7e5", "g2g4", "d8h4"}) Run(m);
+  ASSERT_EQ(force_mode, 1);
+  const std::string out = Run("go");
+  EXPECT_NE(out.find("Error: mate or stalemate found at root!\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("move "), std::string::npos) << out;
+  EXPECT_EQ(search_pending, 0);
+  // A resume line then searches nothing.
+  EXPECT_EQ(Run("time 100"), "");
+  EXPECT_EQ(Run("eval").find("Evaluation of current positon: "), 0u);
+}
+
+TEST_F(GameFlow, PonderMoveFromTheTableMustBeLegal) {
+  // The black rook on e7 is pinned: e7a7 has the shape of a rook move but
+  // leaves the king attacked.
+  ASSERT_TRUE(ReadFen("4k3/4r3/8/8/8/8/8/4RK2 b - - 0 1", game_position));
+  const Move pinned = MoveWord(52, 48, ROOK, 0, 0);
+  ASSERT_FALSE(IsLegalMove(game_position, pinned));
+  MarkRepetition(game_position);
+  StoreHash(game_position, 0, 1, 0, HASH_LOWER, pinned);
+
+  ponder_enabled = 1;
+  force_mode = 0;
+  ponder_move = 0;
+  ::testing::internal::CaptureStdout();
+  PonderAfterMove();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");
+  EXPECT_EQ(ponder_move, pinned);
+}
+
+TEST_F(GameFlow, NoPonderingWhenOffOrInForceMode) {
+  ponder_move = 5900;
+  ponder_enabled = 0;
+  ::testing::internal::CaptureStdout();
+  PonderAfterMove();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  ponder_enabled = 1;
+  force_mode = 1;
+  ::testing::internal::CaptureStdout();
+  PonderAfterMove();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  ponder_enabled = 0;
+}
+
+}  // namespace
