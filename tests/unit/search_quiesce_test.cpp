@@ -1,0 +1,137 @@
+// Quiescence search: stand pat, the ply cap, the margin and exchange filter.
+// The node under test sits at ply 18 so that its children stand pat at the
+// cap: the number of children searched is then quiesce_nodes - 1.
+#include <gtest/gtest.h>
+
+#include "board/new_game.h"
+#include "driver/clock.h"
+#include "driver/engine_state.h"
+#include "movegen/tables.h"
+#include "search/quiesce.h"
+#include "search/search_state.h"
+#include "tools/fen.h"
+
+namespace {
+
+constexpr int kPly = 18;
+
+// White to move, material 400 against 900, and Black's three far-advanced
+// passed pawns outweigh everything else, so the full evaluation lies more
+// than 100 below the material balance. White's captures: exd5 (pawn takes
+// knight, +200), Nxb2 (undefended pawn, exchange +100), Nxe3 (knight takes
+// bishop, even) and Nxf2 (pawn held by the bishop, exchange -200).
+const char* const kMarginFen = "k7/8/8/3n4/4P3/4b3/1p1p1p2/3N3K w - - 0 1";
+
+// White to move: a7a8=Q on a free square (exchange 800), Qxg4 (undefended
+// rook, 500) and Qxd5 (rook held by the e6 pawn, -400).
+const char* const kExchangeFen = "5k2/P7/4p3/3r4/6r1/8/8/3Q3K w - - 0 1";
+
+class QuiesceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitTables(); }
+  void SetUp() override {
+    xboard_mode = 1;
+    poll_countdown = int64_t(1) << 62;
+    search_nodes = quiesce_nodes = 0;
+  }
+  void Load(const char* fen, int ply = kPly) {
+    ASSERT_TRUE(ReadFen(fen, positions[ply])) << fen;
+    engine_side = positions[ply].white_to_move;
+  }
+  static int Material(const Position& p) {
+    const int m = p.white_material - p.black_material;
+    return p.white_to_move ? m : -m;
+  }
+  int Children(int alpha, int beta, int* value = nullptr) {
+    search_nodes = quiesce_nodes = 0;
+    const int v = Quiesce(kPly, alpha, beta);
+    if (value) *value = v;
+    return int(quiesce_nodes - 1);
+  }
+};
+
+TEST_F(QuiesceTest, MarginDecidesWhichCapturesAreTried) {
+  Load(kMarginFen);
+  const Position& p = positions[kPly];
+  const int m = Material(p);
+  const int stand = p.Evaluate(-20000, 20000);
+  // The largest alpha the lazy exit leaves alone gives a margin between a
+  // pawn's value and a knight's.
+  const int alpha = m + 100;
+  const int margin = alpha - stand - 100;
+  ASSERT_GT(margin, 100);
+  ASSERT_LE(margin, 300);
+  ASSERT_EQ(p.Evaluate(m + 200, 20000), m + 200);  // the lazy exit
+
+  struct Case {
+    const char* what;
+    int alpha;
+    int children;
+  } cases[] = {
+      {"stand pat below alpha: only captures of a knight or more", alpha, 1},
+      {"stand pat above alpha: only winning captures", stand - 50, 2},
+      {"lazy exit returns alpha: even exchanges too, losing ones never", m + 200, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Children(c.alpha, 20000), c.children);
+    EXPECT_EQ(search_nodes, quiesce_nodes);
+  }
+}
+
+TEST_F(QuiesceTest, LosingExchangesNeverAndPromotionsByExchange) {
+  Load(kExchangeFen);
+  const Position& p = positions[kPly];
+  const int m = Material(p);
+  const int stand = p.Evaluate(-20000, 20000);
+  EXPECT_EQ(Children(stand - 50, 20000), 2);  // a8=Q and Qxg4, never Qxd5
+  EXPECT_EQ(Children(m + 200, 20000), 2);     // even with a negative margin
+}
+
+TEST_F(QuiesceTest, StandPatAtOrAboveBetaReturnsAtOnce) {
+  Load(kExchangeFen);
+  const int stand = positions[kPly].Evaluate(-20000, 20000);
+  int value = 0;
+  EXPECT_EQ(Children(stand - 10, stand, &value), 0);
+  EXPECT_EQ(value, stand);
+  // Fail-soft: the stand-pat value itself, above beta.
+  EXPECT_EQ(Children(stand - 30, stand - 20, &value), 0);
+  EXPECT_EQ(value, stand);
+}
+
+TEST_F(QuiesceTest, NothingIsGeneratedAtTheLastPly) {
+  Load(kExchangeFen, 19);
+  const int stand = positions[19].Evaluate(-20000, 20000);
+  struct Case {
+    int alpha, beta, expected;
+  } cases[] = {
+      {stand - 50, stand + 50, stand},
+      {stand + 10, stand + 50, stand + 10},
+      {stand - 50, stand - 10, stand},
+  };
+  for (const Case& c : cases) {
+    quiesce_nodes = 0;
+    EXPECT_EQ(Quiesce(19, c.alpha, c.beta), c.expected);
+    EXPECT_EQ(quiesce_nodes, 1);
+    EXPECT_EQ(pv[19][0], 0u);
+  }
+}
+
+TEST_F(QuiesceTest, BestCaptureBecomesTheLine) {
+  Load(kExchangeFen, 10);
+  const int stand = positions[10].Evaluate(-20000, 20000);
+  const int v = Quiesce(10, stand - 50, 20000);
+  EXPECT_GT(v, stand);
+  EXPECT_NE(pv[10][0], 0u);
+  EXPECT_TRUE(MovePromotion(pv[10][0]) != 0 || MoveCaptured(pv[10][0]) != 0);
+}
+
+TEST_F(QuiesceTest, CheckIsNotMateHere) {
+  // White is in check from the rook on a1 and has no capture.
+  Load("k7/8/8/8/8/8/6P1/r6K w - - 0 1", 5);
+  const int v = Quiesce(5, -20000, 20000);
+  EXPECT_EQ(v, positions[5].Evaluate(-20000, 20000));
+  EXPECT_GT(v, -9000);
+}
+
+}  // namespace
