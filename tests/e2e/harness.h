@@ -3,7 +3,11 @@
 // everything it wrote, its exit status and the files it left behind.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,15 @@ enum class Program { Tarn64, Tarn32, TarnWin };
 
 // Name used in test names: "tarn64", "tarn32", "tarnwin".
 const char* ProgramName(Program program);
+
+// Shown by GoogleTest (and in CTest's test names) for a parameter.
+inline void PrintTo(Program program, std::ostream* out) { *out << ProgramName(program); }
+
+// Parameter-name generator for INSTANTIATE_TEST_SUITE_P, so that test names
+// end in "/tarn64", "/tarn32" or "/tarnwin".
+inline std::string ProgramParamName(const ::testing::TestParamInfo<Program>& info) {
+  return ProgramName(info.param);
+}
 
 // One step of a session. Before `text` is written the harness waits
 // `wait_ms` milliseconds and then, if `wait_for` is not empty, until the
@@ -29,22 +42,34 @@ struct Session {
   // open until the program exits by itself.
   bool close_input = true;
   int timeout_ms = 30000;  // the program is killed after this
+  // When not empty: the name of one of `files`, opened as the program's
+  // standard input instead of the pipe (the steps are then not written).
+  // tarnwin then runs without the pipe launcher, on the file itself.
+  std::string stdin_file;
 };
 
 struct Result {
   std::string output;  // standard output, "\r\n" turned into "\n"
+  // Exit code; 128 + the signal's number when a signal ended the program;
+  // -1 when it could not be started or was not reaped.
   int exit_status = -1;
+  int term_signal = 0;  // the signal that ended it, 0 if it exited
   bool timed_out = false;
   bool wait_failed = false;  // a wait_for text never appeared
   // Every regular file left in the working directory, by name.
   std::map<std::string, std::string> files;
+  std::string error_output;  // standard error (wine's own messages included)
 };
 
 // Convenience: a session that writes `input` at once, then ends the input.
 Session Script(const std::string& input);
 
-// Whether the program was built; when it is missing the test is skipped,
-// or fails under CI (CI=true in the environment).
+// Whether the build tests this program at all (the sanitizer build, for
+// one, tests tarn64 alone). A test of a program left out is skipped.
+bool ProgramSelected(Program program);
+
+// Whether the program was built and can run; when it is missing the test is
+// skipped, or fails under CI (CI=true in the environment).
 bool ProgramAvailable(Program program, std::string* why);
 
 Result RunSession(Program program, const Session& session);
@@ -53,6 +78,9 @@ Result RunSession(Program program, const Session& session);
 #define REQUIRE_PROGRAM(program)                                   \
   do {                                                             \
     std::string why_;                                              \
+    if (!ProgramSelected(program)) {                               \
+      GTEST_SKIP() << ProgramName(program) << " is not tested in this build"; \
+    }                                                              \
     if (!ProgramAvailable(program, &why_)) {                       \
       if (getenv("CI") && std::string(getenv("CI")) == "true") {   \
         FAIL() << why_;                                            \

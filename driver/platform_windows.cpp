@@ -1,0 +1,77 @@
+// Windows forms of the platform layer: the millisecond wall clock from the
+// system tick count, processor time, the input-waiting test for a pipe, a
+// console or a file, and the start-up of the standard streams.
+#include "driver/platform.h"
+
+#include <csignal>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
+#include <windows.h>
+
+long WallClockMs() {
+  // The tick count wraps after 49.7 days; every reading is cut to the same
+  // signed 32-bit form so that differences survive the wrap.
+  return static_cast<long>(static_cast<int32_t>(GetTickCount()));
+}
+
+double CpuSeconds() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) {
+    return 0.0;
+  }
+  // FILETIME counts 100-nanosecond units.
+  uint64_t k = (static_cast<uint64_t>(kernel.dwHighDateTime) << 32) | kernel.dwLowDateTime;
+  uint64_t u = (static_cast<uint64_t>(user.dwHighDateTime) << 32) | user.dwLowDateTime;
+  return static_cast<double>(k + u) / 1e7;
+}
+
+namespace {
+
+enum class InputKind { Unknown, Pipe, Console, File };
+
+InputKind input_kind = InputKind::Unknown;
+HANDLE input_handle = nullptr;
+
+void ClassifyInput() {
+  input_handle = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (GetFileType(input_handle) == FILE_TYPE_DISK) {
+    // A file holds no interruption: asking it as a pipe always fails,
+    // which would end every search at its first poll.
+    input_kind = InputKind::File;
+  } else if (!GetConsoleMode(input_handle, &mode)) {
+    input_kind = InputKind::Pipe;
+  } else {
+    input_kind = InputKind::Console;
+    // No window-size or mouse events; they would count as waiting input.
+    SetConsoleMode(input_handle, mode & ~static_cast<DWORD>(ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT));
+    FlushConsoleInputBuffer(input_handle);
+  }
+}
+
+}  // namespace
+
+int InputWaiting() {
+  if (input_kind == InputKind::Unknown) ClassifyInput();
+  DWORD count = 0;
+  switch (input_kind) {
+    case InputKind::Pipe:
+      // A pipe that cannot be asked is broken: that is input waiting too.
+      if (!PeekNamedPipe(input_handle, nullptr, 0, nullptr, &count, nullptr)) return 1;
+      return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+    case InputKind::Console:
+      if (!GetNumberOfConsoleInputEvents(input_handle, &count)) return 0;
+      if (count < 2) return 0;
+      return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+    default:
+      return 0;
+  }
+}
+
+void PlatformStartup() {
+  signal(SIGINT, SIG_IGN);
+  setbuf(stdout, nullptr);
+  setbuf(stdin, nullptr);
+}

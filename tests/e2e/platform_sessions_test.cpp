@@ -1,0 +1,92 @@
+// Sessions that concern the three programs as programs: start-up and exit,
+// and how each notices input while it thinks — a pipe in xboard mode, a pipe
+// without it, and standard input redirected from a file.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+const char kBanner[] = "\nTarn 0.90 JA by Ostvar, Netherlands.\n> ";
+
+// The engine's answer in a session, or "" when it wrote none.
+std::string AnsweredMove(const std::string& output) {
+  std::smatch found;
+  static const std::regex move_line("(^|\n)move ([a-h][1-8][a-h][1-8][qrbn]?)\n");
+  return std::regex_search(output, found, move_line) ? found[2].str() : "";
+}
+
+bool IsFirstMoveForWhite(const std::string& move) {
+  static const std::set<std::string> moves = {
+      "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
+      "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
+  return moves.count(move) == 1;
+}
+
+class PlatformSession : public ::testing::TestWithParam<Program> {};
+
+TEST_P(PlatformSession, BannerThenQuitEndsWithStatusZero) {
+  REQUIRE_PROGRAM(GetParam());
+  // Input stays open: "quit" alone must end the program.
+  Session session = Script("quit\n");
+  session.close_input = false;
+  Result result = RunSession(GetParam(), session);
+  ASSERT_FALSE(result.timed_out) << result.output << result.error_output;
+  EXPECT_EQ(result.output, kBanner);
+  EXPECT_EQ(result.exit_status, 0);
+  // Both files are made at start-up in the working directory.
+  EXPECT_EQ(result.files.count("log.txt"), 1u);
+  EXPECT_EQ(result.files.count("error.txt"), 1u);
+}
+
+// A file holds no interruption: the search runs to its own end and answers,
+// with the rest of the file read only afterwards.
+TEST_P(PlatformSession, AnswersGoWithInputFromFile) {
+  REQUIRE_PROGRAM(GetParam());
+  Session session;
+  session.files["input.txt"] = "level 0 1 0\ngo\nquit\n";
+  session.stdin_file = "input.txt";
+  Result result = RunSession(GetParam(), session);
+  ASSERT_FALSE(result.timed_out) << result.output << result.error_output;
+  std::string move = AnsweredMove(result.output);
+  EXPECT_TRUE(IsFirstMoveForWhite(move)) << result.output;
+  EXPECT_EQ(result.exit_status, 0);
+}
+
+// In xboard mode a line that arrives while the engine thinks ends the search
+// at once; "force" then drops it, so no move is ever written. (Not noticed,
+// the search would run for seconds and answer first.)
+TEST_P(PlatformSession, LineWhileThinkingEndsSearchInXboardMode) {
+  REQUIRE_PROGRAM(GetParam());
+  Session session;
+  session.steps = {{"xboard\nlevel 0 10 0\ngo\n", 0, ""}, {"force\n", 1000, ""}, {"quit\n", 300, ""}};
+  Result result = RunSession(GetParam(), session);
+  ASSERT_FALSE(result.timed_out) << result.output << result.error_output;
+  EXPECT_EQ(AnsweredMove(result.output), "") << result.output;
+  EXPECT_EQ(result.exit_status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, PlatformSession, ALL_PROGRAMS, ProgramParamName);
+
+// The Linux programs poll a pipe only in xboard mode: without "xboard" the
+// line after "go" waits until the search has answered. (The Windows program
+// has no such rule and would stop.)
+class LinuxPipeSession : public ::testing::TestWithParam<Program> {};
+
+TEST_P(LinuxPipeSession, PipeWithoutXboardNeverInterrupts) {
+  REQUIRE_PROGRAM(GetParam());
+  Session session;
+  session.steps = {{"level 0 1 0\ngo\n", 0, ""}, {"force\n", 100, ""}, {"quit\n", 0, ""}};
+  Result result = RunSession(GetParam(), session);
+  ASSERT_FALSE(result.timed_out) << result.output << result.error_output;
+  EXPECT_TRUE(IsFirstMoveForWhite(AnsweredMove(result.output))) << result.output;
+  EXPECT_EQ(result.exit_status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, LinuxPipeSession,
+                         ::testing::Values(Program::Tarn64, Program::Tarn32), ProgramParamName);
+
+}  // namespace
