@@ -36,7 +36,7 @@ constexpr int KING_PLACEMENT = 10;
 
 constexpr int LAZY_MARGIN = 100;
 
-inline int Count(Bitboard set) { return __builtin_popcountll(set); }
+inline int Count(Bitboard set) { return CountSquares(set); }
 inline int Lowest(Bitboard set) { return __builtin_ctzll(set); }
 
 // Rows 7 to 9 for one colour: early queen, queen before minors, development.

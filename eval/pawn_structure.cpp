@@ -17,7 +17,7 @@ constexpr int DOUBLED = -3;
 constexpr int PASSED_PER_RANK = 6;
 constexpr int ISOLATED = -2;
 
-inline int Count(Bitboard set) { return __builtin_popcountll(set); }
+inline int Count(Bitboard set) { return CountSquares(set); }
 inline int Lowest(Bitboard set) { return __builtin_ctzll(set); }
 
 int ComputePawnStructure(Bitboard white, Bitboard black) {
