@@ -39,7 +39,8 @@ constexpr int LAZY_MARGIN = 100;
 inline int Count(Bitboard set) { return CountSquares(set); }
 inline int Lowest(Bitboard set) { return __builtin_ctzll(set); }
 
-// Rows 7 to 9 for one colour: early queen, queen before minors, development.
+// Early queen, queen before the minor pieces, and minor-piece development
+// for one colour.
 inline int DevelopmentTerms(Bitboard untouched, Bitboard minor_homes, Bitboard queen_home) {
   const Bitboard minors_untouched = untouched & minor_homes;
   int score = DEVELOPMENT * (4 - Count(minors_untouched));
@@ -66,11 +67,11 @@ int Position::Evaluate(int alpha, int beta) const {
   if (balance < alpha - LAZY_MARGIN) return alpha;
   if (balance > beta + LAZY_MARGIN) return beta;
 
-  // 1, 2: pawns and knights in the centre.
+  // Pawns and knights in the centre.
   total += CENTRE_PAWN * (Count(white_pawns & CENTRE) - Count(black_pawns & CENTRE));
   total += CENTRE_KNIGHT * (Count(white_knights & CENTRE) - Count(black_knights & CENTRE));
 
-  // 3, 4, 5, 10 share the slider attack sets: centre control by bishops,
+  // The slider attack sets serve several terms: centre control by bishops,
   // rooks and queens, mobility of bishops and rooks, rook cover of the
   // back-rank pawns, and rooks seeing rooks or queens.
   int centre = 0, mobility = 0, cover = 0, lines = 0;
@@ -113,21 +114,21 @@ int Position::Evaluate(int alpha, int beta) const {
   total += MOBILITY * mobility;
   total += ROOK_COVER * cover;
 
-  // 6: pawns in front of a castled king.
+  // Pawns in front of a castled king.
   total += KING_SHELTER * (Count(white_king_shelter[white_king] & white_pawns) -
                            Count(black_king_shelter[black_king] & black_pawns));
 
-  // 7, 8, 9: queen out before the minor pieces, and minor-piece development.
+  // Queen out before the minor pieces, and minor-piece development.
   total += DevelopmentTerms(untouched_squares, WHITE_MINOR_HOMES, WHITE_QUEEN_HOME);
   total -= DevelopmentTerms(untouched_squares, BLACK_MINOR_HOMES, BLACK_QUEEN_HOME);
 
-  // 10: rooks seeing rooks or queens along their lines.
+  // Rooks seeing rooks or queens along their lines.
   total += ROOK_LINES * lines;
 
-  // 11: castling rights still held.
+  // Castling rights still held.
   total += CASTLING_RIGHT * (WhiteOO + WhiteOOO - blackOO - blackOOO);
 
-  // 12: king on a castled square of its home rank.
+  // King on a castled square of its home rank.
   if (WHITE_KING_CORNERS >> white_king & 1) total += KING_PLACEMENT;
   if (BLACK_KING_CORNERS >> black_king & 1) total -= KING_PLACEMENT;
 
