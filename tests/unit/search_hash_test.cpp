@@ -164,7 +164,7 @@ class HashFileTest : public HashTableTest {
   static void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
     FILE* f = std::fopen(name.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
 
