@@ -123,6 +123,29 @@ TEST_P(EngineTurnSession, XboardModeHidesTheClockAndReports) {
   }
 }
 
+TEST_P(EngineTurnSession, AutodisplayDrawsTheBoardAfterTheEnginesMove) {
+  REQUIRE_PROGRAM(GetParam());
+  Session session;
+  session.steps = {{"autodisplay\ntime 50\nforce\ne2e4\nd7d5\ngo\n", 0, ""},
+                   {"quit\n", 0, "   a  b  c  d  e  f  g  h\n\n> "}};
+  const Result result = RunSession(GetParam(), session);
+  ASSERT_FALSE(result.timed_out) << result.output << result.error_output;
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  const size_t stop = result.output.find("\nStop clock, time remaining ");
+  ASSERT_NE(stop, std::string::npos) << result.output;
+  const size_t board = result.output.find("\n   a  b  c  d  e  f  g  h\n", stop);
+  ASSERT_NE(board, std::string::npos) << result.output;
+  // The drawing shows the game: Black's d-pawn has left d7.
+  EXPECT_NE(result.output.find("\n7|*p|*p|*p|  |*p|*p|*p|*p|7\n", board), std::string::npos)
+      << result.output;
+  // In xboard mode the board is not drawn.
+  session.steps[0].text = "xboard\n" + session.steps[0].text;
+  session.steps[1].wait_for = "\nmove ";
+  const Result quiet = RunSession(GetParam(), session);
+  ASSERT_FALSE(quiet.timed_out) << quiet.output << quiet.error_output;
+  EXPECT_EQ(quiet.output.find("   a  b  c"), std::string::npos) << quiet.output;
+}
+
 struct InterruptCase {
   const char* line;  // sent while the engine thinks
   bool answers;      // whether the engine then thinks on and answers

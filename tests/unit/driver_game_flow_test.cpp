@@ -58,6 +58,25 @@ TEST_F(GameFlow, AnOpponentMoveIsAnsweredAndCharged) {
   EXPECT_TRUE(IsLegalMove(game_position, ParseMove(game_position, answer[1].str().c_str())));
 }
 
+TEST_F(GameFlow, AnInterruptedSearchResumesOnTheClockOfItsFirstStart) {
+  for (const Ending ending : {Ending::RESUME, Ending::THINK}) {
+    SetUp();
+    ::testing::internal::CaptureStdout();
+    StartClock();
+    ::testing::internal::GetCapturedStdout();
+    const long started = search_start_ms;
+    search_pending = 1;
+    ::testing::internal::CaptureStdout();
+    FinishCommand(ending);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("Start clock"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nmove "), std::string::npos) << out;
+    EXPECT_NE(out.find("\nStop clock, time remaining "), std::string::npos) << out;
+    EXPECT_EQ(search_start_ms, started);
+    EXPECT_EQ(search_pending, 0);
+  }
+}
+
 TEST_F(GameFlow, ASearchWithoutLegalMovesLeavesNothingPending) {
   Run("force");
   for (const char* m : {"f2f3", "e7e5", "g2g4", "d8h4"}) Run(m);
