@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "board/make_move.h"
+#include "board/position_copy.h"
 #include "driver/clock.h"
 #include "driver/engine_state.h"
 #include "driver/log_files.h"
@@ -40,7 +41,7 @@ int RootSearch(int depth) {
     const Move m = hash_move[0];
     bool legal = false;
     if (IsValidMove(root, m)) {
-      child = root;
+      CopyPosition(child, root);
       MakeMove(child, m);
       legal = !MoverInCheck(child);
     }
@@ -63,7 +64,7 @@ int RootSearch(int depth) {
   int best = -INFINITE_SCORE;
   int legal = 0;
   for (Move m = NextMove(root, 0); m != 0; m = NextMove(root, 0)) {
-    child = root;
+    CopyPosition(child, root);
     MakeMove(child, m);
     if (MoverInCheck(child)) continue;
     current_move[0] = m;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "board/make_move.h"
+#include "board/position_copy.h"
 #include "driver/clock.h"
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
@@ -55,7 +56,7 @@ int Quiesce(int ply, int alpha, int beta) {
   Position& child = positions[ply + 1];
   for (int i = 0; i < kept; ++i) {
     const Move m = list[i];
-    child = position;
+    CopyPosition(child, position);
     MakeMove(child, m);
     if (MoverInCheck(child)) continue;
     const int v = -Quiesce(ply + 1, -beta, -best);

@@ -7,6 +7,7 @@
 
 #include "board/keys.h"
 #include "board/make_move.h"
+#include "board/position_copy.h"
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/log_files.h"
@@ -108,7 +109,7 @@ int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
   // zugzwang endings are left alone.
   const int pieces = position.white_to_move ? position.white_count_pieces : position.black_count_pieces;
   if (try_null && null_ok && !in_check[ply] && pieces > 1) {
-    child = position;
+    CopyPosition(child, position);
     MakeNullMove(child);
     current_move[ply] = 0;
     in_check[ply + 1] = 0;
@@ -138,7 +139,7 @@ int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
   ResetMovePicker(ply);
   current_move[ply] = 0;
   for (Move m = NextMove(position, ply); m != 0; m = NextMove(position, ply)) {
-    child = position;
+    CopyPosition(child, position);
     MakeMove(child, m);
     if (MoverInCheck(child)) continue;
     current_move[ply] = m;
