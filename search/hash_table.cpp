@@ -24,10 +24,13 @@ inline uint64_t LookupKey(const Position& p) {
   return p.repeated ? p.hash_key ^ repetition_key : p.hash_key;
 }
 
-// Only a loaded file (or memory gone bad) can hold a score outside the search
-// window; such an entry is treated as empty so that no caller negates it.
+// Every score the search stores lies strictly inside the window. Anything
+// else comes from a loaded file (or memory gone bad) and is treated as an
+// empty entry: no caller may negate INT_MIN, and a bound of exactly +-20000
+// would let a root move score no better than the window's edge and leave
+// the root without a best move.
 inline bool ScoreInWindow(int32_t score) {
-  return score >= -INFINITE_SCORE && score <= INFINITE_SCORE;
+  return score > -INFINITE_SCORE && score < INFINITE_SCORE;
 }
 
 void PutLittleEndian(unsigned char* out, uint64_t value, int bytes) {

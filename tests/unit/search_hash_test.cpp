@@ -102,7 +102,7 @@ TEST_F(HashTableTest, StoredMoveIgnoresDepthAndBound) {
 }
 
 TEST_F(HashTableTest, ScoreOutsideTheWindowCountsAsEmpty) {
-  const int32_t scores[] = {INT32_MIN, -20001, 20001, INT32_MAX};
+  const int32_t scores[] = {INT32_MIN, -20001, -20000, 20000, 20001, INT32_MAX};
   for (int32_t bad : scores) {
     StoreHash(position, 0, 4, 0, HASH_EXACT, e2e4);
     EntryFor(position.hash_key).score = bad;
@@ -113,12 +113,12 @@ TEST_F(HashTableTest, ScoreOutsideTheWindowCountsAsEmpty) {
     EXPECT_EQ(move, 0u);
     EXPECT_EQ(StoredMove(position), 0u);
   }
-  // The window's own bounds are still scores.
-  StoreHash(position, 0, 4, -20000, HASH_LOWER, e2e4);
+  // Just inside the window the entry is used.
+  StoreHash(position, 0, 4, -19999, HASH_LOWER, e2e4);
   int score;
   Move move;
   EXPECT_EQ(ProbeHash(position, 0, 1, &score, &move), HASH_LOWER);
-  EXPECT_EQ(score, -20000);
+  EXPECT_EQ(score, -19999);
 }
 
 // The hash file, written and read in a directory of its own.

@@ -272,11 +272,11 @@ TEST_F(IterateTest, GarbageInTheTableIsSurvived) {
   for (const char* fen : fens) {
     SetUp();
     const Position p = Fen(fen);
-    Run(p, 5);
-    for (int round = 0; round < 3; ++round) {
+    const std::string clean = Run(p, 5);
+    for (int round = 0; round < 4; ++round) {
       // Round 0: everything random; round 1: scores inside the window;
       // round 2: also the moves of other entries, which are plausible words
-      // for the wrong position.
+      // for the wrong position; round 3: scores on the window's edges.
       Move other = 0;
       for (uint32_t i = 0; i < HASH_TABLE_SIZE; ++i) {
         if (hash_table[i].key == 0) continue;
@@ -284,12 +284,18 @@ TEST_F(IterateTest, GarbageInTheTableIsSurvived) {
         hash_table[i].info = random();
         hash_table[i].score = int32_t(random());
         if (round >= 1) hash_table[i].score = int32_t(random() % 40001) - 20000;
-        if (round == 2) hash_table[i].info = (hash_table[i].info & 0xff) | other << 8;
+        if (round >= 2) hash_table[i].info = (hash_table[i].info & 0xff) | other << 8;
+        if (round == 3) hash_table[i].score = (random() & 1) ? 20000 : -20000;
         if (own != 0 && own < (1u << 21)) other = own;
       }
       Move best = 0;
       const std::string out = Run(p, 5, &best);
       EXPECT_TRUE(IsLegalMove(p, best)) << fen << "\n" << out;
+      // Scores on the window's edges are never genuine: such entries count
+      // as empty, so the search is the one an empty table gives.
+      if (round == 3) {
+        EXPECT_EQ(out, clean);
+      }
     }
   }
 }
