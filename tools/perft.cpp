@@ -8,7 +8,6 @@
 
 #include "board/make_move.h"
 #include "board/position_copy.h"
-#include "board/new_game.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
