@@ -245,6 +245,14 @@ const char* ProgramName(Program program) {
   return "?";
 }
 
+std::string WithUnixNewlines(const std::string& text) {
+  std::string out;
+  bool held_cr = false;
+  AppendOutput(out, held_cr, text.data(), text.size());
+  if (held_cr) out += '\r';
+  return out;
+}
+
 Session Script(const std::string& input) {
   Session session;
   Step step;

@@ -61,6 +61,10 @@ struct Result {
   std::string error_output;  // standard error (wine's own messages included)
 };
 
+// A text file's content with "\r\n" turned into "\n": the Windows program
+// writes its text files ("log.txt", "error.txt") with Windows line ends.
+std::string WithUnixNewlines(const std::string& text);
+
 // Convenience: a session that writes `input` at once, then ends the input.
 Session Script(const std::string& input);
 
