@@ -99,12 +99,31 @@ void PonderAfterMove() {
   printf(xboard_mode ? "Hint: %s\n" : "Pondering move %s\n", MoveText(ponder_move, text));
   Position copy = game_position;
   MakeMove(copy, ponder_move);
-  Iterate(copy, 1);
+  Iterate(copy, 1, search_depth_limit);
+}
+
+Move MoveWithoutSearch() {
+  Move moves[256];
+  const Move* const end = GenerateLegalMoves(game_position, moves);
+  if (end == moves) return 0;
+  // The table's move for the position is what the search would have tried
+  // first; taken only when it is in the legal list.
+  Position copy = game_position;
+  MarkRepetition(copy);
+  const Move stored = StoredMove(copy);
+  for (const Move* it = moves; it != end; ++it) {
+    if (*it == stored) return stored;
+  }
+  return moves[0];
 }
 
 void EngineTurn() {
   if (!search_pending) StartClock();
-  const Move best = Iterate(game_position, 0);
+  Move best = Iterate(game_position, 0, search_depth_limit);
+  // The clock can stop the search before any root move has been searched to
+  // the end; waiting for input would then lose on time, so the engine still
+  // answers.
+  if (best == 0 && !input_pending) best = MoveWithoutSearch();
   if (best == 0) {
     // Only a search ended by waiting input is resumed; no move for any
     // other reason (no legal move at the root) leaves nothing pending.

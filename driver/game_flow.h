@@ -15,6 +15,11 @@ int PlayGameMove(Move m);
 // The think ending of the command loop: search, answer, ponder.
 void EngineTurn();
 
+// A legal move of game_position for a search that ended on the clock
+// without one: the table's move when it is legal, else the first of the
+// legal list; 0 when there is no legal move.
+Move MoveWithoutSearch();
+
 // After the engine's move: finds the reply to expect (from the search's
 // line or the table) and, when pondering is on, searches it until input
 // arrives.
