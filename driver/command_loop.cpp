@@ -138,7 +138,7 @@ Ending HandleLine(const char* line) {
   }
   if (Is(line, "white")) {
     force_mode = 1;
-    SetSideToMove(WHITE);
+    if (!SetSideToMove(WHITE)) printf("Error (king in check): %s\n", line);
     engine_side = BLACK;
     return Ending::NEXT;
   }
@@ -148,7 +148,7 @@ Ending HandleLine(const char* line) {
   }
   if (Is(line, "black")) {
     force_mode = 1;
-    SetSideToMove(BLACK);
+    if (!SetSideToMove(BLACK)) printf("Error (king in check): %s\n", line);
     engine_side = WHITE;
     return Ending::NEXT;
   }

@@ -36,6 +36,21 @@ bool ReadFileLine(FILE* file, char* line, int size) {
   return true;
 }
 
+// Opens a move file for reading, or returns nullptr. A name that opens but
+// cannot be read (a directory, on Linux) counts as not found, as it does on
+// Windows, where such a name does not open at all.
+FILE* OpenMoveFile(const char* name) {
+  FILE* file = fopen(name, "r");
+  if (!file) return nullptr;
+  const int first = getc(file);
+  if (first == EOF && ferror(file)) {
+    fclose(file);
+    return nullptr;
+  }
+  if (first != EOF) ungetc(first, file);
+  return file;
+}
+
 // A quotient that reads 0 when there is nothing to divide by.
 double Ratio(double a, double b) { return b != 0 ? a / b : 0.0; }
 
@@ -82,7 +97,7 @@ void TracePv(const char* const* moves, int count) {
 }
 
 int ReadMoveFile(const char* name) {
-  FILE* file = fopen(name, "r");
+  FILE* file = OpenMoveFile(name);
   if (!file) {
     printf("file not found\n");
     return 0;
@@ -102,7 +117,7 @@ int ReadMoveFile(const char* name) {
 }
 
 int TestGame(const char* name) {
-  FILE* file = fopen(name, "r");
+  FILE* file = OpenMoveFile(name);
   if (!file) {
     printf("file not found\n");
     return 0;
@@ -126,7 +141,7 @@ int TestGame(const char* name) {
       // Each tested search runs under the limits the engine would use for
       // this move; the clock is not charged afterwards.
       StartClock();
-      const Move best = Iterate(game_position, 0);
+      const Move best = Iterate(game_position, 0, search_depth_limit);
       if (best != m) {
         printf("Difference found: %s\n", line);
         break;

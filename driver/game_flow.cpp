@@ -61,9 +61,12 @@ int PlayGameMove(Move m) {
   return 0;
 }
 
-void SetSideToMove(int white) {
+int SetSideToMove(int white) {
   Position& p = game_position;
-  if ((p.white_to_move != 0) == (white != 0)) return;
+  if ((p.white_to_move != 0) == (white != 0)) return 1;
+  // The side to move is in check: handing the move to the other side would
+  // let it capture the king, and no game goes on from there.
+  if (InCheck(p)) return 0;
   p.white_to_move = white ? 1 : 0;
   p.hash_key ^= side_key;
   // An en-passant target belongs to the side that was to move; left in
@@ -78,6 +81,7 @@ void SetSideToMove(int white) {
   p.repetition_start = 0;
   p.repetition_end = 1;
   p.repeated = 0;
+  return 1;
 }
 
 void PonderAfterMove() {

@@ -27,8 +27,10 @@ void PonderAfterMove();
 
 // Makes `white` (1) or Black (0) the side to move of game_position. When
 // the side really changes, the en-passant target is cleared and the key
-// history starts afresh from the new key.
-void SetSideToMove(int white);
+// history starts afresh from the new key. Returns 0, changing nothing,
+// when the side to move is in check, since the other side could then take
+// its king.
+int SetSideToMove(int white);
 
 // Moves the last GAME_HISTORY_KEEP keys of the game's stretch to the front
 // when it holds more, so the history never outgrows its array.
