@@ -1,0 +1,192 @@
+// Fuzz target: arbitrary bytes as the files the engine reads. Either a move
+// file for "read" or "testgame", or the info and score fields of a genuine
+// hash file (its keys kept, since a random key never matches a position)
+// loaded with "loadhash" and followed by searches and pondering.
+//
+// The first byte chooses:
+//   bits 0-1  0 "read game", 1 "testgame game", 2 and 3 "loadhash"
+//   bit 2     "xboard" first
+//   bit 3     "hard": pondering after the engine's moves
+//   bit 4     two legal moves before the file (a move file continues the game)
+//   bit 5     a short clock ("time 30")
+// The rest is the move file, or the hash fields: 8 bytes per entry (info,
+// then score, little-endian) for the entries of the genuine file in the
+// order below, the positions nearest the start of the game first.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "board/keys.h"
+#include "board/make_move.h"
+#include "board/new_game.h"
+#include "driver/clock.h"
+#include "driver/engine_state.h"
+#include "driver/notation.h"
+#include "movegen/generate.h"
+#include "search/hash_table.h"
+#include "search/iterate.h"
+#include "tests/fuzz/fuzz_engine.h"
+
+namespace {
+
+constexpr int ENTRY_BYTES = 16;
+
+// The genuine file's entries that hold a position, in the order the input
+// overwrites them, with their original fields for putting them back.
+struct Genuine {
+  uint32_t index;
+  uint8_t fields[8];
+};
+std::vector<Genuine> genuine;
+bool genuine_ready = false;
+
+void SearchFrom(const Position& p, int depth) {
+  search_start_ms = 0;
+  soft_limit = ~0ul;
+  hard_limit = ~0ul;
+  time_left = 2000000000;
+  poll_countdown = 1000000000;
+  Iterate(p, 0, depth);
+}
+
+void AddEntryOf(const Position& p, std::vector<bool>& taken) {
+  for (int repeated = 0; repeated <= 1; ++repeated) {
+    Position q = p;
+    q.repeated = repeated;
+    const uint64_t key = q.repeated ? q.hash_key ^ repetition_key : q.hash_key;
+    const uint32_t index = uint32_t(key & (HASH_TABLE_SIZE - 1));
+    if (hash_table[index].key == key && !taken[index]) {
+      taken[index] = true;
+      genuine.push_back({index, {}});
+    }
+  }
+}
+
+// A search of the first moves of a game fills the table, which is written
+// as "hash" with the engine's own routine and kept for every input.
+void MakeGenuineFile() {
+  ResetEngine();
+  NewGame();
+  SearchFrom(game_position, 5);
+  Position line = game_position;
+  for (const char* text : {"e2e4", "e7e5", "g1f3"}) {
+    Move moves[256];
+    const Move* end = GenerateLegalMoves(line, moves);
+    for (const Move* m = moves; m != end; ++m) {
+      char buffer[8];
+      if (strcmp(CoordinateText(*m, buffer), text) == 0) {
+        MakeMove(line, *m);
+        break;
+      }
+    }
+    SearchFrom(line, 4);
+  }
+  if (!DumpHashFile("hash")) {
+    fprintf(stderr, "cannot write the genuine hash file\n");
+    return;
+  }
+
+  std::vector<bool> taken(HASH_TABLE_SIZE, false);
+  // The start position, its children and grandchildren first.
+  NewGame();
+  const Position root = game_position;
+  AddEntryOf(root, taken);
+  Move first[256];
+  const Move* first_end = GenerateLegalMoves(root, first);
+  std::vector<Position> children;
+  for (const Move* m = first; m != first_end; ++m) {
+    Position child = root;
+    MakeMove(child, *m);
+    AddEntryOf(child, taken);
+    children.push_back(child);
+  }
+  for (const Position& child : children) {
+    Move second[256];
+    const Move* second_end = GenerateLegalMoves(child, second);
+    for (const Move* m = second; m != second_end; ++m) {
+      Position grandchild = child;
+      MakeMove(grandchild, *m);
+      AddEntryOf(grandchild, taken);
+    }
+  }
+  for (uint32_t index = 0; index < HASH_TABLE_SIZE; ++index) {
+    if (hash_table[index].key != 0 && !taken[index]) genuine.push_back({index, {}});
+  }
+  FILE* file = fopen("hash", "rb");
+  if (!file) return;
+  for (Genuine& g : genuine) {
+    if (fseek(file, long(g.index) * ENTRY_BYTES, SEEK_SET) != 0 ||
+        fread(g.fields, 1, 8, file) != 8) {
+      fclose(file);
+      genuine.clear();
+      return;
+    }
+  }
+  fclose(file);
+  genuine_ready = true;
+  fprintf(stderr, "genuine hash file: %zu entries\n", genuine.size());
+}
+
+// Overwrites the info and score fields of the first entries with `fields`
+// (or, with nullptr, puts the genuine ones back). Returns the count done.
+size_t PatchHashFile(const uint8_t* fields, size_t count) {
+  FILE* file = fopen("hash", "r+b");
+  if (!file) return 0;
+  if (count > genuine.size()) count = genuine.size();
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* bytes = fields ? fields + 8 * i : genuine[i].fields;
+    if (fseek(file, long(genuine[i].index) * ENTRY_BYTES, SEEK_SET) != 0 ||
+        fwrite(bytes, 1, 8, file) != 8) {
+      break;
+    }
+  }
+  fclose(file);
+  return count;
+}
+
+void Prelude(unsigned flags) {
+  if (flags & 4) Command("xboard");
+  if (flags & 8) Command("hard");
+  if (flags & 32) Command("time 30");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  FuzzSetUp();
+  if (!genuine_ready) MakeGenuineFile();
+  ResetEngine();
+  FeedStandardInput(nullptr, 0);
+  const unsigned flags = data[0];
+  const uint8_t* rest = data + 1;
+  const size_t rest_size = size - 1;
+
+  if ((flags & 3) < 2) {
+    WriteFile("game", rest, rest_size);
+    Prelude(flags);
+    if (flags & 16) {
+      Command("force");
+      PlayLegalMove(rest_size);
+      PlayLegalMove(flags);
+    }
+    Command((flags & 3) == 0 ? "read game" : "testgame game");
+    Command("go");
+    PlayLegalMove(0);
+    Command("display");
+    return 0;
+  }
+
+  if (!genuine_ready) return 0;
+  const size_t patched = PatchHashFile(rest, rest_size / 8);
+  Command("loadhash");
+  PatchHashFile(nullptr, patched);
+  Prelude(flags);
+  Command("go");
+  for (size_t i = 0; i < 3 && !quit_requested; ++i) {
+    if (!PlayLegalMove(i < rest_size ? rest[i] : 0)) break;
+  }
+  return 0;
+}
