@@ -246,7 +246,7 @@ int RunEngine() {
   OpenLogFiles();
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
   srand(unsigned(time(nullptr)));
-  InitTables();
+  InitTablesAtStart();  // the hash tables are still zero: static storage
   time_left = 12000;
   increment = 0;
   NewGame();

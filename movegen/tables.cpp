@@ -126,7 +126,7 @@ void BuildSliders() {
 
 }  // namespace
 
-void InitTables() {
+void InitTablesAtStart() {
   for (int s = 0; s < 64; ++s) square_bit[s] = Bitboard(1) << s;
   for (int i = 0; i < 8; ++i) {
     rank_mask[i] = Bitboard(0xFF) << (8 * i);
@@ -139,6 +139,10 @@ void InitTables() {
   BuildBitScanTables();
   BuildRays();
   BuildSliders();
+}
+
+void InitTables() {
+  InitTablesAtStart();
   ClearHashTable();
   ClearPawnHashTable();
 }

@@ -25,6 +25,11 @@ enum { DIR_NW = 1, DIR_N = 2, DIR_NE = 3, DIR_W = 4, DIR_E = 5, DIR_SW = 6, DIR_
 // Builds everything once at start-up: masks, leapers, evaluation tables, keys,
 // bit-scan tables, rays, slider tables, cleared hash tables.
 void InitTables();
+// InitTables for a program that has only just started: the transposition and
+// pawn hash tables are static storage and still hold the zero bytes they
+// start with, so they are not cleared once more. Writing 72 MiB of zeros
+// would only cost start-up time and make every page of them resident.
+void InitTablesAtStart();
 
 inline Bitboard RankAttacks(const Position& p, int s) {
   return rank_attacks[s][p.diag_rank_occ[s >> 3]];

@@ -261,31 +261,52 @@ std::string DefaultEngine() {
   return dir + (sizeof(void*) == 8 ? "../tarn64" : "../tarn32");
 }
 
-void MeasureEngine(const std::string& path, int runs) {
-  const char* name = std::strrchr(path.c_str(), '/');
-  name = name ? name + 1 : path.c_str();
+// Start-up time and peak memory of the engine program over several runs.
+struct EngineFigures {
+  std::string name;
+  std::string note;  // why nothing was measured, or empty
+  double median_ms, best_ms;
+  int good_runs;
+  long peak_kib;
+};
+
+// Run before the bench fills its own tables: a child's peak resident memory
+// includes what it shared with this process between the fork and the exec.
+EngineFigures MeasureEngine(const std::string& path, int runs) {
+  EngineFigures figures = {path, std::string(), 0, 0, 0, 0};
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos) figures.name = path.substr(slash + 1);
   if (access(path.c_str(), X_OK) != 0) {
-    std::printf("%s: start-up and memory not measured (no program at %s)\n", name, path.c_str());
-    return;
+    figures.note = "not measured (no program at " + path + ")";
+    return figures;
   }
   double times[64];
-  int good = 0;
-  long peak = 0;
   for (int i = 0; i < runs; ++i) {
     const EngineRun run = RunEngineOnce(path.c_str());
     if (!run.ok) continue;
-    times[good++] = run.startup_ms;
-    peak = std::max(peak, run.peak_kib);
+    times[figures.good_runs++] = run.startup_ms;
+    figures.peak_kib = std::max(figures.peak_kib, run.peak_kib);
   }
-  if (good == 0) {
-    std::printf("%s: start-up and memory not measured (the program did not show its banner and quit)\n",
-                name);
+  if (figures.good_runs == 0) {
+    figures.note = "not measured (the program did not show its banner and quit)";
+    return figures;
+  }
+  std::sort(times, times + figures.good_runs);
+  figures.median_ms = times[figures.good_runs / 2];
+  figures.best_ms = times[0];
+  return figures;
+}
+
+void PrintEngineFigures(const EngineFigures& figures) {
+  const char* name = figures.name.c_str();
+  if (!figures.note.empty()) {
+    std::printf("%s: start-up and memory %s\n", name, figures.note.c_str());
     return;
   }
-  std::sort(times, times + good);
   std::printf("%s start-up to banner: %.2f ms (median of %d runs, best %.2f ms)\n", name,
-              times[good / 2], good, times[0]);
-  std::printf("%s peak resident memory: %.1f MiB (%ld KiB)\n", name, double(peak) / 1024.0, peak);
+              figures.median_ms, figures.good_runs, figures.best_ms);
+  std::printf("%s peak resident memory: %.1f MiB (%ld KiB)\n", name,
+              double(figures.peak_kib) / 1024.0, figures.peak_kib);
 }
 
 int Usage() {
@@ -323,6 +344,8 @@ int main(int argc, char** argv) {
     }
   }
   signal(SIGPIPE, SIG_IGN);  // an engine that dies early must not end the bench
+  EngineFigures engine_figures = {};
+  if (measure_engine) engine_figures = MeasureEngine(engine, runs);
 
   InitTables();
   xboard_mode = 1;  // no search reports, only thinking lines
@@ -344,7 +367,7 @@ int main(int argc, char** argv) {
   }
   std::printf("total %lld nodes in %.3f s: %.0f nps\n", static_cast<long long>(total_nodes),
               total_seconds, total_seconds > 0 ? double(total_nodes) / total_seconds : 0.0);
-  if (measure_engine) MeasureEngine(engine, runs);
+  if (measure_engine) PrintEngineFigures(engine_figures);
   std::printf("signature %lld\n", static_cast<long long>(total_nodes));
   return 0;
 }
