@@ -8,3 +8,8 @@
 Move* GenerateCaptures(const Position& p, Move* out);
 Move* GenerateQuiets(const Position& p, Move* out);
 Move* GenerateLegalMoves(const Position& p, Move* out);
+// The number of moves GenerateLegalMoves would write, found without making
+// most of them: only king moves, en-passant captures, moves of pinned pieces
+// and every move out of check are made and tested (the perft tool counts the
+// last ply of its tree this way).
+int CountLegalMoves(const Position& p);

@@ -19,7 +19,10 @@ constexpr int kMaxDepth = 12;
 Move move_lists[kMaxDepth + 1][1000];
 Position plies[kMaxDepth + 1];
 
+// The last ply is counted, not walked: CountLegalMoves makes only the moves
+// that may leave the king attacked.
 uint64_t Perft(const Position& p, int depth) {
+  if (depth == 1) return uint64_t(CountLegalMoves(p));
   Move* const list = move_lists[depth];
   Move* end = GenerateCaptures(p, list);
   end = GenerateQuiets(p, end);
@@ -29,7 +32,7 @@ uint64_t Perft(const Position& p, int depth) {
     CopyPosition(child, p);
     MakeMove(child, *m);
     if (MoverInCheck(child)) continue;
-    nodes += depth == 1 ? 1 : Perft(child, depth - 1);
+    nodes += Perft(child, depth - 1);
   }
   return nodes;
 }
