@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 long WallClockMs() {
@@ -72,6 +74,13 @@ int InputWaiting() {
 
 void PlatformStartup() {
   signal(SIGINT, SIG_IGN);
+  // In text mode a byte 0x1a (Ctrl-Z) from a pipe or a file would end the
+  // input, where the Linux programs read it as an ordinary byte; the
+  // command loop removes carriage returns itself. A console keeps text
+  // mode, so that Ctrl-Z still ends typed input there.
+  if (GetFileType(GetStdHandle(STD_INPUT_HANDLE)) != FILE_TYPE_CHAR) {
+    _setmode(_fileno(stdin), _O_BINARY);
+  }
   setbuf(stdout, nullptr);
   setbuf(stdin, nullptr);
 }
