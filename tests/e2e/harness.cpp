@@ -342,6 +342,7 @@ Result RunSession(Program program, const Session& session) {
       int file = open(input_path.c_str(), O_RDONLY);
       if (file < 0) _exit(126);
       dup2(file, 0);
+      close(file);
     } else {
       dup2(in_pipe[0], 0);
     }
@@ -389,10 +390,6 @@ Result RunSession(Program program, const Session& session) {
     long long now = NowMs();
     if (now >= deadline) {
       result.timed_out = true;
-      // Killed while a step still waited for its text: that text never came.
-      if (!writing && step < session.steps.size() && !session.steps[step].wait_for.empty()) {
-        result.wait_failed = true;
-      }
       break;
     }
     int wait_ms = static_cast<int>(deadline - now);
@@ -448,7 +445,8 @@ Result RunSession(Program program, const Session& session) {
     // Once the program has exited, output still held open by a process it
     // left behind is not waited for long.
     if (exited && (out_fd < 0 && err_fd < 0 ? true : now - exit_seen > 2000)) break;
-    if (exited) wait_ms = std::min(wait_ms, 50);
+    // An exit does not wake poll(), so look again for it every 50 ms.
+    wait_ms = std::min(wait_ms, 50);
     if (out_fd < 0 && err_fd < 0) {
       // Output is closed: only the exit is left to wait for.
       if (in_slot < 0) {
@@ -494,6 +492,11 @@ Result RunSession(Program program, const Session& session) {
     }
   }
   if (held_cr) result.output += '\r';
+  // The session ended (exit or timeout) while a step still waited for its
+  // text: that text never came.
+  if (!writing && step < session.steps.size() && !session.steps[step].wait_for.empty()) {
+    result.wait_failed = true;
+  }
 
   CloseFd(in_fd);
   if (!exited) {
