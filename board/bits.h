@@ -1,6 +1,7 @@
 // Bit helpers over 64-bit square sets: lowest and highest set bit, and the
 // population count. The 16-bit scan tables are the reference method; the
-// inline helpers below give the same answers through compiler builtins.
+// inline helpers below give the same answers through compiler builtins and
+// plain arithmetic.
 #pragma once
 
 #include "board/types.h"
@@ -15,7 +16,25 @@ void BuildBitScanTables();
 inline int FirstBit(Bitboard set) { return __builtin_ctzll(set); }
 // Highest set bit; set must not be empty.
 inline int LastBit(Bitboard set) { return 63 - __builtin_clzll(set); }
-inline int PopCount(Bitboard set) { return __builtin_popcountll(set); }
+// Branch-free and inline: the compiler's built-in becomes a library call on
+// processors it may not assume to have a population-count instruction. A
+// 32-bit build counts the two halves in 32-bit words.
+inline int PopCount(Bitboard set) {
+#if UINTPTR_MAX > 0xFFFFFFFFu
+  set -= (set >> 1) & 0x5555555555555555ULL;
+  set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
+  set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return int((set * 0x0101010101010101ULL) >> 56);
+#else
+  uint32_t low = uint32_t(set), high = uint32_t(set >> 32);
+  low -= (low >> 1) & 0x55555555u;
+  high -= (high >> 1) & 0x55555555u;
+  low = (low & 0x33333333u) + ((low >> 2) & 0x33333333u);
+  high = (high & 0x33333333u) + ((high >> 2) & 0x33333333u);
+  const uint32_t bytes = ((low + (low >> 4)) & 0x0F0F0F0Fu) + ((high + (high >> 4)) & 0x0F0F0F0Fu);
+  return int((bytes * 0x01010101u) >> 24);
+#endif
+}
 
 // The same scans through the 16-bit tables, chunk by chunk.
 int FirstBitByTable(Bitboard set);

@@ -1,6 +1,7 @@
 // Evaluation tables built once at start-up: piece values, the king-shelter
 // squares in front of a castled king, and the per-square pawn masks used by
-// the pawn-structure score.
+// the pawn-structure score; and which copy of the evaluation the processor
+// can run.
 #include "eval/evaluate.h"
 
 int piece_value[7];
@@ -27,6 +28,9 @@ Bitboard ThreeFiles(int f, int rank) {
 }  // namespace
 
 void BuildEvaluationTables() {
+  __builtin_cpu_init();
+  hardware_popcount = __builtin_cpu_supports("popcnt") ? 1 : 0;
+
   static const int values[7] = {0, 100, 300, 300, 500, 900, 4500};
   for (int i = 0; i < 7; ++i) piece_value[i] = values[i];
 

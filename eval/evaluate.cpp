@@ -1,6 +1,7 @@
 // Static evaluation of a position for the side to move: the bare-minor draw
 // rule, the lazy exit on material, material, the twelve positional terms for
 // each colour and the cached pawn-structure score.
+#include "board/bits.h"
 #include "board/new_game.h"
 #include "eval/evaluate.h"
 #include "movegen/tables.h"
@@ -36,14 +37,33 @@ constexpr int KING_PLACEMENT = 10;
 
 constexpr int LAZY_MARGIN = 100;
 
-inline int Count(Bitboard set) { return CountSquares(set); }
 inline int Lowest(Bitboard set) { return __builtin_ctzll(set); }
+
+// The two ways of counting squares. The hardware count is inlined only into
+// the copy of the evaluation compiled for processors that have the
+// instruction; elsewhere the built-in would be a library call.
+struct PortableCount {
+  static inline int Of(Bitboard set) { return PopCount(set); }
+  // The four centre squares d4, e4, d5, e5 are bits 27, 28, 35 and 36.
+  static inline int Centre(Bitboard set) {
+    static constexpr int8_t kBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    return kBits[(int(set >> 27) & 3) | (int(set >> 33) & 12)];
+  }
+};
+struct HardwareCount {
+  __attribute__((always_inline)) static inline int Of(Bitboard set) { return __builtin_popcountll(set); }
+  __attribute__((always_inline)) static inline int Centre(Bitboard set) {
+    return __builtin_popcountll(set & CENTRE);
+  }
+};
 
 // Early queen, queen before the minor pieces, and minor-piece development
 // for one colour.
-inline int DevelopmentTerms(Bitboard untouched, Bitboard minor_homes, Bitboard queen_home) {
+template <class Count>
+__attribute__((always_inline)) inline int DevelopmentTerms(Bitboard untouched, Bitboard minor_homes,
+                                                           Bitboard queen_home) {
   const Bitboard minors_untouched = untouched & minor_homes;
-  int score = DEVELOPMENT * (4 - Count(minors_untouched));
+  int score = DEVELOPMENT * (4 - Count::Of(minors_untouched));
   if (!(untouched & queen_home)) {
     if (minors_untouched == minor_homes) score += EARLY_QUEEN;
     if (minors_untouched) score += QUEEN_BEFORE_MINORS;
@@ -51,7 +71,87 @@ inline int DevelopmentTerms(Bitboard untouched, Bitboard minor_homes, Bitboard q
   return score;
 }
 
+// Material and every positional term, from White's point of view.
+template <class Count>
+__attribute__((always_inline)) inline int FullEvaluation(const Position& p) {
+  int total = p.white_material - p.black_material;
+
+  // Pawns and knights in the centre.
+  total += CENTRE_PAWN * (Count::Centre(p.white_pawns) - Count::Centre(p.black_pawns));
+  total += CENTRE_KNIGHT * (Count::Centre(p.white_knights) - Count::Centre(p.black_knights));
+
+  // The slider attack sets serve several terms: centre control by bishops,
+  // rooks and queens, mobility of bishops and rooks, rook cover of the
+  // back-rank pawns, and rooks seeing rooks or queens.
+  int centre = 0, mobility = 0, cover = 0, lines = 0;
+  for (Bitboard set = p.white_bishops; set; set &= set - 1) {
+    const Bitboard attacks = BishopAttacks(p, Lowest(set));
+    centre += Count::Centre(attacks);
+    mobility += Count::Of(attacks);
+  }
+  for (Bitboard set = p.black_bishops; set; set &= set - 1) {
+    const Bitboard attacks = BishopAttacks(p, Lowest(set));
+    centre -= Count::Centre(attacks);
+    mobility -= Count::Of(attacks);
+  }
+  for (Bitboard set = p.white_rooks; set; set &= set - 1) {
+    const Bitboard attacks = RookAttacks(p, Lowest(set));
+    centre += Count::Centre(attacks);
+    mobility += Count::Of(attacks);
+    lines += Count::Of(attacks & p.white_rooks_queens);
+  }
+  for (Bitboard set = p.black_rooks; set; set &= set - 1) {
+    const Bitboard attacks = RookAttacks(p, Lowest(set));
+    centre -= Count::Centre(attacks);
+    mobility -= Count::Of(attacks);
+    lines -= Count::Of(attacks & p.black_rooks_queens);
+  }
+  for (Bitboard set = p.white_queens; set; set &= set - 1)
+    centre += Count::Centre(QueenAttacks(p, Lowest(set)));
+  for (Bitboard set = p.black_queens; set; set &= set - 1)
+    centre -= Count::Centre(QueenAttacks(p, Lowest(set)));
+  if (p.black_bishops)
+    for (Bitboard set = p.white_rooks & RANK_1; set; set &= set - 1)
+      cover += Count::Of(white_pawn_attacks[Lowest(set)] & p.white_pawns);
+  if (p.white_bishops)
+    for (Bitboard set = p.black_rooks & RANK_8; set; set &= set - 1)
+      cover -= Count::Of(black_pawn_attacks[Lowest(set)] & p.black_pawns);
+
+  total += CENTRE_CONTROL * centre;
+  total += MOBILITY * mobility;
+  total += ROOK_COVER * cover;
+
+  // Pawns in front of a castled king.
+  total += KING_SHELTER * (Count::Of(white_king_shelter[p.white_king] & p.white_pawns) -
+                           Count::Of(black_king_shelter[p.black_king] & p.black_pawns));
+
+  // Queen out before the minor pieces, and minor-piece development.
+  total += DevelopmentTerms<Count>(p.untouched_squares, WHITE_MINOR_HOMES, WHITE_QUEEN_HOME);
+  total -= DevelopmentTerms<Count>(p.untouched_squares, BLACK_MINOR_HOMES, BLACK_QUEEN_HOME);
+
+  // Rooks seeing rooks or queens along their lines.
+  total += ROOK_LINES * lines;
+
+  // Castling rights still held.
+  total += CASTLING_RIGHT * (p.WhiteOO + p.WhiteOOO - p.blackOO - p.blackOOO);
+
+  // King on a castled square of its home rank.
+  if (WHITE_KING_CORNERS >> p.white_king & 1) total += KING_PLACEMENT;
+  if (BLACK_KING_CORNERS >> p.black_king & 1) total -= KING_PLACEMENT;
+
+  total += PawnStructureScore(p);
+  return total;
+}
+
+__attribute__((target("popcnt"))) int FullEvaluationWithPopcount(const Position& p) {
+  return FullEvaluation<HardwareCount>(p);
+}
+
+int FullEvaluationPortable(const Position& p) { return FullEvaluation<PortableCount>(p); }
+
 }  // namespace
+
+int hardware_popcount;
 
 int Position::Evaluate(int alpha, int beta) const {
   // A lone minor piece (or nothing) on each side and no pawns: nobody can
@@ -59,80 +159,13 @@ int Position::Evaluate(int alpha, int beta) const {
   if (!(white_pawns | black_pawns) && white_material <= 300 && black_material <= 300)
     return white_to_move == engine_side ? -DRAW_SCORE : DRAW_SCORE;
 
-  int total = white_material - black_material;
-
   // Material alone far outside the window: the positional terms cannot
   // bring it back, so skip them.
-  const int balance = white_to_move ? total : -total;
+  const int material = white_material - black_material;
+  const int balance = white_to_move ? material : -material;
   if (balance < alpha - LAZY_MARGIN) return alpha;
   if (balance > beta + LAZY_MARGIN) return beta;
 
-  // Pawns and knights in the centre.
-  total += CENTRE_PAWN * (Count(white_pawns & CENTRE) - Count(black_pawns & CENTRE));
-  total += CENTRE_KNIGHT * (Count(white_knights & CENTRE) - Count(black_knights & CENTRE));
-
-  // The slider attack sets serve several terms: centre control by bishops,
-  // rooks and queens, mobility of bishops and rooks, rook cover of the
-  // back-rank pawns, and rooks seeing rooks or queens.
-  int centre = 0, mobility = 0, cover = 0, lines = 0;
-  for (Bitboard set = white_bishops; set; set &= set - 1) {
-    const Bitboard attacks = BishopAttacks(*this, Lowest(set));
-    centre += Count(attacks & CENTRE);
-    mobility += Count(attacks);
-  }
-  for (Bitboard set = black_bishops; set; set &= set - 1) {
-    const Bitboard attacks = BishopAttacks(*this, Lowest(set));
-    centre -= Count(attacks & CENTRE);
-    mobility -= Count(attacks);
-  }
-  for (Bitboard set = white_rooks; set; set &= set - 1) {
-    const int square = Lowest(set);
-    const Bitboard attacks = RookAttacks(*this, square);
-    centre += Count(attacks & CENTRE);
-    mobility += Count(attacks);
-    lines += Count(attacks & white_rooks_queens);
-  }
-  for (Bitboard set = black_rooks; set; set &= set - 1) {
-    const int square = Lowest(set);
-    const Bitboard attacks = RookAttacks(*this, square);
-    centre -= Count(attacks & CENTRE);
-    mobility -= Count(attacks);
-    lines -= Count(attacks & black_rooks_queens);
-  }
-  for (Bitboard set = white_queens; set; set &= set - 1)
-    centre += Count(QueenAttacks(*this, Lowest(set)) & CENTRE);
-  for (Bitboard set = black_queens; set; set &= set - 1)
-    centre -= Count(QueenAttacks(*this, Lowest(set)) & CENTRE);
-  if (black_bishops)
-    for (Bitboard set = white_rooks & RANK_1; set; set &= set - 1)
-      cover += Count(white_pawn_attacks[Lowest(set)] & white_pawns);
-  if (white_bishops)
-    for (Bitboard set = black_rooks & RANK_8; set; set &= set - 1)
-      cover -= Count(black_pawn_attacks[Lowest(set)] & black_pawns);
-
-  total += CENTRE_CONTROL * centre;
-  total += MOBILITY * mobility;
-  total += ROOK_COVER * cover;
-
-  // Pawns in front of a castled king.
-  total += KING_SHELTER * (Count(white_king_shelter[white_king] & white_pawns) -
-                           Count(black_king_shelter[black_king] & black_pawns));
-
-  // Queen out before the minor pieces, and minor-piece development.
-  total += DevelopmentTerms(untouched_squares, WHITE_MINOR_HOMES, WHITE_QUEEN_HOME);
-  total -= DevelopmentTerms(untouched_squares, BLACK_MINOR_HOMES, BLACK_QUEEN_HOME);
-
-  // Rooks seeing rooks or queens along their lines.
-  total += ROOK_LINES * lines;
-
-  // Castling rights still held.
-  total += CASTLING_RIGHT * (WhiteOO + WhiteOOO - blackOO - blackOOO);
-
-  // King on a castled square of its home rank.
-  if (WHITE_KING_CORNERS >> white_king & 1) total += KING_PLACEMENT;
-  if (BLACK_KING_CORNERS >> black_king & 1) total -= KING_PLACEMENT;
-
-  total += PawnStructureScore(*this);
-
+  const int total = hardware_popcount ? FullEvaluationWithPopcount(*this) : FullEvaluationPortable(*this);
   return white_to_move ? total : -total;
 }

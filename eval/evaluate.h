@@ -21,15 +21,10 @@ struct PawnHashEntry {
 constexpr int PAWN_HASH_SIZE = 1 << 19;
 extern PawnHashEntry pawn_hash_table[PAWN_HASH_SIZE];
 
-// Number of squares in a set, branch-free and inline: the evaluation counts
-// many sets per call, and the compiler's built-in becomes a library call on
-// processors it may not assume to have a population-count instruction.
-inline int CountSquares(Bitboard set) {
-  set -= (set >> 1) & 0x5555555555555555ULL;
-  set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
-  set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return int((set * 0x0101010101010101ULL) >> 56);
-}
+// 1 when the processor has a population-count instruction (found by
+// BuildEvaluationTables): the evaluation then runs a copy of itself compiled
+// to use it. Both copies give the same scores.
+extern int hardware_popcount;
 
 void BuildEvaluationTables();
 void ClearPawnHashTable();

@@ -1,5 +1,6 @@
 // Pawn-structure score (White's point of view) with its pawn hash table:
 // one cached entry per pawn key serves every position with the same pawns.
+#include "board/bits.h"
 #include "eval/evaluate.h"
 
 PawnHashEntry pawn_hash_table[PAWN_HASH_SIZE];
@@ -17,7 +18,7 @@ constexpr int DOUBLED = -3;
 constexpr int PASSED_PER_RANK = 6;
 constexpr int ISOLATED = -2;
 
-inline int Count(Bitboard set) { return CountSquares(set); }
+inline int Count(Bitboard set) { return PopCount(set); }
 inline int Lowest(Bitboard set) { return __builtin_ctzll(set); }
 
 int ComputePawnStructure(Bitboard white, Bitboard black) {
