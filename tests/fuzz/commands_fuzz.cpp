@@ -33,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   ResetEngine();
   remove("hash");  // from an earlier input's "dumphash"
+  // Two plies still give the line a ponder move; the searches are not what
+  // this target is after.
+  search_depth_limit = 2;
   const unsigned flags = data[0];
   FeedStandardInput(data + 1, size - 1);
 
