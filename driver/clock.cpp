@@ -53,7 +53,6 @@ void StartClockAt(long now_ms) {
   } else {
     poll_interval = static_cast<uint32_t>(nps_estimate >> 1);
   }
-  poll_countdown = poll_interval;
 
   const int64_t moves_to_go = game_ply > 60 ? 20 : (100 - game_ply) / 2;
   const int64_t base = inc * 300 / 4 + (t / moves_to_go) / 2;
@@ -77,7 +76,17 @@ void StartClockAt(long now_ms) {
   } else {
     soft_limit = 0;
     hard_limit = 0;
+    // Both limits are 0, so the search stops at its first poll: the poll
+    // interval alone decides how long the move takes. A fixed share of the
+    // speed would spend the same time on every move and run the clock out;
+    // polling after about a fortieth of the time left keeps every move
+    // within the clock however many moves follow.
+    const int64_t share = static_cast<int64_t>(nps_estimate) * (t > 0 ? t : 0) / 4000;
+    const int64_t floor_nodes = 1000;
+    const int64_t cap = share > floor_nodes ? share : floor_nodes;
+    if (static_cast<int64_t>(poll_interval) > cap) poll_interval = static_cast<uint32_t>(cap);
   }
+  poll_countdown = poll_interval;
 
   if (!xboard_mode) printf("Start clock at %0.2f\n", time_left / 100.0);
 }

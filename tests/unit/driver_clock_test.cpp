@@ -47,8 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{6000, 0, 20, 75, 300, 2},         // 40 to go, hard 2t/d
         LimitCase{30000, 12, 70, 1650, 15000, 1},   // 20 to go past ply 60
         LimitCase{800, 2, 0, 100, 160, 2},          // little time, increment
-        LimitCase{800, 0, 0, 0, 0, 2},              // little time, none
-        LimitCase{50, 0, 0, 0, 0, 3},               // under a second
         LimitCase{12000, 0, 0, 120, 6000, 1},       // the first row without increment
         LimitCase{11999, 0, 0, 119, 479, 2},        // just below it
         LimitCase{11999, 1, 0, 194, 5999, 2},       // increment 1 polls as none
@@ -64,6 +62,37 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{-500, 3, 0, 0, 0, 3},
         // Saturated settings do not overflow.
         LimitCase{INT_MAX, 0, 0, (INT_MAX / 50) / 2, INT_MAX / 2, 1}));
+
+// Without increment and under ten seconds both limits are 0 and the first
+// poll ends the search, so the poll comes after about a fortieth of the time
+// left (at least 1000 nodes) rather than a fixed share of the speed.
+TEST(Clock, LowClockWithoutIncrementPollsWithinAFortiethOfTheTimeLeft) {
+  struct Case {
+    int time;
+    uint32_t poll;
+  };
+  const Case cases[] = {
+      {999, 199800},  // just under the usual quarter of the speed
+      {800, 160000},  // 8 s left: 0.2 s of nodes
+      {50, 10000},    // half a second left: 12.5 ms, not the usual eighth
+      {1, 1000},            // the floor
+      {0, 1000},
+      {-300, 1000},
+  };
+  for (const Case& c : cases) {
+    xboard_mode = 1;
+    nps_estimate = 800000;
+    time_left = c.time;
+    increment = 0;
+    game_ply = 0;
+    StartClockAt(0);
+    EXPECT_EQ(soft_limit, 0u) << c.time;
+    EXPECT_EQ(hard_limit, 0u) << c.time;
+    EXPECT_EQ(poll_interval, c.poll) << c.time;
+    EXPECT_EQ(poll_countdown, int64_t(c.poll)) << c.time;
+  }
+  xboard_mode = 0;
+}
 
 TEST(Clock, HugeIncrementKeepsLimitsWithinRange) {
   xboard_mode = 1;
