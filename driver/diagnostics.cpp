@@ -27,28 +27,66 @@ void WriteBorder() {
   printf("+\n");
 }
 
+constexpr int FILE_LINE_SIZE = 100;  // a move file's line: 99 characters
+
+// A move file open for reading, with the number of lines it held when it
+// was opened (-1 when that is not known: a pipe, a device). Only those are
+// read: "read" or "testgame" of "log.txt" would otherwise meet the moves
+// the command itself appends to the log and, on a game that comes back to
+// where it began, never end. (Counting lines rather than bytes keeps this
+// right under the Windows text mode, whose file offsets are not counts of
+// the characters read.)
+struct MoveFile {
+  FILE* file = nullptr;
+  long lines = -1;
+};
+
 // One line of a move file: at most 99 characters, one trailing newline
 // removed. Returns false at the end of the file.
-bool ReadFileLine(FILE* file, char* line, int size) {
-  if (!fgets(line, size, file)) return false;
+bool ReadFileLine(MoveFile& in, char* line) {
+  if (in.lines == 0) return false;
+  if (!fgets(line, FILE_LINE_SIZE, in.file)) return false;
+  if (in.lines > 0) --in.lines;
   const size_t length = strlen(line);
   if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
   return true;
 }
 
-// Opens a move file for reading, or returns nullptr. A name that opens but
-// cannot be read (a directory, on Linux) counts as not found, as it does on
-// Windows, where such a name does not open at all.
-FILE* OpenMoveFile(const char* name) {
-  FILE* file = fopen(name, "r");
-  if (!file) return nullptr;
-  const int first = getc(file);
-  if (first == EOF && ferror(file)) {
-    fclose(file);
-    return nullptr;
+// Opens a move file for reading; its file is nullptr when that fails. A
+// name that opens but cannot be read (a directory, on Linux) counts as not
+// found, as it does on Windows, where such a name does not open at all.
+MoveFile OpenMoveFile(const char* name) {
+  MoveFile in;
+  in.file = fopen(name, "r");
+  if (!in.file) return in;
+  long size = -1;
+  if (fseek(in.file, 0, SEEK_END) == 0) size = ftell(in.file);
+  bool readable = true;
+  if (size > 0 && fseek(in.file, 0, SEEK_SET) == 0) {
+    // The lines of the file as it is now; its size bounds the count should
+    // the file grow meanwhile.
+    char line[FILE_LINE_SIZE];
+    long lines = 0, characters = 0;
+    while (characters < size && fgets(line, sizeof line, in.file)) {
+      ++lines;
+      const long length = long(strlen(line));
+      characters += length > 0 ? length : 1;
+    }
+    readable = !ferror(in.file);
+    if (fseek(in.file, 0, SEEK_SET) == 0) in.lines = lines;
+  } else {
+    fseek(in.file, 0, SEEK_SET);
+    clearerr(in.file);
+    const int first = getc(in.file);
+    readable = !(first == EOF && ferror(in.file));
+    if (first != EOF) ungetc(first, in.file);
   }
-  if (first != EOF) ungetc(first, file);
-  return file;
+  clearerr(in.file);
+  if (!readable) {
+    fclose(in.file);
+    in.file = nullptr;
+  }
+  return in;
 }
 
 // A quotient that reads 0 when there is nothing to divide by.
@@ -97,14 +135,14 @@ void TracePv(const char* const* moves, int count) {
 }
 
 int ReadMoveFile(const char* name) {
-  FILE* file = OpenMoveFile(name);
-  if (!file) {
+  MoveFile file = OpenMoveFile(name);
+  if (!file.file) {
     printf("file not found\n");
     return 0;
   }
   force_mode = 1;
-  char line[100];
-  while (ReadFileLine(file, line, sizeof line)) {
+  char line[FILE_LINE_SIZE];
+  while (ReadFileLine(file, line)) {
     const Move m = ParseMove(game_position, line);
     if (m == 0 || !IsLegalMove(game_position, m)) {
       printf("Illegal move: %s\n", line);
@@ -112,13 +150,13 @@ int ReadMoveFile(const char* name) {
     }
     PlayGameMove(m);
   }
-  fclose(file);
+  fclose(file.file);
   return 1;
 }
 
 int TestGame(const char* name) {
-  FILE* file = OpenMoveFile(name);
-  if (!file) {
+  MoveFile file = OpenMoveFile(name);
+  if (!file.file) {
     printf("file not found\n");
     return 0;
   }
@@ -130,8 +168,8 @@ int TestGame(const char* name) {
   const double cpu_start = CpuSeconds();
 
   int tested = 0;
-  char line[100];
-  while (ReadFileLine(file, line, sizeof line)) {
+  char line[FILE_LINE_SIZE];
+  while (ReadFileLine(file, line)) {
     const Move m = ParseMove(game_position, line);
     if (m == 0 || !IsLegalMove(game_position, m)) {
       printf("Illegal move: %s\n", line);
@@ -161,7 +199,7 @@ int TestGame(const char* name) {
     PlayGameMove(m);
     tested = 1 - tested;
   }
-  fclose(file);
+  fclose(file.file);
 
   const double n = double(nodes), l = double(leaves), q = double(quiet), f = double(highs);
   printf("NPS=%d, cpu time used: %.2f\n", int(nps_estimate), CpuSeconds() - cpu_start);

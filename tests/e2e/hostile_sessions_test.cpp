@@ -245,6 +245,31 @@ TEST_P(HostileSession, OddMoveFiles) {
   }
 }
 
+// The engine appends every move it reads to "log.txt": reading that file
+// stops where it ended when the command began, even when its moves bring
+// the game back to where they started.
+TEST_P(HostileSession, ReadingItsOwnLogEnds) {
+  REQUIRE_PROGRAM(GetParam());
+  const std::vector<std::string> shuffle = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  std::string input = "force\n";
+  for (const std::string& move : shuffle) input += move + "\n";
+  Result result = Run(input + "read log.txt\ne2e4\ndisplay\nquit\n");
+  EXPECT_EQ(result.output, Transcript({"", "", "", "", "", "1/2-1/2 (Draw by repetition)\n", "",
+                                       DrawingAfter({"e2e4"})}));
+  ExpectTheGameOfTheLog(result, "e2e4");
+  EXPECT_EQ(Lines(LogText(result)).size(), 9u);
+
+  // "testgame" starts the game afresh, so the log's first move is legal
+  // again; it stops at the first move the search plays otherwise, or at the
+  // end the log had.
+  Session session;
+  session.steps = {{"time 50\n" + input + "testgame log.txt\n", 0, ""},
+                   {"quit\n", 0, "Average branch factor: "}};
+  result = Run(session);
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  EXPECT_LE(Lines(LogText(result)).size(), 8u) << result.output;
+}
+
 TEST_P(HostileSession, ReadOfAHundredThousandReversibleMoves) {
   REQUIRE_PROGRAM(GetParam());
   const char* cycle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
