@@ -10,37 +10,35 @@ namespace {
 // One entry per capture of a sequence. Every piece captures at most once, so
 // a board of 32 pieces never needs more; the loop stops here regardless.
 constexpr int MAX_GAINS = 32;
-int gain[MAX_GAINS];
 
 // The slider hidden behind square q on its line through target, of either
-// colour, that joins the exchange once the piece on q has captured.
-inline Bitboard XrayBehind(const Position& p, int q, int target) {
+// colour, that joins the exchange once the piece on q has captured. The line
+// is looked up only when a slider of its kind stands somewhere beyond q.
+inline Bitboard XrayBehind(const Position& p, int q, int target, Bitboard diagonal, Bitboard straight) {
   const int d = direction_table[q][target];
   if (!d) return 0;
-  Bitboard line;
-  Bitboard sliders;
+  const Bitboard beyond = ray_beyond[9 - d][q];
   switch (d) {
     case DIR_NW:
-    case DIR_SE:
-      line = DiagA1Attacks(p, q);
-      sliders = p.white_bishops_queens | p.black_bishops_queens;
-      break;
+    case DIR_SE: {
+      const Bitboard behind = beyond & diagonal;
+      return behind ? DiagA1Attacks(p, q) & behind : 0;
+    }
     case DIR_NE:
-    case DIR_SW:
-      line = DiagH1Attacks(p, q);
-      sliders = p.white_bishops_queens | p.black_bishops_queens;
-      break;
+    case DIR_SW: {
+      const Bitboard behind = beyond & diagonal;
+      return behind ? DiagH1Attacks(p, q) & behind : 0;
+    }
     case DIR_N:
-    case DIR_S:
-      line = FileAttacks(p, q);
-      sliders = p.white_rooks_queens | p.black_rooks_queens;
-      break;
-    default:  // DIR_W, DIR_E
-      line = RankAttacks(p, q);
-      sliders = p.white_rooks_queens | p.black_rooks_queens;
-      break;
+    case DIR_S: {
+      const Bitboard behind = beyond & straight;
+      return behind ? FileAttacks(p, q) & behind : 0;
+    }
+    default: {  // DIR_W, DIR_E
+      const Bitboard behind = beyond & straight;
+      return behind ? RankAttacks(p, q) & behind : 0;
+    }
   }
-  return line & ray_beyond[9 - d][q] & sliders;
 }
 
 }  // namespace
@@ -49,6 +47,7 @@ int Position::StaticExchange(Move m) const {
   const int target = MoveTo(m);
   const int from = MoveFrom(m);
 
+  int gain[MAX_GAINS];
   gain[0] = piece_value[MoveCaptured(m)];
   int on_target = piece_value[MovePiece(m)];
   if (const int promotion = MovePromotion(m)) {
@@ -56,47 +55,52 @@ int Position::StaticExchange(Move m) const {
     on_target = piece_value[promotion];
   }
 
+  const Bitboard diagonal = white_bishops_queens | black_bishops_queens;
+  const Bitboard straight = white_rooks_queens | black_rooks_queens;
   Bitboard attackers = (black_pawn_attacks[target] & white_pawns) |
                        (white_pawn_attacks[target] & black_pawns) |
                        (knight_attacks[target] & (white_knights | black_knights)) |
                        (king_attacks[target] & (square_bit[white_king] | square_bit[black_king])) |
-                       (BishopAttacks(*this, target) & (white_bishops_queens | black_bishops_queens)) |
-                       (RookAttacks(*this, target) & (white_rooks_queens | black_rooks_queens));
+                       (BishopAttacks(*this, target) & diagonal) | (RookAttacks(*this, target) & straight);
   attackers &= ~square_bit[from];
-  attackers |= XrayBehind(*this, from, target);
+  attackers |= XrayBehind(*this, from, target, diagonal, straight);
 
   int count = 1;
   int white = !white_to_move;  // the side to recapture
   while (count < MAX_GAINS) {
     // Cheapest attacker of the side to recapture; knights before bishops,
     // and the highest square among pieces of one kind.
+    const Bitboard own = attackers & (white ? white_pieces : black_pieces);
+    if (!own) break;
     Bitboard candidates;
-    if (white) {
-      if (!(candidates = attackers & white_pawns) && !(candidates = attackers & white_knights) &&
-          !(candidates = attackers & white_bishops) && !(candidates = attackers & white_rooks) &&
-          !(candidates = attackers & white_queens))
-        candidates = attackers & square_bit[white_king];
+    int value;
+    if ((candidates = own & (white ? white_pawns : black_pawns))) {
+      value = piece_value[PAWN];
+    } else if ((candidates = own & (white ? white_knights : black_knights))) {
+      value = piece_value[KNIGHT];
+    } else if ((candidates = own & (white ? white_bishops : black_bishops))) {
+      value = piece_value[BISHOP];
+    } else if ((candidates = own & (white ? white_rooks : black_rooks))) {
+      value = piece_value[ROOK];
+    } else if ((candidates = own & (white ? white_queens : black_queens))) {
+      value = piece_value[QUEEN];
     } else {
-      if (!(candidates = attackers & black_pawns) && !(candidates = attackers & black_knights) &&
-          !(candidates = attackers & black_bishops) && !(candidates = attackers & black_rooks) &&
-          !(candidates = attackers & black_queens))
-        candidates = attackers & square_bit[black_king];
+      candidates = own;  // the king is all that is left
+      value = piece_value[KING];
     }
-    if (!candidates) break;
 
     const int square = LastBit(candidates);
     gain[count] = on_target - gain[count - 1];
     ++count;
-    const int piece = board[square];
-    on_target = piece_value[piece < 0 ? -piece : piece];
+    on_target = value;
     attackers &= ~square_bit[square];
-    attackers |= XrayBehind(*this, square, target);
+    attackers |= XrayBehind(*this, square, target, diagonal, straight);
     white = !white;
   }
 
   // Each side chooses the better of stopping and going on; the first
   // capture is the move itself and always happens.
-  for (int i = count - 1; i > 0; --i)
-    gain[i - 1] = -(-gain[i - 1] > gain[i] ? -gain[i - 1] : gain[i]);
-  return gain[0];
+  int best = gain[count - 1];
+  for (int i = count - 1; i > 0; --i) best = -(-gain[i - 1] > best ? -gain[i - 1] : best);
+  return best;
 }

@@ -11,8 +11,20 @@
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "movegen/tables.h"
 #include "search/move_picker.h"
 #include "search/search_state.h"
+
+namespace {
+
+// The squares the pawns of the side not to move attack.
+inline Bitboard PawnGuardedSquares(const Position& p) {
+  constexpr Bitboard FILE_A = 0x0101010101010101ULL, FILE_H = FILE_A << 7;
+  if (p.white_to_move) return ((p.black_pawns & ~FILE_A) >> 9) | ((p.black_pawns & ~FILE_H) >> 7);
+  return ((p.white_pawns & ~FILE_A) << 7) | ((p.white_pawns & ~FILE_H) << 9);
+}
+
+}  // namespace
 
 int Quiesce(int ply, int alpha, int beta) {
   ++search_nodes;
@@ -37,12 +49,23 @@ int Quiesce(int ply, int alpha, int beta) {
   Move* const list = move_list[ply];
   Move* const end = GenerateCaptures(position, list);
   int kept = 0;
+  const Bitboard guarded_by_pawns = PawnGuardedSquares(position);
   for (Move* q = list; q < end; ++q) {
     const Move m = *q;
     const int victim = piece_value[MoveCaptured(m)];
     if (victim < margin) continue;
     int score = victim - piece_value[MovePiece(m)];
-    if (score < 0) score = position.StaticExchange(m);
+    if (score < 0) {
+      // A capture onto a square an enemy pawn guards ends at best 100 above
+      // its value difference: the pawn takes back, and retaking the pawn wins
+      // no more than the pawn. Such a move is dropped here whenever the
+      // exchange could not keep it.
+      const int ceiling = score + 100;
+      if ((ceiling < 0 || (ceiling == 0 && margin >= 0)) && MovePromotion(m) == 0 &&
+          (guarded_by_pawns & square_bit[MoveTo(m)]))
+        continue;
+      score = position.StaticExchange(m);
+    }
     if (score > 0 || (score == 0 && margin < 0)) {
       list[kept] = m;
       capture_scores[kept] = score;
