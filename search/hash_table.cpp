@@ -107,6 +107,12 @@ void LoadHashFile(const char* name) {
     size_t want = HASH_TABLE_SIZE - index;
     if (want > FILE_CHUNK_ENTRIES) want = FILE_CHUNK_ENTRIES;
     const size_t got = std::fread(file_buffer, 1, want * ENTRY_BYTES, file);
+    if (got == 0 && index == 0 && std::ferror(file)) {
+      // A name that opens but cannot be read (a folder, on Linux) is no
+      // file, as on Windows, where it does not open.
+      std::printf("File not found: %s\n", name);
+      break;
+    }
     // Only whole entries are taken; a torn last entry leaves the old one.
     const size_t entries = got / ENTRY_BYTES;
     for (size_t i = 0; i < entries; ++i, ++index) {
