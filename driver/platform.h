@@ -1,7 +1,9 @@
 // The few things that differ between the Linux and Windows programs: the
-// millisecond wall clock, processor time, the input-waiting test and the
-// start-up of standard input and output.
+// millisecond wall clock, processor time, the input-waiting test, the
+// start-up of standard input and output, and the memory hint for big tables.
 #pragma once
+
+#include <cstddef>
 
 // Wall clock in milliseconds, truncated to a signed 32-bit value.
 long WallClockMs();
@@ -11,3 +13,7 @@ double CpuSeconds();
 int InputWaiting();
 // Ignores the interrupt signal and makes standard input and output unbuffered.
 void PlatformStartup();
+// Asks the system to back a big static table with large memory pages where
+// it offers them, which saves address-translation misses on random access.
+// Only a hint: the contents stay as they are.
+void AdviseLargePages(void* start, size_t bytes);

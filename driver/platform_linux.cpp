@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <sys/mman.h>
 #include <sys/select.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -50,4 +51,17 @@ void PlatformStartup() {
   // command loop stay in the system's buffer where select() sees them.
   setbuf(stdout, nullptr);
   setbuf(stdin, nullptr);
+}
+
+void AdviseLargePages(void* start, size_t bytes) {
+  // Only whole large pages inside the table: the hint works on page ranges.
+  constexpr uintptr_t kLargePage = uintptr_t(1) << 21;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kLargePage - 1);
+#ifdef MADV_HUGEPAGE
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)first;
+  (void)last;
+#endif
 }

@@ -84,3 +84,6 @@ void PlatformStartup() {
   setbuf(stdout, nullptr);
   setbuf(stdin, nullptr);
 }
+
+// Large pages need a privilege that a console program does not normally hold.
+void AdviseLargePages(void*, size_t) {}

@@ -6,6 +6,7 @@
 
 #include "board/bits.h"
 #include "board/keys.h"
+#include "driver/platform.h"
 #include "eval/evaluate.h"
 #include "search/hash_table.h"
 
@@ -127,6 +128,8 @@ void BuildSliders() {
 }  // namespace
 
 void InitTablesAtStart() {
+  AdviseLargePages(hash_table, sizeof hash_table);
+  AdviseLargePages(pawn_hash_table, sizeof pawn_hash_table);
   for (int s = 0; s < 64; ++s) square_bit[s] = Bitboard(1) << s;
   for (int i = 0; i < 8; ++i) {
     rank_mask[i] = Bitboard(0xFF) << (8 * i);
