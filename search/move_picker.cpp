@@ -3,6 +3,7 @@
 // the rest in list order; and the killer and history memories it is fed with.
 #include "search/move_picker.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "driver/log_files.h"
@@ -26,18 +27,19 @@ namespace {
 constexpr int HASH_MOVE_SCORE = -100000;  // keeps the hash move behind every capture
 
 // The first slot holding the largest history value above 0, or nullptr.
-// Erased slots (0) never qualify.
+// Erased slots (0) never qualify: they read history[0], the entry of a1-a1,
+// which no move can raise above 0. The walk has no branch on the values.
 Move* BestHistorySlot(Move* from, Move* end) {
-  Move* best = nullptr;
+  const std::ptrdiff_t n = end - from;
+  std::ptrdiff_t best = -1;
   int64_t best_value = 0;
-  for (Move* slot = from; slot < end; ++slot) {
-    const Move m = *slot;
-    if (m != 0 && history[m & 0xfff] > best_value) {
-      best_value = history[m & 0xfff];
-      best = slot;
-    }
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    const int64_t value = history[from[i] & 0xfff];
+    const bool better = value > best_value;
+    best_value = better ? value : best_value;
+    best = better ? i : best;
   }
-  return best;
+  return best < 0 ? nullptr : from + best;
 }
 
 }  // namespace
