@@ -12,10 +12,25 @@ extern int highest_bit_table[65536];
 // Fills both scan tables (called by InitTables at its fixed step).
 void BuildBitScanTables();
 
-// Lowest set bit; set must not be empty.
-inline int FirstBit(Bitboard set) { return __builtin_ctzll(set); }
+// Lowest set bit; set must not be empty. A 32-bit build scans the two halves
+// itself: its 64-bit built-ins are library calls.
+inline int FirstBit(Bitboard set) {
+#if UINTPTR_MAX > 0xFFFFFFFFu
+  return __builtin_ctzll(set);
+#else
+  const uint32_t low = uint32_t(set);
+  return low ? __builtin_ctz(low) : 32 + __builtin_ctz(uint32_t(set >> 32));
+#endif
+}
 // Highest set bit; set must not be empty.
-inline int LastBit(Bitboard set) { return 63 - __builtin_clzll(set); }
+inline int LastBit(Bitboard set) {
+#if UINTPTR_MAX > 0xFFFFFFFFu
+  return 63 - __builtin_clzll(set);
+#else
+  const uint32_t high = uint32_t(set >> 32);
+  return high ? 63 - __builtin_clz(high) : 31 - __builtin_clz(uint32_t(set));
+#endif
+}
 // Branch-free and inline: the compiler's built-in becomes a library call on
 // processors it may not assume to have a population-count instruction. A
 // 32-bit build counts the two halves in 32-bit words.

@@ -37,7 +37,7 @@ constexpr int KING_PLACEMENT = 10;
 
 constexpr int LAZY_MARGIN = 100;
 
-inline int Lowest(Bitboard set) { return __builtin_ctzll(set); }
+inline int Lowest(Bitboard set) { return FirstBit(set); }
 
 // The two ways of counting squares. The hardware count is inlined only into
 // the copy of the evaluation compiled for processors that have the

@@ -19,7 +19,7 @@ constexpr int PASSED_PER_RANK = 6;
 constexpr int ISOLATED = -2;
 
 inline int Count(Bitboard set) { return PopCount(set); }
-inline int Lowest(Bitboard set) { return __builtin_ctzll(set); }
+inline int Lowest(Bitboard set) { return FirstBit(set); }
 
 int ComputePawnStructure(Bitboard white, Bitboard black) {
   int score = SEVENTH_RANK * (Count(white & RANK_7) - Count(black & RANK_2));

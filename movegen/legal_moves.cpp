@@ -2,6 +2,7 @@
 // only if the mover's king is safe after making it on a scratch copy; and
 // CountLegalMoves, their number, which makes only the moves that may expose
 // the king.
+#include "board/bits.h"
 #include "board/make_move.h"
 #include "board/position_copy.h"
 #include "board/side_fields.h"
@@ -44,11 +45,11 @@ Bitboard PinnedPieces(const Position& p) {
   const Bitboard own = PiecesOf<US>(p);
   Bitboard pinned = 0;
   for (Bitboard set = BishopAttacks(p, king) & own; set; set &= set - 1) {
-    const int q = __builtin_ctzll(set);
+    const int q = FirstBit(set);
     if (FirstBeyond(p, q, direction_table[king][q]) & BishopsQueensOf<THEM>(p)) pinned |= Bitboard(1) << q;
   }
   for (Bitboard set = RookAttacks(p, king) & own; set; set &= set - 1) {
-    const int q = __builtin_ctzll(set);
+    const int q = FirstBit(set);
     if (FirstBeyond(p, q, direction_table[king][q]) & RooksQueensOf<THEM>(p)) pinned |= Bitboard(1) << q;
   }
   return pinned;
