@@ -2,7 +2,8 @@
 // from real games to a fixed depth, each from empty tables and fresh search
 // state, and prints the node count and nodes per second of each position
 // and of all of them. It then starts the engine program, measures the time
-// from its start to its banner and, after "quit", its peak resident memory.
+// from its start to its banner and, after "quit", its peak resident memory,
+// also once after a short search.
 // The last line is the total node count: the signature of the search tree,
 // the same in every build, which changes only when the tree does.
 //
@@ -195,7 +196,9 @@ bool ReadUntil(int fd, const char* wanted, double deadline, std::string& seen) {
   }
 }
 
-EngineRun RunEngineOnce(const char* path) {
+// After the banner, session (if any) is sent and the run waits until the
+// engine has written awaited; then "quit" ends it.
+EngineRun RunEngineOnce(const char* path, const char* session, const char* awaited) {
   EngineRun run = {false, 0, 0};
   char folder[] = "/tmp/tarn-bench-XXXXXX";
   if (!mkdtemp(folder)) return run;
@@ -224,8 +227,14 @@ EngineRun RunEngineOnce(const char* path) {
     std::string seen;
     const bool banner = ReadUntil(from_engine[0], kBanner, start + 5.0, seen);
     const double arrived = Now();
+    bool answered = banner;
+    if (banner && session) {
+      const ssize_t length = ssize_t(std::strlen(session));
+      answered = write(to_engine[1], session, size_t(length)) == length &&
+                 ReadUntil(from_engine[0], awaited, Now() + 60.0, seen);
+    }
     const char quit[] = "quit\n";
-    const bool sent = write(to_engine[1], quit, sizeof quit - 1) == ssize_t(sizeof quit - 1);
+    const bool sent = answered && write(to_engine[1], quit, sizeof quit - 1) == ssize_t(sizeof quit - 1);
     close(to_engine[1]);
     const bool ended = sent && ReadUntil(from_engine[0], nullptr, Now() + 5.0, seen);
     if (!ended) kill(pid, SIGKILL);
@@ -268,12 +277,17 @@ struct EngineFigures {
   double median_ms, best_ms;
   int good_runs;
   long peak_kib;
+  long search_peak_kib;  // after one short search, 0 if it failed
 };
+
+// A short timed search as the engine's first move: it fills much of the
+// transposition table, which start-up leaves untouched.
+constexpr char kSearchSession[] = "xboard\nnew\ntime 1000\notim 1000\ngo\n";
 
 // Run before the bench fills its own tables: a child's peak resident memory
 // includes what it shared with this process between the fork and the exec.
 EngineFigures MeasureEngine(const std::string& path, int runs) {
-  EngineFigures figures = {path, std::string(), 0, 0, 0, 0};
+  EngineFigures figures = {path, std::string(), 0, 0, 0, 0, 0};
   const size_t slash = path.find_last_of('/');
   if (slash != std::string::npos) figures.name = path.substr(slash + 1);
   if (access(path.c_str(), X_OK) != 0) {
@@ -282,11 +296,13 @@ EngineFigures MeasureEngine(const std::string& path, int runs) {
   }
   double times[64];
   for (int i = 0; i < runs; ++i) {
-    const EngineRun run = RunEngineOnce(path.c_str());
+    const EngineRun run = RunEngineOnce(path.c_str(), nullptr, nullptr);
     if (!run.ok) continue;
     times[figures.good_runs++] = run.startup_ms;
     figures.peak_kib = std::max(figures.peak_kib, run.peak_kib);
   }
+  const EngineRun searched = RunEngineOnce(path.c_str(), kSearchSession, "\nmove ");
+  if (searched.ok) figures.search_peak_kib = searched.peak_kib;
   if (figures.good_runs == 0) {
     figures.note = "not measured (the program did not show its banner and quit)";
     return figures;
@@ -307,6 +323,11 @@ void PrintEngineFigures(const EngineFigures& figures) {
               figures.median_ms, figures.good_runs, figures.best_ms);
   std::printf("%s peak resident memory: %.1f MiB (%ld KiB)\n", name,
               double(figures.peak_kib) / 1024.0, figures.peak_kib);
+  if (figures.search_peak_kib > 0)
+    std::printf("%s peak resident memory after one search: %.1f MiB (%ld KiB)\n", name,
+                double(figures.search_peak_kib) / 1024.0, figures.search_peak_kib);
+  else
+    std::printf("%s peak resident memory after one search: not measured (no move came)\n", name);
 }
 
 int Usage() {
