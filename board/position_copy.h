@@ -2,15 +2,21 @@
 // x86-64 build) a plain struct assignment of this size becomes a string-move
 // instruction whose start-up cost dominates, and copying in fixed 16-byte
 // chunks is markedly faster; without SSE2 the string move is the faster
-// choice. Either way it is a plain memory copy of the whole record.
+// choice. A 32-bit x86 build, which may not assume SSE2, asks the processor
+// at start-up and then copies through an out-of-line SSE2 copy when it can.
+// Either way it is a plain memory copy of the whole record.
 #pragma once
 
 #include <cstring>
 
 #include "board/types.h"
 
-inline void CopyPosition(Position& to, const Position& from) {
+// Decides how CopyPosition copies on this processor; InitTables calls it.
+void SelectPositionCopy();
+
 #if defined(__SSE2__)
+
+inline void CopyPosition(Position& to, const Position& from) {
   typedef long long Chunk __attribute__((vector_size(16), aligned(4), may_alias));
   constexpr unsigned kChunks = sizeof(Position) / sizeof(Chunk);
   constexpr unsigned kTail = sizeof(Position) % sizeof(Chunk);
@@ -21,7 +27,22 @@ inline void CopyPosition(Position& to, const Position& from) {
   if constexpr (kTail != 0)
     std::memcpy(reinterpret_cast<char*>(&to) + sizeof(Position) - kTail,
                 reinterpret_cast<const char*>(&from) + sizeof(Position) - kTail, kTail);
-#else
-  to = from;
-#endif
 }
+
+#elif defined(__i386__)
+
+extern int sse2_position_copy;  // 1 when the processor has SSE2
+void CopyPositionSse2(Position& to, const Position& from);
+
+inline void CopyPosition(Position& to, const Position& from) {
+  if (sse2_position_copy)
+    CopyPositionSse2(to, from);
+  else
+    to = from;
+}
+
+#else
+
+inline void CopyPosition(Position& to, const Position& from) { to = from; }
+
+#endif

@@ -6,6 +6,7 @@
 
 #include "board/bits.h"
 #include "board/keys.h"
+#include "board/position_copy.h"
 #include "driver/platform.h"
 #include "eval/evaluate.h"
 #include "search/hash_table.h"
@@ -128,6 +129,7 @@ void BuildSliders() {
 }  // namespace
 
 void InitTablesAtStart() {
+  SelectPositionCopy();
   AdviseLargePages(hash_table, sizeof hash_table);
   AdviseLargePages(pawn_hash_table, sizeof pawn_hash_table);
   for (int s = 0; s < 64; ++s) square_bit[s] = Bitboard(1) << s;
