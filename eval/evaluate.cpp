@@ -1,6 +1,7 @@
 // Static evaluation of a position for the side to move: the bare-minor draw
 // rule, the lazy exit on material, material, the twelve positional terms for
-// each colour and the cached pawn-structure score.
+// each colour and the cached pawn-structure score. The full evaluation is
+// compiled twice, once for processors with a population-count instruction.
 #include "board/bits.h"
 #include "board/new_game.h"
 #include "eval/evaluate.h"
