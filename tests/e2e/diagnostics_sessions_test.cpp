@@ -6,30 +6,9 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/session_text.h"
 
 namespace {
-
-// The log as lines ending in "\n": the Windows program writes it in text
-// mode, with "\r\n" line ends.
-std::string LogText(const Result& result) {
-  const auto found = result.files.find("log.txt");
-  if (found == result.files.end()) return "(no log.txt)";
-  std::string text;
-  for (size_t i = 0; i < found->second.size(); ++i) {
-    if (found->second[i] == '\r' && i + 1 < found->second.size() && found->second[i + 1] == '\n') continue;
-    text += found->second[i];
-  }
-  return text;
-}
-
-const std::string kBanner = "\nTarn 0.90 JA by Ostvar, Netherlands.";
-const std::string kPrompt = "\n> ";
-
-std::string Transcript(std::initializer_list<std::string> replies) {
-  std::string out = kBanner + kPrompt;
-  for (const std::string& reply : replies) out += reply + kPrompt;
-  return out;
-}
 
 std::string InitialBoard() {
   const std::string border = " +--+--+--+--+--+--+--+--+\n";

@@ -9,21 +9,9 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/session_text.h"
 
 namespace {
-
-// The log as lines ending in "\n": the Windows program writes it in text
-// mode, with "\r\n" line ends.
-std::string LogText(const Result& result) {
-  const auto found = result.files.find("log.txt");
-  if (found == result.files.end()) return "(no log.txt)";
-  std::string text;
-  for (size_t i = 0; i < found->second.size(); ++i) {
-    if (found->second[i] == '\r' && i + 1 < found->second.size() && found->second[i + 1] == '\n') continue;
-    text += found->second[i];
-  }
-  return text;
-}
 
 // Every "move %s" answer of a session, in order.
 std::vector<std::string> Answers(const std::string& output) {

@@ -16,21 +16,12 @@
 #include "driver/notation.h"
 #include "movegen/tables.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/session_text.h"
 
 namespace {
 
 constexpr size_t kEntryBytes = 16;
 constexpr size_t kHashFileBytes = size_t(1) << 26;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-    lines.push_back(text.substr(from, end - from));
-  }
-  if (from < text.size()) lines.push_back(text.substr(from));
-  return lines;
-}
 
 std::vector<std::string> Answers(const std::string& output) {
   std::vector<std::string> moves;
@@ -113,7 +104,7 @@ TEST_P(HashGarbageSession, GarbledFieldsNeverLeadToAnIllegalMove) {
       EXPECT_EQ(answers.size(), 3u) << what << result.output;
       const auto log = result.files.find("log.txt");
       ASSERT_NE(log, result.files.end()) << what;
-      const std::vector<std::string> moves = Lines(WithUnixNewlines(log->second));
+      const std::vector<std::string> moves = SplitLines(WithUnixNewlines(log->second));
       EXPECT_EQ(moves.size(), 5u) << what << result.output;
       EXPECT_EQ(FirstIllegal(moves), "") << what << result.output;
     }

@@ -15,33 +15,11 @@
 #include "driver/notation.h"
 #include "movegen/tables.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/session_text.h"
 
 namespace {
 
-const std::string kBanner = "\nTarn 0.90 JA by Ostvar, Netherlands.";
-const std::string kPrompt = "\n> ";
 const std::string kFiles = "   a  b  c  d  e  f  g  h\n";
-
-std::string Transcript(const std::vector<std::string>& replies) {
-  std::string out = kBanner + kPrompt;
-  for (const std::string& reply : replies) out += reply + kPrompt;
-  return out;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-    lines.push_back(text.substr(from, end - from));
-  }
-  if (from < text.size()) lines.push_back(text.substr(from));
-  return lines;
-}
-
-std::string LogText(const Result& result) {
-  const auto found = result.files.find("log.txt");
-  return found == result.files.end() ? "(no log.txt)" : WithUnixNewlines(found->second);
-}
 
 // The board drawing of a position, as "display" makes it.
 std::string Drawing(const Position& p) {
@@ -88,7 +66,7 @@ std::string LastDrawing(const std::string& output) {
 // The game went on: `last` was the last move logged, and the last drawing
 // shows the position that the logged moves made.
 void ExpectTheGameOfTheLog(const Result& result, const std::string& last) {
-  const std::vector<std::string> moves = Lines(LogText(result));
+  const std::vector<std::string> moves = SplitLines(LogText(result));
   ASSERT_FALSE(moves.empty()) << result.output;
   EXPECT_EQ(moves.back(), last);
   EXPECT_EQ(LastDrawing(result.output), DrawingAfter(moves)) << result.output;
@@ -257,7 +235,7 @@ TEST_P(HostileSession, ReadingItsOwnLogEnds) {
   EXPECT_EQ(result.output, Transcript({"", "", "", "", "", "1/2-1/2 (Draw by repetition)\n", "",
                                        DrawingAfter({"e2e4"})}));
   ExpectTheGameOfTheLog(result, "e2e4");
-  EXPECT_EQ(Lines(LogText(result)).size(), 9u);
+  EXPECT_EQ(SplitLines(LogText(result)).size(), 9u);
 
   // "testgame" starts the game afresh, so the log's first move is legal
   // again; it stops at the first move the search plays otherwise, or at the
@@ -267,7 +245,7 @@ TEST_P(HostileSession, ReadingItsOwnLogEnds) {
                    {"quit\n", 0, "Average branch factor: "}};
   result = Run(session);
   ASSERT_FALSE(result.wait_failed) << result.output;
-  EXPECT_LE(Lines(LogText(result)).size(), 8u) << result.output;
+  EXPECT_LE(SplitLines(LogText(result)).size(), 8u) << result.output;
 }
 
 TEST_P(HostileSession, ReadOfAHundredThousandReversibleMoves) {
@@ -352,7 +330,7 @@ TEST_P(HostileSession, EndOfInputWhileThinking) {
     ASSERT_FALSE(result.wait_failed) << result.output;
     const bool answers = !xboard && GetParam() != Program::TarnWin;
     EXPECT_EQ(Answers(result.output).size(), answers ? 1u : 0u) << xboard << result.output;
-    EXPECT_EQ(Lines(LogText(result)), Answers(result.output)) << xboard << result.output;
+    EXPECT_EQ(SplitLines(LogText(result)), Answers(result.output)) << xboard << result.output;
   }
 }
 
@@ -364,7 +342,7 @@ TEST_P(HostileSession, EndOfInputWhilePondering) {
   ASSERT_FALSE(result.wait_failed) << result.output;
   const std::vector<std::string> answers = Answers(result.output);
   ASSERT_EQ(answers.size(), 1u) << result.output;
-  EXPECT_EQ(Lines(LogText(result)), std::vector<std::string>({"e2e4", answers[0]}));
+  EXPECT_EQ(SplitLines(LogText(result)), std::vector<std::string>({"e2e4", answers[0]}));
 }
 
 struct FlipCase {

@@ -7,35 +7,13 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/session_text.h"
 
 namespace {
 
-// The log as lines ending in "\n": the Windows program writes it in text
-// mode, with "\r\n" line ends.
-std::string LogText(const Result& result) {
-  const auto found = result.files.find("log.txt");
-  if (found == result.files.end()) return "(no log.txt)";
-  std::string text;
-  for (size_t i = 0; i < found->second.size(); ++i) {
-    if (found->second[i] == '\r' && i + 1 < found->second.size() && found->second[i + 1] == '\n') continue;
-    text += found->second[i];
-  }
-  return text;
-}
-
-const std::string kBanner = "\nTarn 0.90 JA by Ostvar, Netherlands.";
-const std::string kPrompt = "\n> ";
 const std::string kFeatures =
     "feature colors=1 myname=\"TARN 0.90 JA by Ostvar, Nl.\" time=1 pause=0 "
     "variants=\"normal\" sigint=0 sigterm=0 name=1 reuse=0 done=1";
-
-// The output of a session whose lines each wrote `replies[i]`: the banner,
-// then a prompt before every line read, the last one at end of input.
-std::string Transcript(std::initializer_list<std::string> replies) {
-  std::string out = kBanner + kPrompt;
-  for (const std::string& reply : replies) out += reply + kPrompt;
-  return out;
-}
 
 // Black's only mating answer after 1.f3 e5 2.g4 ends the search at its
 // first iteration, so the clock lines show what the settings made of the

@@ -1,0 +1,36 @@
+// Texts shared by the end-to-end sessions: the banner and prompt, expected
+// transcripts, and the log file as Unix text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+inline const std::string kBanner = "\nTarn 0.90 JA by Ostvar, Netherlands.";
+inline const std::string kPrompt = "\n> ";
+
+// The output of a session whose lines each wrote `replies[i]`: the banner,
+// then each reply followed by the next prompt.
+inline std::string Transcript(const std::vector<std::string>& replies) {
+  std::string out = kBanner + kPrompt;
+  for (const std::string& reply : replies) out += reply + kPrompt;
+  return out;
+}
+
+// The lines of a text, without their "\n"; a last line without one counts.
+inline std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+    lines.push_back(text.substr(from, end - from));
+  }
+  if (from < text.size()) lines.push_back(text.substr(from));
+  return lines;
+}
+
+// "log.txt" with Unix line ends (the Windows program writes "\r\n").
+inline std::string LogText(const Result& result) {
+  const auto found = result.files.find("log.txt");
+  return found == result.files.end() ? "(no log.txt)" : WithUnixNewlines(found->second);
+}
