@@ -14,9 +14,9 @@
 // Decides how CopyPosition copies on this processor; InitTables calls it.
 void SelectPositionCopy();
 
-#if defined(__SSE2__)
-
-inline void CopyPosition(Position& to, const Position& from) {
+// The record in 16-byte chunks, the tail by a plain copy. Always inlined,
+// so that it compiles to SSE2 moves wherever its caller may use them.
+__attribute__((always_inline)) inline void CopyPositionByChunks(Position& to, const Position& from) {
   typedef long long Chunk __attribute__((vector_size(16), aligned(4), may_alias));
   constexpr unsigned kChunks = sizeof(Position) / sizeof(Chunk);
   constexpr unsigned kTail = sizeof(Position) % sizeof(Chunk);
@@ -28,6 +28,10 @@ inline void CopyPosition(Position& to, const Position& from) {
     std::memcpy(reinterpret_cast<char*>(&to) + sizeof(Position) - kTail,
                 reinterpret_cast<const char*>(&from) + sizeof(Position) - kTail, kTail);
 }
+
+#if defined(__SSE2__)
+
+inline void CopyPosition(Position& to, const Position& from) { CopyPositionByChunks(to, from); }
 
 #elif defined(__i386__)
 
