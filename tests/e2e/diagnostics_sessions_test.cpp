@@ -26,12 +26,7 @@ std::string InitialBoard() {
 
 class DiagnosticSession : public ::testing::TestWithParam<Program> {
  protected:
-  Result Run(const Session& session) {
-    Result result = RunSession(GetParam(), session);
-    EXPECT_FALSE(result.timed_out) << result.output << result.error_output;
-    EXPECT_EQ(result.exit_status, 0) << result.output << result.error_output;
-    return result;
-  }
+  Result Run(const Session& session) { return RunToCleanExit(GetParam(), session); }
   Result Run(const std::string& input) { return Run(Script(input)); }
 };
 

@@ -13,16 +13,6 @@
 
 namespace {
 
-// Every "move %s" answer of a session, in order.
-std::vector<std::string> Answers(const std::string& output) {
-  std::vector<std::string> moves;
-  static const std::regex move_line("(^|\n)move ([a-h][1-8][a-h][1-8][qrbn]?|O-O|O-O-O)\n");
-  for (std::sregex_iterator it(output.begin(), output.end(), move_line), end; it != end; ++it) {
-    moves.push_back((*it)[2].str());
-  }
-  return moves;
-}
-
 bool IsFirstMove(const std::string& move, bool white) {
   static const std::set<std::string> white_moves = {
       "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",

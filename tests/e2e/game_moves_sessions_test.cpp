@@ -17,12 +17,7 @@ std::string Lines(std::initializer_list<const char*> lines) {
 
 class GameMoveSession : public ::testing::TestWithParam<Program> {
  protected:
-  Result Run(const std::string& input) {
-    Result result = RunSession(GetParam(), Script(input));
-    EXPECT_FALSE(result.timed_out) << result.output << result.error_output;
-    EXPECT_EQ(result.exit_status, 0) << result.output << result.error_output;
-    return result;
-  }
+  Result Run(const std::string& input) { return RunToCleanExit(GetParam(), Script(input)); }
 };
 
 TEST_P(GameMoveSession, MoveTextAndItsErrors) {

@@ -23,15 +23,6 @@ namespace {
 constexpr size_t kEntryBytes = 16;
 constexpr size_t kHashFileBytes = size_t(1) << 26;
 
-std::vector<std::string> Answers(const std::string& output) {
-  std::vector<std::string> moves;
-  static const std::regex move_line("(^|\n)move ([a-h][1-8][a-h][1-8][qrbn]?|O-O|O-O-O)\n");
-  for (std::sregex_iterator it(output.begin(), output.end(), move_line), end; it != end; ++it) {
-    moves.push_back((*it)[2].str());
-  }
-  return moves;
-}
-
 // The first logged move that is not legal where it was played, or "".
 std::string FirstIllegal(const std::vector<std::string>& moves) {
   static const bool tables = (InitTables(), true);

@@ -72,16 +72,6 @@ void ExpectTheGameOfTheLog(const Result& result, const std::string& last) {
   EXPECT_EQ(LastDrawing(result.output), DrawingAfter(moves)) << result.output;
 }
 
-// The moves of the session's answers, in order.
-std::vector<std::string> Answers(const std::string& output) {
-  std::vector<std::string> moves;
-  static const std::regex move_line("(^|\n)move ([a-h][1-8][a-h][1-8][qrbn]?|O-O|O-O-O)\n");
-  for (std::sregex_iterator it(output.begin(), output.end(), move_line), end; it != end; ++it) {
-    moves.push_back((*it)[2].str());
-  }
-  return moves;
-}
-
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -90,12 +80,7 @@ size_t Count(const std::string& text, const std::string& part) {
 
 class HostileSession : public ::testing::TestWithParam<Program> {
  protected:
-  Result Run(const Session& session) {
-    Result result = RunSession(GetParam(), session);
-    EXPECT_FALSE(result.timed_out) << result.output << result.error_output;
-    EXPECT_EQ(result.exit_status, 0) << result.output << result.error_output;
-    return result;
-  }
+  Result Run(const Session& session) { return RunToCleanExit(GetParam(), session); }
   Result Run(const std::string& input) { return Run(Script(input)); }
 };
 

@@ -22,12 +22,7 @@ const std::string kMateInOne = "force\nf2f3\ne7e5\ng2g4\ngo\n";
 
 class ProtocolSession : public ::testing::TestWithParam<Program> {
  protected:
-  Result Run(const std::string& input) {
-    Result result = RunSession(GetParam(), Script(input));
-    EXPECT_FALSE(result.timed_out) << result.output << result.error_output;
-    EXPECT_EQ(result.exit_status, 0) << result.output << result.error_output;
-    return result;
-  }
+  Result Run(const std::string& input) { return RunToCleanExit(GetParam(), Script(input)); }
 };
 
 TEST_P(ProtocolSession, StartsWithTheBannerAndPrompt) {

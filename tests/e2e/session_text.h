@@ -2,6 +2,7 @@
 // transcripts, and the log file as Unix text.
 #pragma once
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,4 +34,22 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
 inline std::string LogText(const Result& result) {
   const auto found = result.files.find("log.txt");
   return found == result.files.end() ? "(no log.txt)" : WithUnixNewlines(found->second);
+}
+
+// The moves of the session's "move %s" answers, in order.
+inline std::vector<std::string> Answers(const std::string& output) {
+  std::vector<std::string> moves;
+  static const std::regex move_line("(^|\n)move ([a-h][1-8][a-h][1-8][qrbn]?|O-O|O-O-O)\n");
+  for (std::sregex_iterator it(output.begin(), output.end(), move_line), end; it != end; ++it) {
+    moves.push_back((*it)[2].str());
+  }
+  return moves;
+}
+
+// Runs a session that must end by itself with exit status 0.
+inline Result RunToCleanExit(Program program, const Session& session) {
+  Result result = RunSession(program, session);
+  EXPECT_FALSE(result.timed_out) << result.output << result.error_output;
+  EXPECT_EQ(result.exit_status, 0) << result.output << result.error_output;
+  return result;
 }
