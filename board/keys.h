@@ -6,7 +6,7 @@
 
 extern uint64_t piece_keys[2][7][64];  // [colour][piece code][square]
 extern uint64_t enpassant_keys[64];
-extern uint64_t castling_keys[4];      // WhiteOO, WhiteOOO, blackOO, blackOOO
+extern uint64_t castling_keys[4];  // WhiteOO, WhiteOOO, blackOO, blackOOO
 extern uint64_t repetition_key;
 extern uint64_t side_key;
 

@@ -14,13 +14,13 @@ int game_ply = 0;
 namespace {
 
 constexpr int kInitialBoard[64] = {
-    ROOK,  KNIGHT, BISHOP, QUEEN, KING,  BISHOP, KNIGHT, ROOK,   //
-    PAWN,  PAWN,   PAWN,   PAWN,  PAWN,  PAWN,   PAWN,   PAWN,   //
-    0,     0,      0,      0,     0,     0,      0,      0,      //
-    0,     0,      0,      0,     0,     0,      0,      0,      //
-    0,     0,      0,      0,     0,     0,      0,      0,      //
-    0,     0,      0,      0,     0,     0,      0,      0,      //
-    -PAWN, -PAWN,  -PAWN,  -PAWN, -PAWN, -PAWN,  -PAWN,  -PAWN,  //
+    ROOK,  KNIGHT,  BISHOP,  QUEEN,  KING,  BISHOP,  KNIGHT,  ROOK,   //
+    PAWN,  PAWN,    PAWN,    PAWN,   PAWN,  PAWN,    PAWN,    PAWN,   //
+    0,     0,       0,       0,      0,     0,       0,       0,      //
+    0,     0,       0,       0,      0,     0,       0,       0,      //
+    0,     0,       0,       0,      0,     0,       0,       0,      //
+    0,     0,       0,       0,      0,     0,       0,       0,      //
+    -PAWN, -PAWN,   -PAWN,   -PAWN,  -PAWN, -PAWN,   -PAWN,   -PAWN,  //
     -ROOK, -KNIGHT, -BISHOP, -QUEEN, -KING, -BISHOP, -KNIGHT, -ROOK,
 };
 

@@ -39,10 +39,8 @@ extern int sse2_position_copy;  // 1 when the processor has SSE2
 void CopyPositionSse2(Position& to, const Position& from);
 
 inline void CopyPosition(Position& to, const Position& from) {
-  if (sse2_position_copy)
-    CopyPositionSse2(to, from);
-  else
-    to = from;
+  if (sse2_position_copy) CopyPositionSse2(to, from);
+  else to = from;
 }
 
 #else

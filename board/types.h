@@ -19,14 +19,14 @@ constexpr Move WHITE_OOO_MOVE = 24708;  // e1c1
 constexpr Move BLACK_OO_MOVE = 28604;   // e8g8
 constexpr Move BLACK_OOO_MOVE = 28348;  // e8c8
 
-constexpr int MAX_PLY = 20;            // per-ply rows 0..19
+constexpr int MAX_PLY = 20;  // per-ply rows 0..19
 constexpr int KEY_HISTORY_SIZE = 1056;
 
 // Scores, centipawns from the side to move's point of view.
 constexpr int INFINITE_SCORE = 20000;
-constexpr int MATE_SCORE = 10000;      // a side mated at ply p scores p - 10000
-constexpr int MATE_THRESHOLD = 9000;   // magnitude above this is a mate score
-constexpr int DRAW_SCORE = 30;         // -30 for engine_side to move, +30 otherwise
+constexpr int MATE_SCORE = 10000;     // a side mated at ply p scores p - 10000
+constexpr int MATE_THRESHOLD = 9000;  // magnitude above this is a mate score
+constexpr int DRAW_SCORE = 30;        // -30 for engine_side to move, +30 otherwise
 
 inline int MoveFrom(Move m) { return int(m & 63); }
 inline int MoveTo(Move m) { return int((m >> 6) & 63); }
@@ -34,8 +34,7 @@ inline int MovePiece(Move m) { return int((m >> 12) & 7); }
 inline int MoveCaptured(Move m) { return int((m >> 15) & 7); }
 inline int MovePromotion(Move m) { return int((m >> 18) & 7); }
 inline Move MoveWord(int from, int to, int piece, int captured, int promotion) {
-  return Move(from) | Move(to) << 6 | Move(piece) << 12 | Move(captured) << 15 |
-         Move(promotion) << 18;
+  return Move(from) | Move(to) << 6 | Move(piece) << 12 | Move(captured) << 15 | Move(promotion) << 18;
 }
 
 inline int FileOf(int square) { return square & 7; }

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-extern int time_left;     // centiseconds
-extern int increment;     // seconds
+extern int time_left;  // centiseconds
+extern int increment;  // seconds
 extern long search_start_ms;
 extern unsigned long soft_limit;  // centiseconds
 extern unsigned long hard_limit;  // centiseconds

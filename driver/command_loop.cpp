@@ -26,9 +26,7 @@ bool IsTrailingSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-bool IsWordSpace(int c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+bool IsWordSpace(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 bool Is(const char* line, const char* word) { return strcmp(line, word) == 0; }
 bool Begins(const char* line, const char* word, size_t n) { return strncmp(line, word, n) == 0; }
@@ -80,7 +78,7 @@ Ending GameMoveLine(const char* line) {
 }
 
 const char* const IGNORED_LINES[] = {
-    "accepted colors", "accepted time", "accepted pause", "accepted sigint", "accepted sigterm",
+    "accepted colors", "accepted time",  "accepted pause",    "accepted sigint", "accepted sigterm",
     "accepted name",   "accepted reuse", "accepted variants", "accepted done",
 };
 

@@ -6,8 +6,8 @@
 #include "board/types.h"
 
 void DrawBoard(const Position& p);
-void PrintEvaluation(Position& p);            // "eval", from White's side
-void PrintMoveWord(const char* number);       // "printmove"
+void PrintEvaluation(Position& p);                  // "eval", from White's side
+void PrintMoveWord(const char* number);             // "printmove"
 void TracePv(const char* const* moves, int count);  // "tracepv": the tokens after the word
 // "read" and "testgame": 1 when the file was processed, 0 when it could
 // not be opened.

@@ -8,11 +8,16 @@ namespace {
 
 int PromotionCode(char c) {
   switch (c) {
-    case 'b': return BISHOP;
-    case 'n': return KNIGHT;
-    case 'r': return ROOK;
-    case 'q': return QUEEN;
-    default: return 0;
+    case 'b':
+      return BISHOP;
+    case 'n':
+      return KNIGHT;
+    case 'r':
+      return ROOK;
+    case 'q':
+      return QUEEN;
+    default:
+      return 0;
   }
 }
 
@@ -31,11 +36,20 @@ char* WriteCoordinates(Move m, char* buffer) {
   *out++ = char('a' + (to & 7));
   *out++ = char('1' + (to >> 3));
   switch (MovePromotion(m)) {
-    case QUEEN: *out++ = 'q'; break;
-    case ROOK: *out++ = 'r'; break;
-    case KNIGHT: *out++ = 'n'; break;
-    case BISHOP: *out++ = 'b'; break;
-    default: break;
+    case QUEEN:
+      *out++ = 'q';
+      break;
+    case ROOK:
+      *out++ = 'r';
+      break;
+    case KNIGHT:
+      *out++ = 'n';
+      break;
+    case BISHOP:
+      *out++ = 'b';
+      break;
+    default:
+      break;
   }
   *out = '\0';
   return buffer;

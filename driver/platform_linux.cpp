@@ -1,26 +1,25 @@
 // Linux forms of the platform layer: the millisecond wall clock from the time
 // of day, processor time, the input-waiting test and the start-up of the
 // standard streams.
-#include "driver/platform.h"
-
-#include <csignal>
-#include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <sys/mman.h>
 #include <sys/select.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
 #include "driver/engine_state.h"
+#include "driver/platform.h"
 
 long WallClockMs() {
   struct timeval now;
   gettimeofday(&now, nullptr);
   // Seconds times 1000 overflows a 32-bit long, so the sum is formed in 64
   // bits and only then cut to the signed 32-bit value every reading uses.
-  uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u +
-                static_cast<uint64_t>(now.tv_usec) / 1000u;
+  uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_usec) / 1000u;
   return static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(ms)));
 }
 

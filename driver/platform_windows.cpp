@@ -1,16 +1,16 @@
 // Windows forms of the platform layer: the millisecond wall clock from the
 // system tick count, processor time, the input-waiting test for a pipe, a
 // console or a file, and the start-up of the standard streams.
-#include "driver/platform.h"
-
-#include <csignal>
-#include <climits>
-#include <cstdint>
-#include <cstdio>
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+
+#include "driver/platform.h"
 
 long WallClockMs() {
   // The tick count wraps after 49.7 days; every reading is cut to the same

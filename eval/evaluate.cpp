@@ -2,9 +2,10 @@
 // rule, the lazy exit on material, material, the twelve positional terms for
 // each colour and the cached pawn-structure score. The full evaluation is
 // compiled twice, once for processors with a population-count instruction.
+#include "eval/evaluate.h"
+
 #include "board/bits.h"
 #include "board/new_game.h"
-#include "eval/evaluate.h"
 #include "movegen/tables.h"
 
 namespace {

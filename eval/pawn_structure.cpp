@@ -31,23 +31,17 @@ int ComputePawnStructure(Bitboard white, Bitboard black) {
   for (Bitboard set = white; set; set &= set - 1) {
     const int square = Lowest(set);
     const int rank = RankOf(square);
-    if (white_front_mask[square] & white)
-      score += DOUBLED;  // only the frontmost pawn of a file is rewarded
-    else if (!(white_passed_mask[square] & black))
-      score += PASSED_PER_RANK * rank;
-    else
-      score += rank;
+    if (white_front_mask[square] & white) score += DOUBLED;  // only the frontmost pawn of a file is rewarded
+    else if (!(white_passed_mask[square] & black)) score += PASSED_PER_RANK * rank;
+    else score += rank;
     if (!(adjacent_files_mask[square] & white)) score += ISOLATED;
   }
   for (Bitboard set = black; set; set &= set - 1) {
     const int square = Lowest(set);
     const int rank = 7 - RankOf(square);
-    if (black_front_mask[square] & black)
-      score -= DOUBLED;
-    else if (!(black_passed_mask[square] & white))
-      score -= PASSED_PER_RANK * rank;
-    else
-      score -= rank;
+    if (black_front_mask[square] & black) score -= DOUBLED;
+    else if (!(black_passed_mask[square] & white)) score -= PASSED_PER_RANK * rank;
+    else score -= rank;
     if (!(adjacent_files_mask[square] & black)) score -= ISOLATED;
   }
   return score;

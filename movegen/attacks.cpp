@@ -50,13 +50,20 @@ int MoverInCheck(const Position& c) {
 Bitboard PieceAttacks(const Position& p, int square) {
   const int code = p.board[square];
   switch (code < 0 ? -code : code) {
-    case PAWN: return code > 0 ? white_pawn_attacks[square] : black_pawn_attacks[square];
-    case BISHOP: return BishopAttacks(p, square);
-    case KNIGHT: return knight_attacks[square];
-    case ROOK: return RookAttacks(p, square);
-    case QUEEN: return QueenAttacks(p, square);
-    case KING: return king_attacks[square];
-    default: return 0;
+    case PAWN:
+      return code > 0 ? white_pawn_attacks[square] : black_pawn_attacks[square];
+    case BISHOP:
+      return BishopAttacks(p, square);
+    case KNIGHT:
+      return knight_attacks[square];
+    case ROOK:
+      return RookAttacks(p, square);
+    case QUEEN:
+      return QueenAttacks(p, square);
+    case KING:
+      return king_attacks[square];
+    default:
+      return 0;
   }
 }
 

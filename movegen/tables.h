@@ -31,24 +31,14 @@ void InitTables();
 // would only cost start-up time and make every page of them resident.
 void InitTablesAtStart();
 
-inline Bitboard RankAttacks(const Position& p, int s) {
-  return rank_attacks[s][p.diag_rank_occ[s >> 3]];
-}
-inline Bitboard FileAttacks(const Position& p, int s) {
-  return file_attacks[s][p.diag_file_occ[s & 7]];
-}
+inline Bitboard RankAttacks(const Position& p, int s) { return rank_attacks[s][p.diag_rank_occ[s >> 3]]; }
+inline Bitboard FileAttacks(const Position& p, int s) { return file_attacks[s][p.diag_file_occ[s & 7]]; }
 inline Bitboard DiagA1Attacks(const Position& p, int s) {
   return diag_a1_attacks[s][p.diag_a1_occ[(s & 7) + (s >> 3)]];
 }
 inline Bitboard DiagH1Attacks(const Position& p, int s) {
   return diag_h1_attacks[s][p.diag_h1_occ[(s & 7) - (s >> 3) + 7]];
 }
-inline Bitboard BishopAttacks(const Position& p, int s) {
-  return DiagA1Attacks(p, s) | DiagH1Attacks(p, s);
-}
-inline Bitboard RookAttacks(const Position& p, int s) {
-  return RankAttacks(p, s) | FileAttacks(p, s);
-}
-inline Bitboard QueenAttacks(const Position& p, int s) {
-  return BishopAttacks(p, s) | RookAttacks(p, s);
-}
+inline Bitboard BishopAttacks(const Position& p, int s) { return DiagA1Attacks(p, s) | DiagH1Attacks(p, s); }
+inline Bitboard RookAttacks(const Position& p, int s) { return RankAttacks(p, s) | FileAttacks(p, s); }
+inline Bitboard QueenAttacks(const Position& p, int s) { return BishopAttacks(p, s) | RookAttacks(p, s); }

@@ -20,18 +20,14 @@ constexpr int FILE_CHUNK_ENTRIES = 4096;
 unsigned char file_buffer[FILE_CHUNK_ENTRIES * ENTRY_BYTES];
 
 // A position seen once before on the path or in the game has entries of its own.
-inline uint64_t LookupKey(const Position& p) {
-  return p.repeated ? p.hash_key ^ repetition_key : p.hash_key;
-}
+inline uint64_t LookupKey(const Position& p) { return p.repeated ? p.hash_key ^ repetition_key : p.hash_key; }
 
 // Every score the search stores lies strictly inside the window. Anything
 // else comes from a loaded file (or memory gone bad) and is treated as an
 // empty entry: no caller may negate INT_MIN, and a bound of exactly +-20000
 // would let a root move score no better than the window's edge and leave
 // the root without a best move.
-inline bool ScoreInWindow(int32_t score) {
-  return score > -INFINITE_SCORE && score < INFINITE_SCORE;
-}
+inline bool ScoreInWindow(int32_t score) { return score > -INFINITE_SCORE && score < INFINITE_SCORE; }
 
 void PutLittleEndian(unsigned char* out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
@@ -79,10 +75,8 @@ void StoreHash(const Position& position, int ply, int end, int score, int bound,
   const uint64_t key = LookupKey(position);
   HashEntry& entry = hash_table[key & INDEX_MASK];
   if (bound == HASH_EXACT) {
-    if (score > MATE_THRESHOLD)
-      score += ply;
-    else if (score < -MATE_THRESHOLD)
-      score -= ply;
+    if (score > MATE_THRESHOLD) score += ply;
+    else if (score < -MATE_THRESHOLD) score -= ply;
   }
   entry.score = score;
   entry.key = key;

@@ -149,8 +149,8 @@ Move Iterate(const Position& position, int ponder, int max_depth) {
     const int v = RootSearch(depth);
     if (abort_search) break;
     last_score = v;
-    if (v > MATE_THRESHOLD) break;         // the engine mates
-    if (v < depth - MATE_SCORE) break;     // the engine is mated within this depth
+    if (v > MATE_THRESHOLD) break;      // the engine mates
+    if (v < depth - MATE_SCORE) break;  // the engine is mated within this depth
     const int64_t count = search_nodes - start_count;
     if (depth > 1) branch_factor = double(count) / double(previous_count);
     previous_count = count;

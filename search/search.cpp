@@ -7,8 +7,8 @@
 
 #include "board/keys.h"
 #include "board/make_move.h"
-#include "board/position_copy.h"
 #include "board/new_game.h"
+#include "board/position_copy.h"
 #include "driver/clock.h"
 #include "driver/log_files.h"
 #include "driver/platform.h"
@@ -127,10 +127,8 @@ int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
   if (hash_move[ply] == 0 && scout == 0 && end - ply > 2) {
     current_move[ply] = 0;
     const int v = Search(ply, end - 2, alpha, beta, 1, 0);
-    if (v >= beta)
-      hash_move[ply] = current_move[ply];
-    else if (v > alpha)
-      hash_move[ply] = pv[ply][0];
+    if (v >= beta) hash_move[ply] = current_move[ply];
+    else if (v > alpha) hash_move[ply] = pv[ply][0];
   }
 
   int a = alpha;
@@ -177,9 +175,7 @@ int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
 
   if (legal == 0) return in_check[ply] ? ply - MATE_SCORE : 0;
 
-  if (a > alpha)
-    StoreHash(position, ply, end, a, HASH_EXACT, pv[ply][0]);
-  else
-    StoreHash(position, ply, end, best, HASH_UPPER, 0);
+  if (a > alpha) StoreHash(position, ply, end, a, HASH_EXACT, pv[ply][0]);
+  else StoreHash(position, ply, end, best, HASH_UPPER, 0);
   return a;
 }

@@ -64,8 +64,8 @@ void EndOfSearchReport(double cpu_start, long ms_start) {
   }
   if (xboard_mode) return;
   const double nodes = double(search_nodes);
-  std::printf("Nodes: %" PRId64 "  CPU seconds: %.2f  Nodes/csecond: %.2f  Cpu=%0.2f%%\n",
-              search_nodes, cpu, Ratio(nodes, cpu), Ratio(cpu * 100000.0, ms));
+  std::printf("Nodes: %" PRId64 "  CPU seconds: %.2f  Nodes/csecond: %.2f  Cpu=%0.2f%%\n", search_nodes, cpu,
+              Ratio(nodes, cpu), Ratio(cpu * 100000.0, ms));
   std::printf("Hashtable hits: %" PRId64 " (%0.2f%%), branch factor: %.2lf\n", hash_hits,
               Ratio(100.0 * double(hash_hits), nodes), branch_factor);
   std::printf("Fail-high: %.2f%%, fail-high-first: %.2f%% (quotient=%.2f%%), quiet: %.2f%%\n",

@@ -27,9 +27,9 @@
 #include <cstring>
 #include <string>
 
+#include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/engine_state.h"
-#include "board/new_game.h"
 #include "eval/evaluate.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
@@ -77,12 +77,9 @@ const BenchPosition kPositions[] = {
      "D. Byrne v Fischer, New York 1956, ply 27"},
     {"r3r1k1/pp3pbp/1Bp3p1/8/2bP4/Q1n2N2/P4PPP/3R1K1R w - - 0 19",
      "D. Byrne v Fischer, New York 1956, ply 36"},
-    {"4r1k1/1p3pbp/1Qp3p1/8/r1b5/5N1P/P4PP1/3n2KR b - - 0 26",
-     "D. Byrne v Fischer, New York 1956, ply 51"},
-    {"3Q1bk1/1p3p1p/2p3p1/3b4/8/5N1P/r4nPK/8 b - - 2 31",
-     "D. Byrne v Fischer, New York 1956, ply 61"},
-    {"1Q6/5pk1/2p3p1/1pbbN2p/4n2P/8/r5P1/6K1 w - - 4 36",
-     "D. Byrne v Fischer, New York 1956, ply 70"},
+    {"4r1k1/1p3pbp/1Qp3p1/8/r1b5/5N1P/P4PP1/3n2KR b - - 0 26", "D. Byrne v Fischer, New York 1956, ply 51"},
+    {"3Q1bk1/1p3p1p/2p3p1/3b4/8/5N1P/r4nPK/8 b - - 2 31", "D. Byrne v Fischer, New York 1956, ply 61"},
+    {"1Q6/5pk1/2p3p1/1pbbN2p/4n2P/8/r5P1/6K1 w - - 4 36", "D. Byrne v Fischer, New York 1956, ply 70"},
     {"r1bqk2r/p2nppbp/2pp1np1/1p6/3PP3/2N1BP2/PPPQN1PP/R3KB1R w KQkq - 2 8",
      "Kasparov v Topalov, Wijk aan Zee 1999, ply 14"},
     {"r3k2r/1b1nqp1p/p1pp1npQ/1p2p3/3PP3/P1N2P2/1PP3PP/1KNR1B1R b kq - 1 13",
@@ -93,12 +90,9 @@ const BenchPosition kPositions[] = {
      "Kasparov v Topalov, Wijk aan Zee 1999, ply 45"},
     {"b2r3r/4Rp1p/p2q1np1/1p1P4/kP1Q4/P4PPB/2P4P/1K6 w - - 1 28",
      "Kasparov v Topalov, Wijk aan Zee 1999, ply 54"},
-    {"3r3r/1R3p1p/Q5p1/1p6/1kq5/2P2PPB/7P/1K6 b - - 0 33",
-     "Kasparov v Topalov, Wijk aan Zee 1999, ply 65"},
-    {"7r/3r1p1p/6p1/1p6/2q5/5PP1/1Q5P/1K1k1B2 w - - 0 38",
-     "Kasparov v Topalov, Wijk aan Zee 1999, ply 74"},
-    {"8/7p/6p1/5p2/Q4P2/2pr2P1/7P/1K2k3 w - f6 0 43",
-     "Kasparov v Topalov, Wijk aan Zee 1999, ply 84"},
+    {"3r3r/1R3p1p/Q5p1/1p6/1kq5/2P2PPB/7P/1K6 b - - 0 33", "Kasparov v Topalov, Wijk aan Zee 1999, ply 65"},
+    {"7r/3r1p1p/6p1/1p6/2q5/5PP1/1Q5P/1K1k1B2 w - - 0 38", "Kasparov v Topalov, Wijk aan Zee 1999, ply 74"},
+    {"8/7p/6p1/5p2/Q4P2/2pr2P1/7P/1K2k3 w - f6 0 43", "Kasparov v Topalov, Wijk aan Zee 1999, ply 84"},
     {"r1bqkb1r/pp1n1ppp/2p1pn2/6N1/3P4/3B4/PPP2PPP/R1BQK1NR w KQkq - 0 7",
      "Deep Blue v Kasparov, New York 1997, ply 12"},
     {"r1bk1b1r/pp1nq1p1/2p1pnBp/8/3P1B2/5N2/PPP2PPP/R2Q1RK1 b - - 3 11",
@@ -319,15 +313,14 @@ void PrintEngineFigures(const EngineFigures& figures) {
     std::printf("%s: start-up and memory %s\n", name, figures.note.c_str());
     return;
   }
-  std::printf("%s start-up to banner: %.2f ms (median of %d runs, best %.2f ms)\n", name,
-              figures.median_ms, figures.good_runs, figures.best_ms);
-  std::printf("%s peak resident memory: %.1f MiB (%ld KiB)\n", name,
-              double(figures.peak_kib) / 1024.0, figures.peak_kib);
+  std::printf("%s start-up to banner: %.2f ms (median of %d runs, best %.2f ms)\n", name, figures.median_ms,
+              figures.good_runs, figures.best_ms);
+  std::printf("%s peak resident memory: %.1f MiB (%ld KiB)\n", name, double(figures.peak_kib) / 1024.0,
+              figures.peak_kib);
   if (figures.search_peak_kib > 0)
     std::printf("%s peak resident memory after one search: %.1f MiB (%ld KiB)\n", name,
                 double(figures.search_peak_kib) / 1024.0, figures.search_peak_kib);
-  else
-    std::printf("%s peak resident memory after one search: not measured (no move came)\n", name);
+  else std::printf("%s peak resident memory after one search: not measured (no move came)\n", name);
 }
 
 int Usage() {
@@ -386,8 +379,8 @@ int main(int argc, char** argv) {
     std::printf("%2d %12lld nodes %10.0f nps  %s\n", i + 1, static_cast<long long>(nodes),
                 seconds > 0 ? double(nodes) / seconds : 0.0, kPositions[i].source);
   }
-  std::printf("total %lld nodes in %.3f s: %.0f nps\n", static_cast<long long>(total_nodes),
-              total_seconds, total_seconds > 0 ? double(total_nodes) / total_seconds : 0.0);
+  std::printf("total %lld nodes in %.3f s: %.0f nps\n", static_cast<long long>(total_nodes), total_seconds,
+              total_seconds > 0 ? double(total_nodes) / total_seconds : 0.0);
   if (measure_engine) PrintEngineFigures(engine_figures);
   std::printf("signature %lld\n", static_cast<long long>(total_nodes));
   return 0;

@@ -13,19 +13,32 @@ constexpr int kMaterial[7] = {0, 100, 300, 300, 500, 900, 0};
 
 int CodeOfLetter(char c) {
   switch (c) {
-    case 'P': return PAWN;
-    case 'B': return BISHOP;
-    case 'N': return KNIGHT;
-    case 'R': return ROOK;
-    case 'Q': return QUEEN;
-    case 'K': return KING;
-    case 'p': return -PAWN;
-    case 'b': return -BISHOP;
-    case 'n': return -KNIGHT;
-    case 'r': return -ROOK;
-    case 'q': return -QUEEN;
-    case 'k': return -KING;
-    default: return 0;
+    case 'P':
+      return PAWN;
+    case 'B':
+      return BISHOP;
+    case 'N':
+      return KNIGHT;
+    case 'R':
+      return ROOK;
+    case 'Q':
+      return QUEEN;
+    case 'K':
+      return KING;
+    case 'p':
+      return -PAWN;
+    case 'b':
+      return -BISHOP;
+    case 'n':
+      return -KNIGHT;
+    case 'r':
+      return -ROOK;
+    case 'q':
+      return -QUEEN;
+    case 'k':
+      return -KING;
+    default:
+      return 0;
   }
 }
 
@@ -46,9 +59,9 @@ bool ReadCounter(const char*& s) {
 }
 
 void FillSets(Position& p) {
-  Bitboard* const white_sets[7] = {nullptr, &p.white_pawns, &p.white_bishops, &p.white_knights,
+  Bitboard* const white_sets[7] = {nullptr,        &p.white_pawns,  &p.white_bishops, &p.white_knights,
                                    &p.white_rooks, &p.white_queens, nullptr};
-  Bitboard* const black_sets[7] = {nullptr, &p.black_pawns, &p.black_bishops, &p.black_knights,
+  Bitboard* const black_sets[7] = {nullptr,        &p.black_pawns,  &p.black_bishops, &p.black_knights,
                                    &p.black_rooks, &p.black_queens, nullptr};
   p.white_pawns = p.white_bishops = p.white_knights = p.white_rooks = p.white_queens = 0;
   p.black_pawns = p.black_bishops = p.black_knights = p.black_rooks = p.black_queens = 0;
@@ -126,11 +139,20 @@ bool ReadFen(const char* fen, Position& p) {
       int32_t* right;
       int king, rook, colour;
       switch (*s) {
-        case 'K': right = &p.WhiteOO, king = 4, rook = 7, colour = 1; break;
-        case 'Q': right = &p.WhiteOOO, king = 4, rook = 0, colour = 1; break;
-        case 'k': right = &p.blackOO, king = 60, rook = 63, colour = -1; break;
-        case 'q': right = &p.blackOOO, king = 60, rook = 56, colour = -1; break;
-        default: return false;
+        case 'K':
+          right = &p.WhiteOO, king = 4, rook = 7, colour = 1;
+          break;
+        case 'Q':
+          right = &p.WhiteOOO, king = 4, rook = 0, colour = 1;
+          break;
+        case 'k':
+          right = &p.blackOO, king = 60, rook = 63, colour = -1;
+          break;
+        case 'q':
+          right = &p.blackOOO, king = 60, rook = 56, colour = -1;
+          break;
+        default:
+          return false;
       }
       if (*right || p.board[king] != colour * KING || p.board[rook] != colour * ROOK) return false;
       *right = 1;

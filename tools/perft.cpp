@@ -93,8 +93,7 @@ int main(int argc, char** argv) {
   } else {
     nodes = Perft(root, int(depth));
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("nodes %llu\n", static_cast<unsigned long long>(nodes));
   std::printf("time %.3f s\n", seconds);
   std::printf("nodes/second %.0f\n", seconds > 0 ? double(nodes) / seconds : 0.0);

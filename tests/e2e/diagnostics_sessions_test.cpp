@@ -55,8 +55,8 @@ TEST_P(DiagnosticSession, PrintmoveAndTracepv) {
                 "tracepv e2e4 e7e5 g1f3\ntracepv e2e4 e2e4\ntracepv e2e4 e7e5 e1g1\n"
                 "display\nquit\n")
                 .output,
-            Transcript({"O-O\n", "e2e4\n", "O-O-O\n", "", "", "Invalid move: e2e4\n",
-                        "Invalid move: e1g1\n", InitialBoard()}));
+            Transcript({"O-O\n", "e2e4\n", "O-O-O\n", "", "", "Invalid move: e2e4\n", "Invalid move: e1g1\n",
+                        InitialBoard()}));
 }
 
 TEST_P(DiagnosticSession, ReadPlaysAMoveFile) {

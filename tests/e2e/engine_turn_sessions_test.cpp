@@ -14,12 +14,12 @@
 namespace {
 
 bool IsFirstMove(const std::string& move, bool white) {
-  static const std::set<std::string> white_moves = {
-      "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
-      "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
-  static const std::set<std::string> black_moves = {
-      "a7a6", "a7a5", "b7b6", "b7b5", "c7c6", "c7c5", "d7d6", "d7d5", "e7e6", "e7e5",
-      "f7f6", "f7f5", "g7g6", "g7g5", "h7h6", "h7h5", "b8a6", "b8c6", "g8f6", "g8h6"};
+  static const std::set<std::string> white_moves = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
+                                                    "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
+                                                    "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
+  static const std::set<std::string> black_moves = {"a7a6", "a7a5", "b7b6", "b7b5", "c7c6", "c7c5", "d7d6",
+                                                    "d7d5", "e7e6", "e7e5", "f7f6", "f7f5", "g7g6", "g7g5",
+                                                    "h7h6", "h7h5", "b8a6", "b8c6", "g8f6", "g8h6"};
   return (white ? white_moves : black_moves).count(move) == 1;
 }
 
@@ -65,8 +65,14 @@ TEST_P(EngineTurnSession, GoIsAnsweredAfterThinkingAndReports) {
   EXPECT_TRUE(std::regex_match(lines[++at], std::regex("  1 -?[0-9]+ 0 [0-9]+ [a-h][1-8][a-h][1-8]")))
       << result.output;
   while (at < lines.size() && lines[at].compare(0, 2, "  ") == 0) ++at;
-  const char* const report[] = {"New NPS value: ", "Nodes: ", "Hashtable hits: ", "Fail-high: ",
-                                "move ", "Stop clock, time remaining ", "", "> "};
+  const char* const report[] = {"New NPS value: ",
+                                "Nodes: ",
+                                "Hashtable hits: ",
+                                "Fail-high: ",
+                                "move ",
+                                "Stop clock, time remaining ",
+                                "",
+                                "> "};
   ASSERT_EQ(lines.size(), at + 8) << result.output;
   for (const char* start : report) {
     EXPECT_EQ(lines[at].compare(0, strlen(start), start), 0) << start << result.output;
@@ -114,8 +120,7 @@ TEST_P(EngineTurnSession, AutodisplayDrawsTheBoardAfterTheEnginesMove) {
   const size_t board = result.output.find("\n   a  b  c  d  e  f  g  h\n", stop);
   ASSERT_NE(board, std::string::npos) << result.output;
   // The drawing shows the game: Black's d-pawn has left d7.
-  EXPECT_NE(result.output.find("\n7|*p|*p|*p|  |*p|*p|*p|*p|7\n", board), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find("\n7|*p|*p|*p|  |*p|*p|*p|*p|7\n", board), std::string::npos) << result.output;
   // In xboard mode the board is not drawn.
   session.steps[0].text = "xboard\n" + session.steps[0].text;
   session.steps[1].wait_for = "\nmove ";
@@ -132,8 +137,8 @@ struct InterruptCase {
 TEST_P(EngineTurnSession, LineWhileThinkingEndsTheSearchInXboardMode) {
   REQUIRE_PROGRAM(GetParam());
   const InterruptCase cases[] = {
-      {"otim 100\n", true},  {"time 6000\n", true}, {"?\n", true},     {"eval\n", true},
-      {"draw\n", true},      {"post\n", true},      {"force\n", false}, {"new\n", false},
+      {"otim 100\n", true}, {"time 6000\n", true}, {"?\n", true},      {"eval\n", true},
+      {"draw\n", true},     {"post\n", true},      {"force\n", false}, {"new\n", false},
   };
   for (const InterruptCase& c : cases) {
     Session session;

@@ -22,12 +22,11 @@ class GameMoveSession : public ::testing::TestWithParam<Program> {
 
 TEST_P(GameMoveSession, MoveTextAndItsErrors) {
   REQUIRE_PROGRAM(GetParam());
-  const Result result = Run(Lines({"force", "e2e5", "e2e4x", "E2E4", "e2e4", "e7e5", "g1f3",
-                                   "b8c6", "f1c4", "g8f6", "O-O", "e1g1", "e8g8", "quit"}));
-  EXPECT_EQ(result.output,
-            Transcript({"", "Illegal move: e2e5\n", "Error (unknown command): e2e4x\n",
-                        "Error (unknown command): E2E4\n", "", "", "", "", "", "",
-                        "Error (unknown command): O-O\n", "", "Illegal move: e8g8\n"}));
+  const Result result = Run(Lines({"force", "e2e5", "e2e4x", "E2E4", "e2e4", "e7e5", "g1f3", "b8c6", "f1c4",
+                                   "g8f6", "O-O", "e1g1", "e8g8", "quit"}));
+  EXPECT_EQ(result.output, Transcript({"", "Illegal move: e2e5\n", "Error (unknown command): e2e4x\n",
+                                       "Error (unknown command): E2E4\n", "", "", "", "", "", "",
+                                       "Error (unknown command): O-O\n", "", "Illegal move: e8g8\n"}));
   // Only the moves played are logged, castling as the king's move.
   EXPECT_EQ(LogText(result), Lines({"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "e1g1"}));
 }
@@ -43,12 +42,11 @@ TEST_P(GameMoveSession, GameEndsAreClaimed) {
   REQUIRE_PROGRAM(GetParam());
   const ClaimCase cases[] = {
       {"fool's mate", Lines({"f2f3", "e7e5", "g2g4", "d8h4"}), "0-1 (Black mates)\n", 4},
-      {"knight shuffle",
-       Lines({"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"}),
+      {"knight shuffle", Lines({"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"}),
        "1/2-1/2 (Draw by repetition)\n", 8},
       {"stalemate",
-       Lines({"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6",
-              "c7d7", "e8f7", "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"}),
+       Lines({"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7", "e8f7",
+              "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"}),
        "1/2-1/2 (Stalemate)\n", 19},
   };
   for (const ClaimCase& c : cases) {

@@ -9,6 +9,15 @@
 // WINPIPE_EXE, WINE_EXE, TARN_E2E_WINEPREFIX.
 #include "tests/e2e/harness.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -16,14 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <ftw.h>
-#include <dirent.h>
-#include <poll.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #ifndef TARN64_EXE
 #define TARN64_EXE ""
@@ -62,9 +63,12 @@ std::string Setting(const char* name, const char* built_in) {
 
 std::string ProgramPath(Program program) {
   switch (program) {
-    case Program::Tarn64: return Setting("TARN64_EXE", TARN64_EXE);
-    case Program::Tarn32: return Setting("TARN32_EXE", TARN32_EXE);
-    case Program::TarnWin: return Setting("TARNWIN_EXE", TARNWIN_EXE);
+    case Program::Tarn64:
+      return Setting("TARN64_EXE", TARN64_EXE);
+    case Program::Tarn32:
+      return Setting("TARN32_EXE", TARN32_EXE);
+    case Program::TarnWin:
+      return Setting("TARNWIN_EXE", TARNWIN_EXE);
   }
   return "";
 }
@@ -78,9 +82,7 @@ bool IsFile(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool IsExecutable(const std::string& path) {
-  return IsFile(path) && access(path.c_str(), X_OK) == 0;
-}
+bool IsExecutable(const std::string& path) { return IsFile(path) && access(path.c_str(), X_OK) == 0; }
 
 long long NowMs() {
   struct timespec now;
@@ -238,9 +240,12 @@ void CloseFd(int& fd) {
 
 const char* ProgramName(Program program) {
   switch (program) {
-    case Program::Tarn64: return "tarn64";
-    case Program::Tarn32: return "tarn32";
-    case Program::TarnWin: return "tarnwin";
+    case Program::Tarn64:
+      return "tarn64";
+    case Program::Tarn32:
+      return "tarn32";
+    case Program::TarnWin:
+      return "tarnwin";
   }
   return "?";
 }
@@ -272,8 +277,7 @@ bool ProgramAvailable(Program program, std::string* why) {
   std::string reason;
   if (path.empty()) {
     reason = name + " is not configured in this build (configure with -D" +
-             (program == Program::Tarn32 ? "TARN32_BUILD_DIR" : "TARNWIN_BUILD_DIR") +
-             "=<its build folder>)";
+             (program == Program::Tarn32 ? "TARN32_BUILD_DIR" : "TARNWIN_BUILD_DIR") + "=<its build folder>)";
   } else if (program != Program::TarnWin && !IsExecutable(path)) {
     reason = name + " was not built: no program at " + path;
   } else if (program == Program::TarnWin && !IsFile(path)) {
@@ -325,8 +329,7 @@ Result RunSession(Program program, const Session& session) {
   }
 
   int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
-      pipe2(err_pipe, O_CLOEXEC) != 0) {
+  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
     result.error_output = "harness: cannot make pipes";
     nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
     return result;

@@ -79,18 +79,18 @@ bool ProgramAvailable(Program program, std::string* why);
 Result RunSession(Program program, const Session& session);
 
 // Skips (or under CI fails) the current test when the program is missing.
-#define REQUIRE_PROGRAM(program)                                   \
-  do {                                                             \
-    std::string why_;                                              \
-    if (!ProgramSelected(program)) {                               \
+#define REQUIRE_PROGRAM(program)                                              \
+  do {                                                                        \
+    std::string why_;                                                         \
+    if (!ProgramSelected(program)) {                                          \
       GTEST_SKIP() << ProgramName(program) << " is not tested in this build"; \
-    }                                                              \
-    if (!ProgramAvailable(program, &why_)) {                       \
-      if (getenv("CI") && std::string(getenv("CI")) == "true") {   \
-        FAIL() << why_;                                            \
-      }                                                            \
-      GTEST_SKIP() << why_;                                        \
-    }                                                              \
+    }                                                                         \
+    if (!ProgramAvailable(program, &why_)) {                                  \
+      if (getenv("CI") && std::string(getenv("CI")) == "true") {              \
+        FAIL() << why_;                                                       \
+      }                                                                       \
+      GTEST_SKIP() << why_;                                                   \
+    }                                                                         \
   } while (0)
 
 // All three programs, for INSTANTIATE_TEST_SUITE_P.

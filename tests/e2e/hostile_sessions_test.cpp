@@ -127,9 +127,12 @@ struct ClockCase {
 TEST_P(HostileSession, ClockArgumentsOfAnyKindStillGiveAnAnswer) {
   REQUIRE_PROGRAM(GetParam());
   const ClockCase cases[] = {
-      {"time -500\n", "-5.00"},          {"level 40 -5 0\n", "-300.00"},
-      {"level 40 5 -3\n", "300.00"},     {"level x y z\n", "0.00"},
-      {"time 12abc\n", "0.12"},          {"time\nlevel 40\nlevel 40 5\n", "120.00"},
+      {"time -500\n", "-5.00"},
+      {"level 40 -5 0\n", "-300.00"},
+      {"level 40 5 -3\n", "300.00"},
+      {"level x y z\n", "0.00"},
+      {"time 12abc\n", "0.12"},
+      {"time\nlevel 40\nlevel 40 5\n", "120.00"},
       {"time -99999999999\n", "-21474836.48"},
   };
   for (const ClockCase& c : cases) {
@@ -168,8 +171,8 @@ TEST_P(HostileSession, VariantAtTheEndOfInput) {
   // The word is taken from the next line even when it is a move; the rest
   // of that line is then an empty command line.
   const Result result = Run("force\nvariant\ne2e4\ne2e4\ndisplay\nquit\n");
-  EXPECT_EQ(result.output, Transcript({"", "Error: unsupported variant.", "Error (unknown command): \n",
-                                       "", DrawingAfter({"e2e4"})}));
+  EXPECT_EQ(result.output, Transcript({"", "Error: unsupported variant.", "Error (unknown command): \n", "",
+                                       DrawingAfter({"e2e4"})}));
   ExpectTheGameOfTheLog(result, "e2e4");
 }
 
@@ -191,14 +194,21 @@ TEST_P(HostileSession, OddMoveFiles) {
       {"no final newline", "e2e4\ne7e5", "read game", "", "g1f3", {"e2e4", "e7e5", "g1f3"}},
       {"empty file", "", "read game", "", "e2e4", {"e2e4"}},
       // Lines hold 99 characters; the rest of a longer one is not a move.
-      {"line of 150 characters", "e2e4\n" + std::string(150, 'x') + "\ne7e5\n", "read game",
-       "Illegal move: " + std::string(99, 'x') + "\n", "e7e5", {"e2e4", "e7e5"}},
-      {"NUL in a line", std::string("e2e4\ne7\0e5\n", 11), "read game", "Illegal move: e7\n", "e7e5",
+      {"line of 150 characters",
+       "e2e4\n" + std::string(150, 'x') + "\ne7e5\n",
+       "read game",
+       "Illegal move: " + std::string(99, 'x') + "\n",
+       "e7e5",
+       {"e2e4", "e7e5"}},
+      {"NUL in a line",
+       std::string("e2e4\ne7\0e5\n", 11),
+       "read game",
+       "Illegal move: e7\n",
+       "e7e5",
        {"e2e4", "e7e5"}},
   };
   for (const FileCase& c : cases) {
-    Session session =
-        Script(std::string("force\n") + c.command + "\n" + c.typed + "\ndisplay\nquit\n");
+    Session session = Script(std::string("force\n") + c.command + "\n" + c.typed + "\ndisplay\nquit\n");
     session.files["game"] = c.content;
     const Result result = Run(session);
     EXPECT_EQ(result.output, Transcript({"", c.reply, "", DrawingAfter(c.played)})) << c.name;
@@ -217,8 +227,8 @@ TEST_P(HostileSession, ReadingItsOwnLogEnds) {
   std::string input = "force\n";
   for (const std::string& move : shuffle) input += move + "\n";
   Result result = Run(input + "read log.txt\ne2e4\ndisplay\nquit\n");
-  EXPECT_EQ(result.output, Transcript({"", "", "", "", "", "1/2-1/2 (Draw by repetition)\n", "",
-                                       DrawingAfter({"e2e4"})}));
+  EXPECT_EQ(result.output,
+            Transcript({"", "", "", "", "", "1/2-1/2 (Draw by repetition)\n", "", DrawingAfter({"e2e4"})}));
   ExpectTheGameOfTheLog(result, "e2e4");
   EXPECT_EQ(SplitLines(LogText(result)).size(), 9u);
 
@@ -268,8 +278,7 @@ TEST_P(HostileSession, GoWithoutALegalMoveReportsAndWaits) {
   const NoMoveCase cases[] = {
       {"mated", fools_mate, "", "Error: mate or stalemate found at root!\n", 1},
       {"stalemated", stalemate, "", "Error: mate or stalemate found at root!\n", 19},
-      {"mated, xboard", fools_mate, "xboard\n",
-       "tellusererror Error: mate or stalemate found at root!\n", 1},
+      {"mated, xboard", fools_mate, "xboard\n", "tellusererror Error: mate or stalemate found at root!\n", 1},
   };
   for (const NoMoveCase& c : cases) {
     std::string input = std::string(c.mode) + "force\n";
@@ -309,8 +318,7 @@ TEST_P(HostileSession, EndOfInputWhileThinking) {
   // pipe while thinking and answer first.
   for (const bool xboard : {true, false}) {
     Session session;
-    session.steps = {{std::string(xboard ? "xboard\n" : "") + "level 0 1 0\ngo\n", 0, ""},
-                     {"", 0, "\n  1 "}};
+    session.steps = {{std::string(xboard ? "xboard\n" : "") + "level 0 1 0\ngo\n", 0, ""}, {"", 0, "\n  1 "}};
     const Result result = Run(session);
     ASSERT_FALSE(result.wait_failed) << result.output;
     const bool answers = !xboard && GetParam() != Program::TarnWin;

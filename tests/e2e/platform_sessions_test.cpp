@@ -20,9 +20,9 @@ std::string AnsweredMove(const std::string& output) {
 }
 
 bool IsFirstMoveForWhite(const std::string& move) {
-  static const std::set<std::string> moves = {
-      "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
-      "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
+  static const std::set<std::string> moves = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
+                                              "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
+                                              "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
   return moves.count(move) == 1;
 }
 
@@ -86,7 +86,7 @@ TEST_P(LinuxPipeSession, PipeWithoutXboardNeverInterrupts) {
   EXPECT_EQ(result.exit_status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, LinuxPipeSession,
-                         ::testing::Values(Program::Tarn64, Program::Tarn32), ProgramParamName);
+INSTANTIATE_TEST_SUITE_P(Programs, LinuxPipeSession, ::testing::Values(Program::Tarn64, Program::Tarn32),
+                         ProgramParamName);
 
 }  // namespace

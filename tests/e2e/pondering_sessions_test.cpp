@@ -35,9 +35,8 @@ TEST_P(PonderSession, HardPondersUntilTheNextLine) {
 TEST_P(PonderSession, EasyNeverPonders) {
   REQUIRE_PROGRAM(GetParam());
   Session session;
-  session.steps = {{"xboard\nhard\neasy\nlevel 0 1 0\ne2e4\n", 0, ""},
-                   {"", 0, "\nmove "},
-                   {"quit\n", 300, ""}};
+  session.steps = {
+      {"xboard\nhard\neasy\nlevel 0 1 0\ne2e4\n", 0, ""}, {"", 0, "\nmove "}, {"quit\n", 300, ""}};
   const Result result = RunSession(GetParam(), session);
   ASSERT_FALSE(result.timed_out) << result.output << result.error_output;
   EXPECT_EQ(result.output.find("Hint: "), std::string::npos) << result.output;

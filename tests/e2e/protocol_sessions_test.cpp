@@ -39,16 +39,16 @@ TEST_P(ProtocolSession, FeatureLineFollowsThePrompt) {
 
 TEST_P(ProtocolSession, UnknownLinesAreAnsweredAndIgnored) {
   REQUIRE_PROGRAM(GetParam());
-  const Result result = Run(
-      "hint\nundo\n?\nname Someone\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\naccepted myname\n"
-      "rejected sigint\nrejected\naccepted done\ncomputer\n  quit\nquit\n");
-  EXPECT_EQ(result.output,
-            Transcript({"Error (unknown command): hint\n", "Error (unknown command): undo\n",
-                        "Error (unknown command): ?\n", "Error (unknown command): name Someone\n",
-                        "Error (unknown command): setboard 8/8/8/8/8/8/8/8 w - - 0 1\n",
-                        "Error (unknown command): accepted myname\n",
-                        "Error (unknown command): rejected sigint\n", "", "", "",
-                        "Error (unknown command):   quit\n"}));
+  const Result result =
+      Run("hint\nundo\n?\nname Someone\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\naccepted myname\n"
+          "rejected sigint\nrejected\naccepted done\ncomputer\n  quit\nquit\n");
+  EXPECT_EQ(
+      result.output,
+      Transcript({"Error (unknown command): hint\n", "Error (unknown command): undo\n",
+                  "Error (unknown command): ?\n", "Error (unknown command): name Someone\n",
+                  "Error (unknown command): setboard 8/8/8/8/8/8/8/8 w - - 0 1\n",
+                  "Error (unknown command): accepted myname\n", "Error (unknown command): rejected sigint\n",
+                  "", "", "", "Error (unknown command):   quit\n"}));
 }
 
 TEST_P(ProtocolSession, TrailingWhiteSpaceIsIgnored) {
@@ -61,12 +61,10 @@ TEST_P(ProtocolSession, VariantReadsTheNextWord) {
   REQUIRE_PROGRAM(GetParam());
   // The word's line ends the variant command; what follows it on that line
   // (here nothing) is read as the next command line.
-  EXPECT_EQ(Run("variant\nnormal\nquit\n").output,
-            Transcript({"", "Error (unknown command): \n"}));
+  EXPECT_EQ(Run("variant\nnormal\nquit\n").output, Transcript({"", "Error (unknown command): \n"}));
   EXPECT_EQ(Run("variant\nsuicide\nquit\n").output,
             Transcript({"Error: unsupported variant.", "Error (unknown command): \n"}));
-  EXPECT_EQ(Run("variant normal\nquit\n").output,
-            Transcript({"Error (unknown command): variant normal\n"}));
+  EXPECT_EQ(Run("variant normal\nquit\n").output, Transcript({"Error (unknown command): variant normal\n"}));
 }
 
 TEST_P(ProtocolSession, VariantWordIsReadWithABound) {
@@ -74,11 +72,10 @@ TEST_P(ProtocolSession, VariantWordIsReadWithABound) {
   const Result result = Run("variant\n" + std::string(3000, 'x') + "\nquit\n");
   // Ninety-nine characters make the word; the rest comes as command lines.
   const std::string rest(3000 - 99, 'x');
-  EXPECT_EQ(result.output,
-            Transcript({"Error: unsupported variant.",
-                        "Error (unknown command): " + rest.substr(0, 998) + "\n",
-                        "Error (unknown command): " + rest.substr(998, 998) + "\n",
-                        "Error (unknown command): " + rest.substr(1996) + "\n"}));
+  EXPECT_EQ(result.output, Transcript({"Error: unsupported variant.",
+                                       "Error (unknown command): " + rest.substr(0, 998) + "\n",
+                                       "Error (unknown command): " + rest.substr(998, 998) + "\n",
+                                       "Error (unknown command): " + rest.substr(1996) + "\n"}));
 }
 
 TEST_P(ProtocolSession, LongLinesAreSplitAndOddBytesAreHarmless) {
@@ -88,8 +85,7 @@ TEST_P(ProtocolSession, LongLinesAreSplitAndOddBytesAreHarmless) {
   EXPECT_EQ(Run(input).output,
             Transcript({"Error (unknown command): " + line.substr(0, 998) + "\n",
                         "Error (unknown command): " + line.substr(998) + "\n",
-                        "Error (unknown command): e2\n",
-                        "Error (unknown command): \xff\xfe\x80\x01\n"}));
+                        "Error (unknown command): e2\n", "Error (unknown command): \xff\xfe\x80\x01\n"}));
 }
 
 TEST_P(ProtocolSession, EndOfInputEndsLikeQuit) {
@@ -125,9 +121,9 @@ TEST_P(ProtocolSession, LevelAndTimeSetTheEnginesClock) {
     const Result result = Run(std::string(c.settings) + kMateInOne + "quit\n");
     EXPECT_NE(result.output.find(std::string("Start clock at ") + c.start + "\n"), std::string::npos)
         << c.settings << result.output;
-    EXPECT_TRUE(std::regex_search(result.output,
-                                  std::regex(std::string("\nmove d8h4\nStop clock, time remaining (") +
-                                             c.left + ")\n0-1 \\(Black mates\\)\n")))
+    EXPECT_TRUE(
+        std::regex_search(result.output, std::regex(std::string("\nmove d8h4\nStop clock, time remaining (") +
+                                                    c.left + ")\n0-1 \\(Black mates\\)\n")))
         << c.settings << result.output;
   }
 }

@@ -90,8 +90,7 @@ int main() {
 
   PROCESS_INFORMATION process;
   ZeroMemory(&process, sizeof process);
-  if (!CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
     fprintf(stderr, "winpipe: cannot start %s (error %lu)\n", command, GetLastError());
     return 2;
   }

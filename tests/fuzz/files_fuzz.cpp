@@ -117,8 +117,7 @@ void MakeGenuineFile() {
   FILE* file = fopen("hash", "rb");
   if (!file) return;
   for (Genuine& g : genuine) {
-    if (fseek(file, long(g.index) * ENTRY_BYTES, SEEK_SET) != 0 ||
-        fread(g.fields, 1, 8, file) != 8) {
+    if (fseek(file, long(g.index) * ENTRY_BYTES, SEEK_SET) != 0 || fread(g.fields, 1, 8, file) != 8) {
       fclose(file);
       genuine.clear();
       return;
@@ -137,8 +136,7 @@ size_t PatchHashFile(const uint8_t* fields, size_t count) {
   if (count > genuine.size()) count = genuine.size();
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* bytes = fields ? fields + 8 * i : genuine[i].fields;
-    if (fseek(file, long(genuine[i].index) * ENTRY_BYTES, SEEK_SET) != 0 ||
-        fwrite(bytes, 1, 8, file) != 8) {
+    if (fseek(file, long(genuine[i].index) * ENTRY_BYTES, SEEK_SET) != 0 || fwrite(bytes, 1, 8, file) != 8) {
       break;
     }
   }

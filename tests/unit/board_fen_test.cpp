@@ -24,21 +24,36 @@ TEST(ReadFen, InitialPositionEqualsTheNewGameSetUp) {
   Position p;
   ASSERT_TRUE(ReadFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", p));
   EXPECT_EQ(std::memcmp(p.board, g.board, sizeof p.board), 0);
-  const Bitboard Position::*sets[] = {
-      &Position::occupied,      &Position::white_pieces,         &Position::black_pieces,
-      &Position::white_queens,  &Position::black_queens,         &Position::white_knights,
-      &Position::black_knights, &Position::white_rooks,          &Position::black_rooks,
-      &Position::white_bishops, &Position::black_bishops,        &Position::white_pawns,
-      &Position::black_pawns,   &Position::white_bishops_queens, &Position::black_bishops_queens,
-      &Position::white_rooks_queens, &Position::black_rooks_queens, &Position::enpassant_bitboard,
-      &Position::untouched_squares,  &Position::hash_key,        &Position::pawn_hash_key};
+  const Bitboard Position::*sets[] = {&Position::occupied,
+                                      &Position::white_pieces,
+                                      &Position::black_pieces,
+                                      &Position::white_queens,
+                                      &Position::black_queens,
+                                      &Position::white_knights,
+                                      &Position::black_knights,
+                                      &Position::white_rooks,
+                                      &Position::black_rooks,
+                                      &Position::white_bishops,
+                                      &Position::black_bishops,
+                                      &Position::white_pawns,
+                                      &Position::black_pawns,
+                                      &Position::white_bishops_queens,
+                                      &Position::black_bishops_queens,
+                                      &Position::white_rooks_queens,
+                                      &Position::black_rooks_queens,
+                                      &Position::enpassant_bitboard,
+                                      &Position::untouched_squares,
+                                      &Position::hash_key,
+                                      &Position::pawn_hash_key};
   for (auto field : sets) EXPECT_EQ(p.*field, g.*field);
-  const int32_t Position::*ints[] = {
-      &Position::white_king,     &Position::black_king,         &Position::enpassant_square,
-      &Position::white_material, &Position::black_material,     &Position::white_count_pieces,
-      &Position::black_count_pieces, &Position::WhiteOO,        &Position::WhiteOOO,
-      &Position::blackOO,        &Position::blackOOO,           &Position::repetition_start,
-      &Position::repetition_end, &Position::repeated,           &Position::white_to_move};
+  const int32_t Position::*ints[] = {&Position::white_king,         &Position::black_king,
+                                     &Position::enpassant_square,   &Position::white_material,
+                                     &Position::black_material,     &Position::white_count_pieces,
+                                     &Position::black_count_pieces, &Position::WhiteOO,
+                                     &Position::WhiteOOO,           &Position::blackOO,
+                                     &Position::blackOOO,           &Position::repetition_start,
+                                     &Position::repetition_end,     &Position::repeated,
+                                     &Position::white_to_move};
   for (auto field : ints) EXPECT_EQ(p.*field, g.*field);
   EXPECT_EQ(std::memcmp(p.diag_a1_occ, g.diag_a1_occ, sizeof p.diag_a1_occ), 0);
   EXPECT_EQ(std::memcmp(p.diag_h1_occ, g.diag_h1_occ, sizeof p.diag_h1_occ), 0);
@@ -70,25 +85,25 @@ TEST(ReadFen, RefusesMalformedOrInconsistentText) {
   const char* const bad[] = {
       "",
       "   ",
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",            // no side to move
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w",          // no rights
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",     // no target
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",              // no side to move
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w",            // no rights
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",       // no target
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w KQkq - 0 1",  // short rank
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq - 0 1",
       "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
       "rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",  // seven ranks
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8 w KQkq - 0 1",
       "rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-      "rnbqqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQ - 0 1",  // no Black king
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKKBNR w kq - 0 1",  // two White kings
-      "rnbqkbnP/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQq - 0 1", // pawn on the last rank
+      "rnbqqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQ - 0 1",   // no Black king
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKKBNR w kq - 0 1",   // two White kings
+      "rnbqkbnP/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQq - 0 1",  // pawn on the last rank
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkqK - 0 1",
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KX - 0 1",
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w K - 0 1",   // right without its rook
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w Q - 0 1",   // right without the king
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e3 0 1",  // no pawn passed e3
-      "rnbqkbnr/pppp1ppp/8/8/4p3/8/PPPPPPPP/RNBQKBNR w KQkq e3 0 1", // wrong side for e3
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w K - 0 1",        // right without its rook
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w Q - 0 1",        // right without the king
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e3 0 1",    // no pawn passed e3
+      "rnbqkbnr/pppp1ppp/8/8/4p3/8/PPPPPPPP/RNBQKBNR w KQkq e3 0 1",  // wrong side for e3
       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e9 0 1",
       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e4 0 1",
       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e",

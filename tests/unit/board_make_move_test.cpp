@@ -23,8 +23,11 @@ Bitboard Bit(const char* s) { return Bitboard(1) << Square(s); }
 // Plays the legal move written in coordinates ("e2e4", "b7a8q").
 Move Play(Position& p, const char* text) {
   const int from = Square(text), to = Square(text + 2);
-  const int promotion = text[4] == 'q' ? QUEEN : text[4] == 'r' ? ROOK : text[4] == 'b' ? BISHOP
-                        : text[4] == 'n' ? KNIGHT : 0;
+  const int promotion = text[4] == 'q'   ? QUEEN
+                        : text[4] == 'r' ? ROOK
+                        : text[4] == 'b' ? BISHOP
+                        : text[4] == 'n' ? KNIGHT
+                                         : 0;
   Move list[256];
   Move* end = GenerateLegalMoves(p, list);
   for (const Move* m = list; m != end; ++m)

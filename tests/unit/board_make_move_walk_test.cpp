@@ -26,8 +26,8 @@ Bitboard Bit(int s) { return Bitboard(1) << s; }
 
 // Each check names the first condition that fails, so the walk stays cheap
 // while everything agrees.
-#define CHECK(condition)               \
-  do {                                 \
+#define CHECK(condition)                 \
+  do {                                   \
     if (!(condition)) return #condition; \
   } while (0)
 #define CHECK_EQ(a, b) CHECK((a) == (b))
@@ -56,10 +56,10 @@ const char* DerivedFieldMismatch(const Position& p) {
     files[f] |= 1 << r;
     ranks[r] |= 1 << f;
   }
-  const Bitboard white = sets[WHITE][1] | sets[WHITE][2] | sets[WHITE][3] | sets[WHITE][4] |
-                         sets[WHITE][5] | sets[WHITE][6];
-  const Bitboard black = sets[BLACK][1] | sets[BLACK][2] | sets[BLACK][3] | sets[BLACK][4] |
-                         sets[BLACK][5] | sets[BLACK][6];
+  const Bitboard white =
+      sets[WHITE][1] | sets[WHITE][2] | sets[WHITE][3] | sets[WHITE][4] | sets[WHITE][5] | sets[WHITE][6];
+  const Bitboard black =
+      sets[BLACK][1] | sets[BLACK][2] | sets[BLACK][3] | sets[BLACK][4] | sets[BLACK][5] | sets[BLACK][6];
   CHECK_EQ(p.white_pawns, sets[WHITE][PAWN]);
   CHECK_EQ(p.black_pawns, sets[BLACK][PAWN]);
   CHECK_EQ(p.white_bishops, sets[WHITE][BISHOP]);
@@ -141,7 +141,8 @@ const char* MoveEffectMismatch(const Position& before, Move m, const Position& a
   const bool double_step = piece == PAWN && (to - from == 16 || from - to == 16);
   CHECK_EQ(after.enpassant_square, double_step ? (from + to) / 2 : -1);
 
-  const bool castling = m == WHITE_OO_MOVE || m == WHITE_OOO_MOVE || m == BLACK_OO_MOVE || m == BLACK_OOO_MOVE;
+  const bool castling =
+      m == WHITE_OO_MOVE || m == WHITE_OOO_MOVE || m == BLACK_OO_MOVE || m == BLACK_OOO_MOVE;
   const bool irreversible = piece == PAWN || MoveCaptured(m) || castling;
   CHECK_EQ(after.repetition_start, irreversible ? before.repetition_end : before.repetition_start);
   CHECK_EQ(after.repetition_end, before.repetition_end + 1);

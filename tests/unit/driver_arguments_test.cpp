@@ -22,14 +22,15 @@ TEST_P(ReadNumberCases, ReadsLikeAtoiWithinTheIntRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadNumberCases,
-    ::testing::Values(NumberCase{"12", 12}, NumberCase{"2:30", 2}, NumberCase{"abc", 0},
-                      NumberCase{"", 0}, NumberCase{"-5", -5}, NumberCase{"+3", 3},
-                      NumberCase{"  7x", 7}, NumberCase{"-", 0}, NumberCase{"0012", 12},
-                      NumberCase{"2147483647", INT_MAX}, NumberCase{"2147483648", INT_MAX},
-                      NumberCase{"-2147483648", INT_MIN}, NumberCase{"-2147483649", INT_MIN},
-                      NumberCase{"99999999999", INT_MAX},
+    ::testing::Values(NumberCase{"12", 12}, NumberCase{"2:30", 2}, NumberCase{"abc", 0}, NumberCase{"", 0},
+                      NumberCase{"-5", -5}, NumberCase{"+3", 3}, NumberCase{"  7x", 7}, NumberCase{"-", 0},
+                      NumberCase{"0012", 12}, NumberCase{"2147483647", INT_MAX},
+                      NumberCase{"2147483648", INT_MAX}, NumberCase{"-2147483648", INT_MIN},
+                      NumberCase{"-2147483649", INT_MIN}, NumberCase{"99999999999", INT_MAX},
                       NumberCase{"-99999999999999999999999999", INT_MIN},
-                      NumberCase{"\xff" "12", 0}));
+                      NumberCase{"\xff"
+                                 "12",
+                                 0}));
 
 TEST(Arguments, SaturatedProduct) {
   EXPECT_EQ(SaturatedProduct(5, 6000), 30000);

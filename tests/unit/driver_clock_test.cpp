@@ -42,26 +42,23 @@ TEST_P(ClockLimits, FollowTheRemainingTimeIncrementAndMovesPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ClockLimits,
-    ::testing::Values(
-        LimitCase{30000, 0, 0, 300, 15000, 1},      // 50 moves to go
-        LimitCase{6000, 0, 20, 75, 300, 2},         // 40 to go, hard 2t/d
-        LimitCase{30000, 12, 70, 1650, 15000, 1},   // 20 to go past ply 60
-        LimitCase{800, 2, 0, 100, 160, 2},          // little time, increment
-        LimitCase{12000, 0, 0, 120, 6000, 1},       // the first row without increment
-        LimitCase{11999, 0, 0, 119, 479, 2},        // just below it
-        LimitCase{11999, 1, 0, 194, 5999, 2},       // increment 1 polls as none
-        LimitCase{11999, 2, 0, 269, 5999, 1},       // increment 2 does not
-        LimitCase{1000, 0, 61, 25, 100, 2},         // 20 to go from ply 61
-        LimitCase{1000, 0, 60, 25, 100, 2},         // (100 - 60) / 2 = 20 too
-        // A large increment with a low clock stays within half of it.
-        LimitCase{300, 10, 0, 150, 150, 2},
-        LimitCase{999, 5, 0, 250, 400, 2},
-        LimitCase{999, 7, 0, 350, 499, 2},
-        // Nothing left, or less than nothing: no time at all.
-        LimitCase{0, 3, 0, 0, 0, 3},
-        LimitCase{-500, 3, 0, 0, 0, 3},
-        // Saturated settings do not overflow.
-        LimitCase{INT_MAX, 0, 0, (INT_MAX / 50) / 2, INT_MAX / 2, 1}));
+    ::testing::Values(LimitCase{30000, 0, 0, 300, 15000, 1},     // 50 moves to go
+                      LimitCase{6000, 0, 20, 75, 300, 2},        // 40 to go, hard 2t/d
+                      LimitCase{30000, 12, 70, 1650, 15000, 1},  // 20 to go past ply 60
+                      LimitCase{800, 2, 0, 100, 160, 2},         // little time, increment
+                      LimitCase{12000, 0, 0, 120, 6000, 1},      // the first row without increment
+                      LimitCase{11999, 0, 0, 119, 479, 2},       // just below it
+                      LimitCase{11999, 1, 0, 194, 5999, 2},      // increment 1 polls as none
+                      LimitCase{11999, 2, 0, 269, 5999, 1},      // increment 2 does not
+                      LimitCase{1000, 0, 61, 25, 100, 2},        // 20 to go from ply 61
+                      LimitCase{1000, 0, 60, 25, 100, 2},        // (100 - 60) / 2 = 20 too
+                      // A large increment with a low clock stays within half of it.
+                      LimitCase{300, 10, 0, 150, 150, 2}, LimitCase{999, 5, 0, 250, 400, 2},
+                      LimitCase{999, 7, 0, 350, 499, 2},
+                      // Nothing left, or less than nothing: no time at all.
+                      LimitCase{0, 3, 0, 0, 0, 3}, LimitCase{-500, 3, 0, 0, 0, 3},
+                      // Saturated settings do not overflow.
+                      LimitCase{INT_MAX, 0, 0, (INT_MAX / 50) / 2, INT_MAX / 2, 1}));
 
 // Without increment and under ten seconds both limits are 0 and the first
 // poll ends the search, so the poll comes after about a fortieth of the time
@@ -75,9 +72,8 @@ TEST(Clock, LowClockWithoutIncrementPollsWithinAFortiethOfTheTimeLeft) {
       {999, 199800},  // just under the usual quarter of the speed
       {800, 160000},  // 8 s left: 0.2 s of nodes
       {50, 10000},    // half a second left: 12.5 ms, not the usual eighth
-      {1, 1000},            // the floor
-      {0, 1000},
-      {-300, 1000},
+      {1, 1000},      // the floor
+      {0, 1000},     {-300, 1000},
   };
   for (const Case& c : cases) {
     xboard_mode = 1;
@@ -139,14 +135,14 @@ TEST_P(ClockWrap, ElapsedTimeIgnoresTheWrap) {
   EXPECT_EQ(CentisecondsBetween(c.start, c.now), c.centiseconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readings, ClockWrap,
-    ::testing::Values(WrapCase{0, 0, 0}, WrapCase{1000, 2234, 123}, WrapCase{1000, 1009, 0},
-                      // From just below the largest signed 32-bit value over the wrap.
-                      WrapCase{INT32_MAX - 500L, long(INT32_MIN) + 733L, 123},
-                      // From -1 to 0 and on.
-                      WrapCase{-1, 9, 1},
-                      WrapCase{long(INT32_MIN), long(INT32_MIN) + 100000L, 10000}));
+INSTANTIATE_TEST_SUITE_P(Readings, ClockWrap,
+                         ::testing::Values(WrapCase{0, 0, 0}, WrapCase{1000, 2234, 123},
+                                           WrapCase{1000, 1009, 0},
+                                           // From just below the largest signed 32-bit value over the wrap.
+                                           WrapCase{INT32_MAX - 500L, long(INT32_MIN) + 733L, 123},
+                                           // From -1 to 0 and on.
+                                           WrapCase{-1, 9, 1},
+                                           WrapCase{long(INT32_MIN), long(INT32_MIN) + 100000L, 10000}));
 
 TEST(Clock, StopChargesAcrossTheWrap) {
   xboard_mode = 1;

@@ -218,11 +218,10 @@ TEST_F(Commands, GameEndsAreClaimedAndSetForceMode) {
   const ClaimCase cases[] = {
       {{"f2f3", "e7e5", "g2g4", "d8h4"}, "0-1 (Black mates)\n"},
       {{"e2e4", "e7e5", "f1c4", "b8c6", "d1h5", "g8f6", "h5f7"}, "1-0 (White mates)\n"},
-      {{"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7",
-        "e8f7", "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"},
+      {{"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7", "e8f7",
+        "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"},
        "1/2-1/2 (Stalemate)\n"},
-      {{"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"},
-       "1/2-1/2 (Draw by repetition)\n"},
+      {{"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"}, "1/2-1/2 (Draw by repetition)\n"},
   };
   for (const ClaimCase& c : cases) {
     SetUp();
@@ -290,8 +289,7 @@ TEST_F(Commands, SideSwitchToTheSideAlreadyToMoveChangesNothing) {
 
 TEST_F(Commands, RepetitionCountsFromTheSideSwitch) {
   Run("black");  // Black to move in the initial position
-  std::string out =
-      PlayAll({"g8f6", "g1f3", "f6g8", "f3g1", "g8f6", "g1f3", "f6g8"});
+  std::string out = PlayAll({"g8f6", "g1f3", "f6g8", "f3g1", "g8f6", "g1f3", "f6g8"});
   EXPECT_EQ(out, "");
   EXPECT_EQ(Run("f3g1"), "1/2-1/2 (Draw by repetition)\n");
 }
@@ -322,8 +320,10 @@ struct TrimCase {
 
 TEST(TrimLine, RemovesTrailingWhiteSpaceOnly) {
   const TrimCase cases[] = {
-      {"go\r", "go"},     {"go \t\r\n\v\f", "go"}, {"  go", "  go"},  {"", ""},
-      {" \t\r\n", ""},    {"level 40 5 0 \n", "level 40 5 0"},        {"\xff \n", "\xff"},
+      {"go\r", "go"},      {"go \t\r\n\v\f", "go"},
+      {"  go", "  go"},    {"", ""},
+      {" \t\r\n", ""},     {"level 40 5 0 \n", "level 40 5 0"},
+      {"\xff \n", "\xff"},
   };
   for (const TrimCase& c : cases) {
     char buffer[32];

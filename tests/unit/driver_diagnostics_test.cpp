@@ -1,7 +1,6 @@
 // The diagnostic commands: board drawing, evaluation from White's side,
 // move files for "read" and "testgame", and the hash file commands.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
@@ -149,7 +148,7 @@ TEST_F(Diagnostics, TestGameSearchesOnAFreshClock) {
   ScratchDirectory::Write("game", "e2e4\ne7e5\n");
   const std::string out = Run("testgame game");
   EXPECT_NE(out.find("Start clock at 2.00\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n  1 "), std::string::npos) << out;  // a thinking line of depth 1
+  EXPECT_NE(out.find("\n  1 "), std::string::npos) << out;     // a thinking line of depth 1
   EXPECT_NE(out.find("\nNodes: "), std::string::npos) << out;  // the search's own report
   EXPECT_NE(out.find("Average branch factor: "), std::string::npos) << out;
   EXPECT_EQ(time_left, 200);  // not charged

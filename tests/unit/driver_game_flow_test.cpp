@@ -44,8 +44,7 @@ class GameFlow : public ::testing::Test {
 TEST_F(GameFlow, AnOpponentMoveIsAnsweredAndCharged) {
   const std::string out = Run("e2e4");
   std::smatch answer;
-  ASSERT_TRUE(std::regex_search(out, answer, std::regex("\nmove ([a-h][1-8][a-h][1-8])\n")))
-      << out;
+  ASSERT_TRUE(std::regex_search(out, answer, std::regex("\nmove ([a-h][1-8][a-h][1-8])\n"))) << out;
   EXPECT_EQ(out.find("Start clock at 2.00\n"), 0u) << out;
   EXPECT_NE(out.find("\nStop clock, time remaining "), std::string::npos) << out;
   EXPECT_EQ(game_ply, 2);

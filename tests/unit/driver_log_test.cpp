@@ -2,7 +2,6 @@
 // reports appended to the error file, the xboard form of a report, the
 // bounded message and files that cannot be opened.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <regex>
@@ -45,9 +44,10 @@ TEST(LogFiles, ReportsAreShownAndAppendedWithATimeStamp) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");
 
   const std::string errors = ScratchDirectory::Read("error.txt");
-  EXPECT_TRUE(std::regex_match(errors, std::regex("12:00:00 : an earlier run\n"
-                                                  "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] : Bad hash move at ply 3\n"
-                                                  "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] : Pondermove is not valid in this position\n")))
+  EXPECT_TRUE(std::regex_match(
+      errors, std::regex("12:00:00 : an earlier run\n"
+                         "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] : Bad hash move at ply 3\n"
+                         "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] : Pondermove is not valid in this position\n")))
       << errors;
   CloseLogFile();
   CloseErrorFile();

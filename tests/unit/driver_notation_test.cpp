@@ -76,8 +76,8 @@ TEST_F(Notation, ParsesMoveTextIntoWords) {
 
 TEST_F(Notation, RejectsTextThatIsNoMove) {
   const Position p = FromFen(kPromotion);
-  for (const char* text : {"", "a7", "a7a", "a7a8k", "a7a8qq", "A7A8", "E2E4", "O-O", "O-O-O",
-                           "a7a8 ", " a7a8", "i2i4", "a0a1", "a9a8", "a7a8\r", "a7a8Q"}) {
+  for (const char* text : {"", "a7", "a7a", "a7a8k", "a7a8qq", "A7A8", "E2E4", "O-O", "O-O-O", "a7a8 ",
+                           " a7a8", "i2i4", "a0a1", "a9a8", "a7a8\r", "a7a8Q"}) {
     EXPECT_EQ(ParseMove(p, text), 0u) << '"' << text << '"';
   }
 }
@@ -117,7 +117,7 @@ TEST(MoveText, ProtocolAndCoordinateForms) {
       {MoveWord(48, 56, PAWN, 0, KNIGHT), "a7a8n", "a7a8n"},
       {MoveWord(48, 56, PAWN, 0, BISHOP), "a7a8b", "a7a8b"},
       {MoveWord(48, 56, PAWN, 0, KING), "a7a8", "a7a8"},  // no letter for other codes
-      {MoveWord(4, 6, KING, KNIGHT, 0), "e1g1", "e1g1"},   // not the castling word
+      {MoveWord(4, 6, KING, KNIGHT, 0), "e1g1", "e1g1"},  // not the castling word
       {0, "a1a1", "a1a1"},
       {0xffffffffu, "h8h8", "h8h8"},
   };

@@ -127,17 +127,15 @@ TEST_F(EvaluateTest, LazyExitOnlyStrictlyMoreThanAHundredOutsideTheWindow) {
     int alpha, beta, expected;
   };
   const Case cases[] = {
-      {"w", -50, 50, 50},       {"b", -50, 50, -50},      {"w", 350, 450, 511},
-      {"w", 300, 400, 511},     {"w", 299, 399, 399},     {"b", -400, -300, -511},
-      {"b", -399, -300, -399},  {"w", 600, 700, 511},     {"w", 601, 700, 601},
-      {"b", -700, -601, -601},  {"b", -700, -600, -511},
+      {"w", -50, 50, 50},   {"b", -50, 50, -50},     {"w", 350, 450, 511},    {"w", 300, 400, 511},
+      {"w", 299, 399, 399}, {"b", -400, -300, -511}, {"b", -399, -300, -399}, {"w", 600, 700, 511},
+      {"w", 601, 700, 601}, {"b", -700, -601, -601}, {"b", -700, -600, -511},
   };
   for (const Case& c : cases) {
     char fen[64];
     std::snprintf(fen, sizeof fen, "4k3/8/8/8/8/8/8/R3K3 %s - - 0 1", c.side);
     const Position p = Fen(fen);
-    EXPECT_EQ(p.Evaluate(c.alpha, c.beta), c.expected)
-        << c.side << " window " << c.alpha << ".." << c.beta;
+    EXPECT_EQ(p.Evaluate(c.alpha, c.beta), c.expected) << c.side << " window " << c.alpha << ".." << c.beta;
   }
 }
 

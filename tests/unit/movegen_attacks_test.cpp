@@ -43,13 +43,13 @@ TEST(IsAttacked, EachKindOfAttacker) {
     const char* square;
     int by_white, attacked;
   } cases[] = {
-      {"4k3/8/8/8/3p4/8/8/4K3 w - - 0 1", "e3", BLACK, 1},   // pawn, downwards
-      {"4k3/8/8/8/3p4/8/8/4K3 w - - 0 1", "e5", BLACK, 0},   // not backwards
+      {"4k3/8/8/8/3p4/8/8/4K3 w - - 0 1", "e3", BLACK, 1},  // pawn, downwards
+      {"4k3/8/8/8/3p4/8/8/4K3 w - - 0 1", "e5", BLACK, 0},  // not backwards
       {"4k3/8/8/8/3P4/8/8/4K3 w - - 0 1", "c5", WHITE, 1},
-      {"4k3/8/8/8/3P4/8/8/4K3 w - - 0 1", "d5", WHITE, 0},   // not straight ahead
-      {"4k3/8/8/8/8/8/8/N3K3 w - - 0 1", "b3", WHITE, 1},    // knight
+      {"4k3/8/8/8/3P4/8/8/4K3 w - - 0 1", "d5", WHITE, 0},  // not straight ahead
+      {"4k3/8/8/8/8/8/8/N3K3 w - - 0 1", "b3", WHITE, 1},   // knight
       {"4k3/8/8/8/8/8/8/N3K3 w - - 0 1", "b2", WHITE, 0},
-      {"4k3/8/8/8/8/8/8/b3K3 b - - 0 1", "h8", BLACK, 1},    // bishop along the long diagonal
+      {"4k3/8/8/8/8/8/8/b3K3 b - - 0 1", "h8", BLACK, 1},  // bishop along the long diagonal
       {"4k3/8/8/8/8/8/8/b3K3 b - - 0 1", "g7", BLACK, 1},
       {"4k3/8/8/8/8/2P5/8/b3K3 b - - 0 1", "d4", BLACK, 0},  // bishop blocked by c3
       {"4k3/8/8/8/8/2P5/8/b3K3 b - - 0 1", "c3", BLACK, 1},  // the blocker itself
@@ -58,7 +58,7 @@ TEST(IsAttacked, EachKindOfAttacker) {
       {"4k3/8/8/8/8/8/8/q3K3 w - - 0 1", "h8", BLACK, 1},    // queen as bishop
       {"4k3/8/8/8/8/8/8/q3K3 w - - 0 1", "a7", BLACK, 1},    // queen as rook
       {"4k3/8/8/8/8/8/8/q3K3 w - - 0 1", "b3", BLACK, 0},
-      {"8/8/8/8/8/8/8/k1K5 w - - 0 1", "b1", WHITE, 1},      // king
+      {"8/8/8/8/8/8/8/k1K5 w - - 0 1", "b1", WHITE, 1},  // king
       {"8/8/8/8/8/8/8/k1K5 w - - 0 1", "b1", BLACK, 1},
       {"8/8/8/8/8/8/8/k1K5 w - - 0 1", "e1", WHITE, 0},
   };
@@ -123,14 +123,14 @@ TEST(IsValidMove, StoredMovesOfTheExamples) {
     int valid;
   } castles[] = {
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", 1},
-      {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", 0},      // right lost
-      {"4k3/8/8/8/8/8/8/4K1NR w K - 0 1", 0},     // g1 occupied
-      {"4k3/8/8/8/8/8/8/4KN1R w K - 0 1", 0},     // f1 occupied
-      {"4k3/8/8/8/8/8/8/4K2R b K - 0 1", 0},      // not White's turn
-      {"4k3/8/8/8/2b5/8/8/4K2R w K - 0 1", 0},    // f1 attacked
-      {"4k3/8/8/8/8/8/7b/4K2R w K - 0 1", 0},     // g1 attacked
+      {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", 0},    // right lost
+      {"4k3/8/8/8/8/8/8/4K1NR w K - 0 1", 0},   // g1 occupied
+      {"4k3/8/8/8/8/8/8/4KN1R w K - 0 1", 0},   // f1 occupied
+      {"4k3/8/8/8/8/8/8/4K2R b K - 0 1", 0},    // not White's turn
+      {"4k3/8/8/8/2b5/8/8/4K2R w K - 0 1", 0},  // f1 attacked
+      {"4k3/8/8/8/8/8/7b/4K2R w K - 0 1", 0},   // g1 attacked
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", 1},
-      {"4k3/8/8/8/8/8/8/4K2r w K - 0 1", 0},      // no such right without the rook (refused)
+      {"4k3/8/8/8/8/8/8/4K2r w K - 0 1", 0},  // no such right without the rook (refused)
   };
   for (const Castle& c : castles) {
     Position q;
@@ -140,7 +140,8 @@ TEST(IsValidMove, StoredMovesOfTheExamples) {
   EXPECT_EQ(IsValidMove(FromFen("4k3/8/8/8/8/8/8/R3K3 w Q - 0 1"), WHITE_OOO_MOVE), 1);
   EXPECT_EQ(IsValidMove(FromFen("4k3/8/8/8/8/8/8/R3K3 b Q - 0 1"), WHITE_OOO_MOVE), 0);
   EXPECT_EQ(IsValidMove(FromFen("r3k3/8/8/8/8/8/8/4K3 b q - 0 1"), BLACK_OOO_MOVE), 1);
-  EXPECT_EQ(IsValidMove(FromFen("r3k3/8/8/8/8/8/8/1R2K3 b q - 0 1"), BLACK_OOO_MOVE), 1);  // b8 may be attacked
+  EXPECT_EQ(IsValidMove(FromFen("r3k3/8/8/8/8/8/8/1R2K3 b q - 0 1"), BLACK_OOO_MOVE),
+            1);  // b8 may be attacked
   EXPECT_EQ(IsValidMove(FromFen("r3k3/8/8/8/8/8/8/2R1K3 b q - 0 1"), BLACK_OOO_MOVE), 0);  // c8 may not
   EXPECT_EQ(IsValidMove(FromFen("4k2r/8/8/8/8/8/8/4R1K1 b k - 0 1"), BLACK_OO_MOVE), 0);   // in check
 }
@@ -220,9 +221,9 @@ TEST(IsValidMove, AcceptsExactlyTheGeneratedWords) {
     for (Move w = 0; w < (1u << 21) && mismatches < 5; ++w) {
       if (IsValidMove(p, w) != int(generated[w])) {
         ++mismatches;
-        ADD_FAILURE() << fen << ": word " << w << " from " << MoveFrom(w) << " to " << MoveTo(w)
-                      << " piece " << MovePiece(w) << " captured " << MoveCaptured(w)
-                      << " promotion " << MovePromotion(w) << " generated " << generated[w];
+        ADD_FAILURE() << fen << ": word " << w << " from " << MoveFrom(w) << " to " << MoveTo(w) << " piece "
+                      << MovePiece(w) << " captured " << MoveCaptured(w) << " promotion " << MovePromotion(w)
+                      << " generated " << generated[w];
       }
     }
   }

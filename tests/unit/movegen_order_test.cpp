@@ -62,13 +62,13 @@ TEST(GenerateCaptures, StepOrderThenSquareOrder) {
       // Promotions, pawn captures towards the a-file then the h-file, knights
       // (b1xd2 before b1xa3: targets ascend), bishops, rooks, queens, king.
       {"r1n1k3/1P6/3p1p2/3pP3/2P5/b3Bp2/3n4/RN2K1NQ w - - 0 1",
-       {"b7a8q", "b7c8q", "b7b8q", "e5d6", "c4d5", "e5f6", "b1d2", "b1a3", "g1f3", "e3d2", "a1a3",
-        "h1f3", "e1d2"}},
+       {"b7a8q", "b7c8q", "b7b8q", "e5d6", "c4d5", "e5f6", "b1d2", "b1a3", "g1f3", "e3d2", "a1a3", "h1f3",
+        "e1d2"}},
       // The same position mirrored with Black to move: within a step the
       // to-squares still ascend, so e4xf3 comes before c5xd4.
       {"rn2k1nq/3N4/B3bP2/2p5/3Pp3/3P1P2/1p6/R1N1K3 b - - 0 1",
-       {"b2a1q", "b2c1q", "b2b1q", "e4d3", "e4f3", "c5d4", "b8a6", "b8d7", "g8f6", "e6d7", "a8a6",
-        "h8f6", "e8d7"}},
+       {"b2a1q", "b2c1q", "b2b1q", "e4d3", "e4f3", "c5d4", "b8a6", "b8d7", "g8f6", "e6d7", "a8a6", "h8f6",
+        "e8d7"}},
       // En passant is written in the step towards the a-file, before c4xd5.
       {"rnbqkbnr/1pp1pppp/p7/3pP3/2P5/8/PP1P1PPP/RNBQKBNR w KQkq d6 0 3", {"e5d6", "c4d5"}},
       // No capture towards the a-file from the a-file, none straight ahead.
@@ -111,8 +111,8 @@ TEST(GenerateQuiets, StepOrder) {
   } cases[] = {
       // Pieces, under-promotions (capturing, then pushing), pushes, king.
       {"r3k3/1P6/8/8/8/8/P7/4K1N1 w - - 0 1",
-       {"g1e2", "g1f3", "g1h3", "b7a8r", "b7a8n", "b7a8b", "b7b8r", "b7b8n", "b7b8b", "a2a3", "a2a4",
-        "e1d1", "e1f1", "e1d2", "e1e2", "e1f2"}},
+       {"g1e2", "g1f3", "g1h3", "b7a8r", "b7a8n", "b7a8b", "b7b8r", "b7b8n", "b7b8b", "a2a3", "a2a4", "e1d1",
+        "e1f1", "e1d2", "e1e2", "e1f2"}},
       // Castling after every pawn move and before the king's own moves.
       {"4k3/8/8/8/8/8/P6P/R3K2R w KQ - 0 1",
        {"a1b1", "a1c1", "a1d1", "h1f1", "h1g1", "a2a3", "h2h3", "a2a4", "h2h4", "e1g1", "e1c1", "e1d1",

@@ -46,20 +46,18 @@ const char* const kDiscovered = "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R 
 const char* const kMiddlegame = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
 
 const PerftCase kShallow[] = {
-    {kStart, 1, 20},         {kStart, 2, 400},          {kStart, 3, 8902},
-    {kStart, 4, 197281},     {kKiwipete, 1, 48},        {kKiwipete, 2, 2039},
-    {kKiwipete, 3, 97862},   {kRookEnding, 1, 14},      {kRookEnding, 2, 191},
-    {kRookEnding, 3, 2812},  {kRookEnding, 4, 43238},   {kPromotions, 1, 6},
-    {kPromotions, 2, 264},   {kPromotions, 3, 9467},    {kDiscovered, 1, 44},
-    {kDiscovered, 2, 1486},  {kDiscovered, 3, 62379},   {kMiddlegame, 1, 46},
-    {kMiddlegame, 2, 2079},  {kMiddlegame, 3, 89890},
+    {kStart, 1, 20},         {kStart, 2, 400},       {kStart, 3, 8902},       {kStart, 4, 197281},
+    {kKiwipete, 1, 48},      {kKiwipete, 2, 2039},   {kKiwipete, 3, 97862},   {kRookEnding, 1, 14},
+    {kRookEnding, 2, 191},   {kRookEnding, 3, 2812}, {kRookEnding, 4, 43238}, {kPromotions, 1, 6},
+    {kPromotions, 2, 264},   {kPromotions, 3, 9467}, {kDiscovered, 1, 44},    {kDiscovered, 2, 1486},
+    {kDiscovered, 3, 62379}, {kMiddlegame, 1, 46},   {kMiddlegame, 2, 2079},  {kMiddlegame, 3, 89890},
 };
 
 const PerftCase kDeep[] = {
-    {kStart, 5, 4865609},       {kStart, 6, 119060324},    {kKiwipete, 4, 4085603},
-    {kKiwipete, 5, 193690690},  {kRookEnding, 5, 674624},  {kRookEnding, 6, 11030083},
+    {kStart, 5, 4865609},       {kStart, 6, 119060324},     {kKiwipete, 4, 4085603},
+    {kKiwipete, 5, 193690690},  {kRookEnding, 5, 674624},   {kRookEnding, 6, 11030083},
     {kPromotions, 4, 422333},   {kPromotions, 5, 15833292}, {kDiscovered, 4, 2103487},
-    {kDiscovered, 5, 89941194}, {kMiddlegame, 4, 3894594}, {kMiddlegame, 5, 164075551},
+    {kDiscovered, 5, 89941194}, {kMiddlegame, 4, 3894594},  {kMiddlegame, 5, 164075551},
 };
 
 bool DeepRequested() {

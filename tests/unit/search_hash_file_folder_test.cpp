@@ -2,7 +2,6 @@
 // be read; the answer is the one for a missing file, as on Windows, and the
 // table keeps what it held.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>

@@ -182,11 +182,11 @@ TEST_F(HashFileTest, DumpWritesLittleEndianEntriesInIndexOrder) {
   EXPECT_EQ(fs::file_size(file), 67108864u);
   const std::vector<unsigned char> bytes = ReadBytes(file);
   const std::vector<unsigned char> first(bytes.begin(), bytes.begin() + 16);
-  EXPECT_EQ(first, (std::vector<unsigned char>{1, 2, 3, 4, 0xfe, 0xff, 0xff, 0xff, 5, 6, 7, 8, 9,
-                                               10, 11, 12}));
+  EXPECT_EQ(first,
+            (std::vector<unsigned char>{1, 2, 3, 4, 0xfe, 0xff, 0xff, 0xff, 5, 6, 7, 8, 9, 10, 11, 12}));
   const std::vector<unsigned char> last(bytes.end() - 16, bytes.end());
-  EXPECT_EQ(last, (std::vector<unsigned char>{0xd4, 0xc3, 0xb2, 0xa1, 1, 0, 0, 0, 0x88, 0x77, 0x66,
-                                              0x55, 0x44, 0x33, 0x22, 0x11}));
+  EXPECT_EQ(last, (std::vector<unsigned char>{0xd4, 0xc3, 0xb2, 0xa1, 1, 0, 0, 0, 0x88, 0x77, 0x66, 0x55,
+                                              0x44, 0x33, 0x22, 0x11}));
 }
 
 TEST_F(HashFileTest, DumpThenLoadRestoresTheTable) {

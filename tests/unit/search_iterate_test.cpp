@@ -78,8 +78,8 @@ class IterateTest : public ::testing::Test {
     const Move m = Iterate(p, ponder, depth);
     std::string out = GetCapturedStdout();
     if (best) *best = m;
-    return out + "best " + Text(m) + " ponder " + Text(ponder_move) + " score " +
-           std::to_string(last_score) + "\n";
+    return out + "best " + Text(m) + " ponder " + Text(ponder_move) + " score " + std::to_string(last_score) +
+           "\n";
   }
 };
 

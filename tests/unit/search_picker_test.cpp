@@ -164,8 +164,7 @@ TEST_F(PickerTest, EveryMoveExactlyOnce) {
       for (size_t i = 0; i < n; i += 3) history[expected[i] & 0xfff] = int64_t((i * 37) % 50);
       std::vector<Move> got;
       ResetMovePicker(ply);
-      for (Move m = NextMove(p, ply); m != 0 && got.size() <= n; m = NextMove(p, ply))
-        got.push_back(m);
+      for (Move m = NextMove(p, ply); m != 0 && got.size() <= n; m = NextMove(p, ply)) got.push_back(m);
       std::sort(got.begin(), got.end());
       EXPECT_EQ(got, expected) << fen << " case " << k;
     }
@@ -190,8 +189,7 @@ TEST_F(PickerTest, ImpossiblePhaseIsReportedAndEndsTheList) {
   move_phase[4] = 8;
   testing::internal::CaptureStdout();
   EXPECT_EQ(NextMove(p, 4), 0u);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "tellusererror Error: Illegal move_phase[ply].\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "tellusererror Error: Illegal move_phase[ply].\n");
 }
 
 TEST_F(PickerTest, RecordCutoffKeepsKillersAndHistory) {

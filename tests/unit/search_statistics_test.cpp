@@ -105,9 +105,9 @@ TEST_F(StatisticsTest, SpeedEstimateIsTheMeanOfTheSamples) {
     const char* printed;
     unsigned long estimate;
   } steps[] = {
-      {350, 0, "New NPS value: 3\n", 3},  // 350 * 1000 / 100000
-      {750, 1, "", 5},                    // sample 7; xboard mode prints nothing
-      {0, 0, "New NPS value: 5\n", 5},    // sample 0 changes nothing
+      {350, 0, "New NPS value: 3\n", 3},   // 350 * 1000 / 100000
+      {750, 1, "", 5},                     // sample 7; xboard mode prints nothing
+      {0, 0, "New NPS value: 5\n", 5},     // sample 0 changes nothing
       {1250, 0, "New NPS value: 7\n", 7},  // sample 12: (3 + 7 + 12) / 3 by integer division
   };
   for (const Step& s : steps) {
