@@ -3,8 +3,6 @@
 // filter, best first.
 #include "search/quiesce.h"
 
-#include <cstring>
-
 #include "board/make_move.h"
 #include "board/position_copy.h"
 #include "driver/clock.h"
@@ -85,8 +83,7 @@ int Quiesce(int ply, int alpha, int beta) {
     const int v = -Quiesce(ply + 1, -beta, -best);
     if (v > best) {
       if (v >= beta) return v;
-      pv[ply][0] = m;
-      std::memcpy(&pv[ply][1], &pv[ply + 1][0], sizeof(Move) * (21 - ply));
+      ExtendPv(ply, m);
       best = v;
     }
   }
