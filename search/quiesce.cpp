@@ -4,6 +4,7 @@
 #include "search/quiesce.h"
 
 #include "board/make_move.h"
+#include "board/masks.h"
 #include "board/position_copy.h"
 #include "driver/clock.h"
 #include "eval/evaluate.h"
@@ -17,7 +18,6 @@ namespace {
 
 // The squares the pawns of the side not to move attack.
 inline Bitboard PawnGuardedSquares(const Position& p) {
-  constexpr Bitboard FILE_A = 0x0101010101010101ULL, FILE_H = FILE_A << 7;
   if (p.white_to_move) return ((p.black_pawns & ~FILE_A) >> 9) | ((p.black_pawns & ~FILE_H) >> 7);
   return ((p.white_pawns & ~FILE_A) << 7) | ((p.white_pawns & ~FILE_H) << 9);
 }
