@@ -8,15 +8,9 @@
 
 #include "board/keys.h"
 #include "board/new_game.h"
-#include "movegen/tables.h"
 #include "tools/fen.h"
 
 namespace {
-
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
 
 TEST(ReadFen, InitialPositionEqualsTheNewGameSetUp) {
   NewGame();

@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "eval/evaluate.h"
-#include "movegen/tables.h"
 #include "tools/fen.h"
 
 namespace {
 
 class PawnStructureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static const bool tables_built = (InitTables(), true);
-    (void)tables_built;
-  }
   static Position Fen(const char* fen) {
     Position p;
     EXPECT_TRUE(ReadFen(fen, p)) << fen;
