@@ -104,6 +104,16 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
   return fclose(file) == 0 && ok;
 }
 
+// In a forked child: becomes the program argv names; exits with 127 if it
+// cannot.
+[[noreturn]] void Exec(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
 // Runs a helper command to its end with wine's environment, output
 // discarded; gives its exit status or -1.
 int RunQuietly(const std::vector<std::string>& argv, int timeout_ms) {
@@ -116,11 +126,7 @@ int RunQuietly(const std::vector<std::string>& argv, int timeout_ms) {
       dup2(null_fd, 1);
       dup2(null_fd, 2);
     }
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    Exec(argv);
   }
   long long deadline = NowMs() + timeout_ms;
   int status = 0;
@@ -362,11 +368,7 @@ bool StartSession(Program program, const Session& session, Child& child, Result&
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     if (program == Program::TarnWin) SetWineEnvironment();
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    Exec(argv);
   }
   close(in_pipe[0]);
   close(out_pipe[1]);
