@@ -55,8 +55,8 @@ bool ReadCounter(const char*& s, int& value) {
   int digits = 0;
   value = 0;
   while (*s >= '0' && *s <= '9') {
-    value = value * 10 + (*s++ - '0');
     if (++digits > 9) return false;
+    value = value * 10 + (*s++ - '0');
   }
   return true;
 }
