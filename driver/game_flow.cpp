@@ -60,13 +60,16 @@ int ponder_interrupted = 0;
 }  // namespace
 
 int PlayGameMove(Move m) {
-  Position& p = game_position;
   AdvanceGame(m);
   RecordGameMove(m);
 
   char text[8];
   LogPrintf("%s\n", CoordinateText(m, text));
+  return ClaimGameEnd();
+}
 
+int ClaimGameEnd() {
+  Position& p = game_position;
   Move moves[LEGAL_LIST_SIZE];
   if (GenerateLegalMoves(p, moves) == moves) {
     if (!InCheck(p)) return ClaimResult("1/2-1/2", "Stalemate");

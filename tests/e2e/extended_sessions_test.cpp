@@ -131,6 +131,11 @@ TEST_P(ExtendedSession, ResultClaimsUseBracesOnTheirOwnLine) {
   EXPECT_EQ(fifty.output, kStart + "1/2-1/2 {Draw by repetition}\n");
   const Result not_yet = Run(kOpen + "force\nsetboard 4k3/8/8/8/8/8/8/4K2R w - - 98 70\nh1h2\nquit\n");
   EXPECT_EQ(not_yet.output, kStart);
+  // Asked to move when the game is over, the engine claims instead of searching.
+  const Result over =
+      Run(kOpen +
+          "setboard 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo\nsetboard 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo\nquit\n");
+  EXPECT_EQ(over.output, kStart + "1-0 {White mates}\n1/2-1/2 {Stalemate}\n");
 }
 
 TEST_P(ExtendedSession, ClaimAfterTheOpponentsMove) {
