@@ -3,11 +3,11 @@
 // key history slot each move fills.
 #include <gtest/gtest.h>
 
+#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "movegen/generate.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "eval/evaluate.h"
 #include "movegen/generate.h"
-#include "tools/fen.h"
 
 namespace {
 

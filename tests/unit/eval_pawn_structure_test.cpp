@@ -2,8 +2,8 @@
 // serves every position with the same pawns from one entry.
 #include <gtest/gtest.h>
 
+#include "board/fen.h"
 #include "eval/evaluate.h"
-#include "tools/fen.h"
 
 namespace {
 

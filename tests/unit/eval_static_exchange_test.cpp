@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "board/fen.h"
 #include "eval/evaluate.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // trap a shortcut.
 #include <gtest/gtest.h>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "movegen/generate.h"
-#include "tools/fen.h"
 
 namespace {
 

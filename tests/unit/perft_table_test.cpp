@@ -6,10 +6,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
-#include "tools/fen.h"
 
 namespace {
 
