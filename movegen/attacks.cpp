@@ -47,6 +47,87 @@ int MoverInCheck(const Position& c) {
   return c.white_to_move ? IsAttackedBy<WHITE>(c, c.black_king) : IsAttackedBy<BLACK>(c, c.white_king);
 }
 
+namespace {
+
+// 1 when a slider of side BY stands first on the ray from square s in
+// direction d (1..8) in c.
+template <int BY>
+inline int SliderOnRay(const Position& c, int s, int d) {
+  const Bitboard ray = ray_beyond[d][s];
+  switch (d) {
+    case DIR_NW:
+    case DIR_SE:
+      return (ray & BishopsQueensOf<BY>(c)) && (DiagA1Attacks(c, s) & ray & BishopsQueensOf<BY>(c));
+    case DIR_NE:
+    case DIR_SW:
+      return (ray & BishopsQueensOf<BY>(c)) && (DiagH1Attacks(c, s) & ray & BishopsQueensOf<BY>(c));
+    case DIR_N:
+    case DIR_S:
+      return (ray & RooksQueensOf<BY>(c)) && (FileAttacks(c, s) & ray & RooksQueensOf<BY>(c));
+    default:  // DIR_W, DIR_E
+      return (ray & RooksQueensOf<BY>(c)) && (RankAttacks(c, s) & ray & RooksQueensOf<BY>(c));
+  }
+}
+
+// En passant also empties the victim's square; castling moves a rook too.
+inline bool MovesMoreThanOnePiece(const Position& p, Move m) {
+  return (MovePiece(m) == PAWN && MoveTo(m) == p.enpassant_square && MoveCaptured(m) == PAWN) ||
+         MovePiece(m) == KING;
+}
+
+template <int US>
+inline int MoverInCheckAfterFor(const Position& p, const Position& c, Move m, int was_in_check) {
+  constexpr int THEM = 1 - US;
+  const int king = KingOf<US>(c);
+  // A king move (castling included), an escape from check or en passant: the full test.
+  if (was_in_check || MovesMoreThanOnePiece(p, m)) return IsAttackedBy<THEM>(c, king);
+  // Otherwise only a slider behind the emptied from-square can reach the king.
+  const int d = direction_table[king][MoveFrom(m)];
+  return d ? SliderOnRay<THEM>(c, king, d) : 0;
+}
+
+template <int US>
+inline int InCheckAfterFor(const Position& p, const Position& c, Move m) {
+  constexpr int THEM = 1 - US;
+  const int king = KingOf<THEM>(c);
+  if (MovesMoreThanOnePiece(p, m)) return IsAttackedBy<US>(c, king);
+  // The piece on the to-square (a promotion's new piece included) ...
+  const int to = MoveTo(m);
+  Bitboard attacks;
+  switch (US ? c.board[to] : -c.board[to]) {
+    case PAWN:
+      attacks = US ? white_pawn_attacks[to] : black_pawn_attacks[to];
+      break;
+    case KNIGHT:
+      attacks = knight_attacks[to];
+      break;
+    case BISHOP:
+      attacks = BishopAttacks(c, to);
+      break;
+    case ROOK:
+      attacks = RookAttacks(c, to);
+      break;
+    default:  // QUEEN
+      attacks = QueenAttacks(c, to);
+      break;
+  }
+  if ((attacks >> king) & 1) return 1;
+  // ... or a slider behind the emptied from-square.
+  const int d = direction_table[king][MoveFrom(m)];
+  return d ? SliderOnRay<US>(c, king, d) : 0;
+}
+
+}  // namespace
+
+int MoverInCheckAfter(const Position& p, const Position& c, Move m, int was_in_check) {
+  return p.white_to_move ? MoverInCheckAfterFor<WHITE>(p, c, m, was_in_check)
+                         : MoverInCheckAfterFor<BLACK>(p, c, m, was_in_check);
+}
+
+int InCheckAfter(const Position& p, const Position& c, Move m) {
+  return p.white_to_move ? InCheckAfterFor<WHITE>(p, c, m) : InCheckAfterFor<BLACK>(p, c, m);
+}
+
 Bitboard PieceAttacks(const Position& p, int square) {
   const int code = p.board[square];
   switch (code < 0 ? -code : code) {
