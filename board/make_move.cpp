@@ -14,20 +14,16 @@ constexpr int kMaterial[8] = {0, 100, 300, 300, 500, 900, 0, 0};
 
 inline Bitboard Bit(int square) { return Bitboard(1) << square; }
 
-inline void SetLines(Position& p, int square) {
-  const int file = square & 7, rank = square >> 3;
-  p.diag_a1_occ[file + rank] |= 1 << file;
-  p.diag_h1_occ[file - rank + 7] |= 1 << file;
-  p.diag_file_occ[file] |= 1 << rank;
-  p.diag_rank_occ[rank] |= 1 << file;
-}
-
-inline void ClearLines(Position& p, int square) {
-  const int file = square & 7, rank = square >> 3;
-  p.diag_a1_occ[file + rank] &= ~(1 << file);
-  p.diag_h1_occ[file - rank + 7] &= ~(1 << file);
-  p.diag_file_occ[file] &= ~(1 << rank);
-  p.diag_rank_occ[rank] &= ~(1 << file);
+// Flips a square in the four line words through it: the square must change
+// between empty and occupied. Unsigned arithmetic keeps the indices free of
+// sign extensions.
+inline void FlipLines(Position& p, unsigned square) {
+  const unsigned file = square & 7, rank = square >> 3;
+  const int32_t file_bit = int32_t(1u << file), rank_bit = int32_t(1u << rank);
+  p.diag_a1_occ[file + rank] ^= file_bit;
+  p.diag_h1_occ[file + 7 - rank] ^= file_bit;
+  p.diag_file_occ[file] ^= rank_bit;
+  p.diag_rank_occ[rank] ^= file_bit;
 }
 
 // Revokes a right: its key leaves the hash key only while the right is held.
@@ -58,8 +54,8 @@ inline void MoveCastlingRook(Position& p, int from, int to, uint64_t& key) {
   RooksQueensOf<US>(p) ^= both;
   PiecesOf<US>(p) ^= both;
   p.occupied ^= both;
-  ClearLines(p, from);
-  SetLines(p, to);
+  FlipLines(p, from);
+  FlipLines(p, to);
   p.untouched_squares &= ~both;
 }
 
@@ -71,10 +67,11 @@ void MakeMoveFor(Position& p, Move m) {
   const Bitboard from_bit = Bit(from), to_bit = Bit(to), both = from_bit | to_bit;
   uint64_t key = p.hash_key;
 
-  // Squares.
+  // Squares. The to-square's line bits change only when it was empty: a
+  // quiet move or en passant (below).
   p.occupied = (p.occupied & ~from_bit) | to_bit;
-  ClearLines(p, from);
-  SetLines(p, to);
+  FlipLines(p, from);
+  if (!captured) FlipLines(p, to);
   p.untouched_squares &= ~both;
 
   // The mover.
@@ -137,7 +134,8 @@ void MakeMoveFor(Position& p, Move m) {
       PawnsOf<THEM>(p) ^= victim_bit;
       PiecesOf<THEM>(p) ^= victim_bit;
       p.occupied ^= victim_bit;
-      ClearLines(p, victim);
+      FlipLines(p, victim);
+      FlipLines(p, to);
       p.untouched_squares &= ~victim_bit;
       const uint64_t k = piece_keys[THEM][PAWN][victim];
       key ^= k;
