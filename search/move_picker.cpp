@@ -3,7 +3,6 @@
 // the rest in list order; and the killer and history memories it is fed with.
 #include "search/move_picker.h"
 
-#include <cstddef>
 #include <cstring>
 
 #include "driver/log_files.h"
@@ -30,16 +29,21 @@ constexpr int HASH_MOVE_SCORE = -100000;  // keeps the hash move behind every ca
 // Erased slots (0) never qualify: they read history[0], the entry of a1-a1,
 // which no move can raise above 0. The walk has no branch on the values.
 Move* BestHistorySlot(Move* from, Move* end) {
-  const std::ptrdiff_t n = end - from;
-  std::ptrdiff_t best = -1;
+  Move* best = nullptr;
   int64_t best_value = 0;
-  for (std::ptrdiff_t i = 0; i < n; ++i) {
-    const int64_t value = history[from[i] & 0xfff];
-    const bool better = value > best_value;
-    best_value = better ? value : best_value;
-    best = better ? i : best;
+  Move* slot = from;
+  // Two slots a step: the same walk with half the loop overhead.
+  for (; end - slot >= 2; slot += 2) {
+    const int64_t first = history[slot[0] & 0xfff], second = history[slot[1] & 0xfff];
+    const bool first_better = first > best_value;
+    best_value = first_better ? first : best_value;
+    best = first_better ? slot : best;
+    const bool second_better = second > best_value;
+    best_value = second_better ? second : best_value;
+    best = second_better ? slot + 1 : best;
   }
-  return best < 0 ? nullptr : from + best;
+  if (slot < end && history[*slot & 0xfff] > best_value) best = slot;
+  return best;
 }
 
 }  // namespace
