@@ -31,14 +31,23 @@ void InitTables();
 // would only cost start-up time and make every page of them resident.
 void InitTablesAtStart();
 
-inline Bitboard RankAttacks(const Position& p, int s) { return rank_attacks[s][p.diag_rank_occ[s >> 3]]; }
-inline Bitboard FileAttacks(const Position& p, int s) { return file_attacks[s][p.diag_file_occ[s & 7]]; }
-inline Bitboard DiagA1Attacks(const Position& p, int s) {
-  return diag_a1_attacks[s][p.diag_a1_occ[(s & 7) + (s >> 3)]];
+// Unsigned indices: the look-ups need no sign extension.
+inline Bitboard RankAttacks(const Position& p, unsigned s) {
+  return rank_attacks[s][uint32_t(p.diag_rank_occ[s >> 3])];
 }
-inline Bitboard DiagH1Attacks(const Position& p, int s) {
-  return diag_h1_attacks[s][p.diag_h1_occ[(s & 7) - (s >> 3) + 7]];
+inline Bitboard FileAttacks(const Position& p, unsigned s) {
+  return file_attacks[s][uint32_t(p.diag_file_occ[s & 7])];
 }
-inline Bitboard BishopAttacks(const Position& p, int s) { return DiagA1Attacks(p, s) | DiagH1Attacks(p, s); }
-inline Bitboard RookAttacks(const Position& p, int s) { return RankAttacks(p, s) | FileAttacks(p, s); }
-inline Bitboard QueenAttacks(const Position& p, int s) { return BishopAttacks(p, s) | RookAttacks(p, s); }
+inline Bitboard DiagA1Attacks(const Position& p, unsigned s) {
+  return diag_a1_attacks[s][uint32_t(p.diag_a1_occ[(s & 7) + (s >> 3)])];
+}
+inline Bitboard DiagH1Attacks(const Position& p, unsigned s) {
+  return diag_h1_attacks[s][uint32_t(p.diag_h1_occ[(s & 7) + 7 - (s >> 3)])];
+}
+inline Bitboard BishopAttacks(const Position& p, unsigned s) {
+  return DiagA1Attacks(p, s) | DiagH1Attacks(p, s);
+}
+inline Bitboard RookAttacks(const Position& p, unsigned s) { return RankAttacks(p, s) | FileAttacks(p, s); }
+inline Bitboard QueenAttacks(const Position& p, unsigned s) {
+  return BishopAttacks(p, s) | RookAttacks(p, s);
+}
