@@ -2,6 +2,7 @@
 // attack set of a square's piece, and the validity test for stored words.
 #include "movegen/attacks.h"
 
+#include "board/bits.h"
 #include "board/side_fields.h"
 #include "movegen/tables.h"
 
@@ -93,25 +94,23 @@ inline int InCheckAfterFor(const Position& p, const Position& c, Move m) {
   if (MovesMoreThanOnePiece(p, m)) return IsAttackedBy<US>(c, king);
   // The piece on the to-square (a promotion's new piece included) ...
   const int to = MoveTo(m);
-  Bitboard attacks;
-  switch (US ? c.board[to] : -c.board[to]) {
-    case PAWN:
-      attacks = US ? white_pawn_attacks[to] : black_pawn_attacks[to];
-      break;
-    case KNIGHT:
-      attacks = knight_attacks[to];
-      break;
-    case BISHOP:
-      attacks = BishopAttacks(c, to);
-      break;
-    case ROOK:
-      attacks = RookAttacks(c, to);
-      break;
-    default:  // QUEEN
-      attacks = QueenAttacks(c, to);
-      break;
+  const int code = US ? c.board[to] : -c.board[to];
+  if (code == PAWN) {
+    if (((US ? white_pawn_attacks[to] : black_pawn_attacks[to]) >> king) & 1) return 1;
+  } else if (code == KNIGHT) {
+    if ((knight_attacks[to] >> king) & 1) return 1;
+  } else if (const int line = direction_table[king][to]) {
+    // A slider on a line of its kind with the king: checking when it is
+    // the nearest piece on the king's ray towards it.
+    constexpr unsigned kDiagonal = 1u << DIR_NW | 1u << DIR_NE | 1u << DIR_SW | 1u << DIR_SE;
+    constexpr unsigned kUpwards =
+        1u << DIR_NW | 1u << DIR_N | 1u << DIR_NE | 1u << DIR_E;  // to higher squares
+    const bool diagonal = (kDiagonal >> line) & 1;
+    if (code == QUEEN || (code == BISHOP) == diagonal) {
+      const Bitboard pieces = ray_beyond[line][king] & c.occupied;  // holds the to-square
+      if (((kUpwards >> line) & 1 ? FirstBit(pieces) : LastBit(pieces)) == to) return 1;
+    }
   }
-  if ((attacks >> king) & 1) return 1;
   // ... or a slider behind the emptied from-square.
   const int d = direction_table[king][MoveFrom(m)];
   return d ? SliderOnRay<US>(c, king, d) : 0;
