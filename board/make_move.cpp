@@ -5,6 +5,7 @@
 
 #include "board/keys.h"
 #include "board/side_fields.h"
+#include "movegen/tables.h"
 
 namespace {
 
@@ -12,7 +13,15 @@ namespace {
 // covered so that no index leaves the table.
 constexpr int kMaterial[8] = {0, 100, 300, 300, 500, 900, 0, 0};
 
-inline Bitboard Bit(int square) { return Bitboard(1) << square; }
+// A 32-bit build loads the bit: its 64-bit shift is a sequence of several
+// instructions.
+inline Bitboard Bit(int square) {
+#if UINTPTR_MAX > 0xFFFFFFFFu
+  return Bitboard(1) << square;
+#else
+  return square_bit[square];
+#endif
+}
 
 // Flips a square in the four line words through it: the square must change
 // between empty and occupied. Unsigned arithmetic keeps the indices free of
