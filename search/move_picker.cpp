@@ -48,21 +48,19 @@ Move* BestHistorySlot(Move* from, Move* end) {
 
 }  // namespace
 
+// Insertion: each entry moves up past the lower scores before it, never
+// past an equal one, which keeps the sort stable.
 void SortByScore(Move* moves, int* scores, int n) {
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (int i = 0; i + 1 < n; ++i) {
-      if (scores[i] < scores[i + 1]) {
-        const int s = scores[i];
-        scores[i] = scores[i + 1];
-        scores[i + 1] = s;
-        const Move m = moves[i];
-        moves[i] = moves[i + 1];
-        moves[i + 1] = m;
-        swapped = true;
-      }
+  for (int i = 1; i < n; ++i) {
+    const int score = scores[i];
+    const Move move = moves[i];
+    int j = i;
+    for (; j > 0 && scores[j - 1] < score; --j) {
+      scores[j] = scores[j - 1];
+      moves[j] = moves[j - 1];
     }
+    scores[j] = score;
+    moves[j] = move;
   }
 }
 
