@@ -31,6 +31,22 @@ void InitTables();
 // would only cost start-up time and make every page of them resident.
 void InitTablesAtStart();
 
+// The diagonal line words through each square, by index: two byte loads
+// instead of the file and rank arithmetic.
+struct DiagonalIndex {
+  uint8_t a1[64];  // file + rank
+  uint8_t h1[64];  // file - rank + 7
+};
+constexpr DiagonalIndex MakeDiagonalIndex() {
+  DiagonalIndex index{};
+  for (int s = 0; s < 64; ++s) {
+    index.a1[s] = uint8_t((s & 7) + (s >> 3));
+    index.h1[s] = uint8_t((s & 7) + 7 - (s >> 3));
+  }
+  return index;
+}
+inline constexpr DiagonalIndex diagonal_index = MakeDiagonalIndex();
+
 // Unsigned indices: the look-ups need no sign extension.
 inline Bitboard RankAttacks(const Position& p, unsigned s) {
   return rank_attacks[s][uint32_t(p.diag_rank_occ[s >> 3])];
@@ -39,10 +55,10 @@ inline Bitboard FileAttacks(const Position& p, unsigned s) {
   return file_attacks[s][uint32_t(p.diag_file_occ[s & 7])];
 }
 inline Bitboard DiagA1Attacks(const Position& p, unsigned s) {
-  return diag_a1_attacks[s][uint32_t(p.diag_a1_occ[(s & 7) + (s >> 3)])];
+  return diag_a1_attacks[s][uint32_t(p.diag_a1_occ[diagonal_index.a1[s]])];
 }
 inline Bitboard DiagH1Attacks(const Position& p, unsigned s) {
-  return diag_h1_attacks[s][uint32_t(p.diag_h1_occ[(s & 7) + 7 - (s >> 3)])];
+  return diag_h1_attacks[s][uint32_t(p.diag_h1_occ[diagonal_index.h1[s]])];
 }
 inline Bitboard BishopAttacks(const Position& p, unsigned s) {
   return DiagA1Attacks(p, s) | DiagH1Attacks(p, s);
