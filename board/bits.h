@@ -24,11 +24,12 @@ inline int FirstBit(Bitboard set) {
 }
 // Highest set bit; set must not be empty.
 inline int LastBit(Bitboard set) {
+// (x ^ 63 equals 63 - x for x in 0..63, and compiles to the scan alone.)
 #if UINTPTR_MAX > 0xFFFFFFFFu
-  return 63 - __builtin_clzll(set);
+  return __builtin_clzll(set) ^ 63;
 #else
   const uint32_t high = uint32_t(set >> 32);
-  return high ? 63 - __builtin_clz(high) : 31 - __builtin_clz(uint32_t(set));
+  return high ? 32 + (__builtin_clz(high) ^ 31) : __builtin_clz(uint32_t(set)) ^ 31;
 #endif
 }
 // Branch-free and inline: the compiler's built-in becomes a library call on

@@ -5,25 +5,30 @@
 
 #include "board/keys.h"
 #include "board/side_fields.h"
+#include "movegen/tables.h"
 
 namespace {
 
-inline Bitboard Bit(int square) { return Bitboard(1) << square; }
-
-inline void SetLines(Position& p, int square) {
-  const int file = square & 7, rank = square >> 3;
-  p.diag_a1_occ[file + rank] |= 1 << file;
-  p.diag_h1_occ[file - rank + 7] |= 1 << file;
-  p.diag_file_occ[file] |= 1 << rank;
-  p.diag_rank_occ[rank] |= 1 << file;
+// A 32-bit build loads the bit: its 64-bit shift is a sequence of several
+// instructions.
+inline Bitboard Bit(int square) {
+#if UINTPTR_MAX > 0xFFFFFFFFu
+  return Bitboard(1) << square;
+#else
+  return square_bit[square];
+#endif
 }
 
-inline void ClearLines(Position& p, int square) {
-  const int file = square & 7, rank = square >> 3;
-  p.diag_a1_occ[file + rank] &= ~(1 << file);
-  p.diag_h1_occ[file - rank + 7] &= ~(1 << file);
-  p.diag_file_occ[file] &= ~(1 << rank);
-  p.diag_rank_occ[rank] &= ~(1 << file);
+// Flips a square in the four line words through it: the square must change
+// between empty and occupied. Unsigned arithmetic keeps the indices free of
+// sign extensions.
+inline void FlipLines(Position& p, unsigned square) {
+  const unsigned file = square & 7, rank = square >> 3;
+  const int32_t file_bit = int32_t(1u << file), rank_bit = int32_t(1u << rank);
+  p.diag_a1_occ[file + rank] ^= file_bit;
+  p.diag_h1_occ[file + 7 - rank] ^= file_bit;
+  p.diag_file_occ[file] ^= rank_bit;
+  p.diag_rank_occ[rank] ^= file_bit;
 }
 
 // Revokes a right: its key leaves the hash key only while the right is held.
@@ -54,27 +59,78 @@ inline void MoveCastlingRook(Position& p, int from, int to, uint64_t& key) {
   RooksQueensOf<US>(p) ^= both;
   PiecesOf<US>(p) ^= both;
   p.occupied ^= both;
-  ClearLines(p, from);
-  SetLines(p, to);
+  FlipLines(p, from);
+  FlipLines(p, to);
   p.untouched_squares &= ~both;
 }
 
+// The promotion: the pawn just placed on the to-square becomes the new piece.
+template <int US>
+inline void Promote(Position& p, int to, int promotion, uint64_t& key) {
+  const Bitboard to_bit = Bit(to);
+  const uint64_t k = piece_keys[US][PAWN][to];
+  key ^= k;
+  p.pawn_hash_key ^= k;
+  PawnsOf<US>(p) ^= to_bit;
+  MaterialOf<US>(p) += material_value[promotion] - 100;
+  ++CountOf<US>(p);
+  p.board[to] = US ? promotion : -promotion;
+  switch (promotion) {
+    case BISHOP:
+      key ^= piece_keys[US][BISHOP][to];
+      BishopsOf<US>(p) ^= to_bit;
+      BishopsQueensOf<US>(p) ^= to_bit;
+      break;
+    case KNIGHT:
+      key ^= piece_keys[US][KNIGHT][to];
+      KnightsOf<US>(p) ^= to_bit;
+      break;
+    case ROOK:
+      key ^= piece_keys[US][ROOK][to];
+      RooksOf<US>(p) ^= to_bit;
+      RooksQueensOf<US>(p) ^= to_bit;
+      break;
+    case QUEEN:
+      key ^= piece_keys[US][QUEEN][to];
+      QueensOf<US>(p) ^= to_bit;
+      BishopsQueensOf<US>(p) ^= to_bit;
+      RooksQueensOf<US>(p) ^= to_bit;
+      break;
+    default:
+      break;
+  }
+}
+
+// The steps that only some moves need (promotion, double step, castling
+// rook) sit in the case of the piece that alone can make them, so that the
+// common moves test for none of them.
 template <int US>
 void MakeMoveFor(Position& p, Move m) {
   constexpr int THEM = 1 - US;
   const int from = MoveFrom(m), to = MoveTo(m);
   const int piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
   const Bitboard from_bit = Bit(from), to_bit = Bit(to), both = from_bit | to_bit;
-  uint64_t key = p.hash_key;
+  uint64_t key = p.hash_key ^ side_key;
 
-  // Squares.
+  // The old en-passant target goes; an en-passant capture is recognised by it.
+  const int old_target = p.enpassant_square;
+  if (p.enpassant_bitboard) {
+    key ^= enpassant_keys[old_target];
+    p.enpassant_bitboard = 0;
+    p.enpassant_square = -1;
+  }
+
+  // Squares. The to-square's line bits change only when it was empty: a
+  // quiet move or en passant (below).
   p.occupied = (p.occupied & ~from_bit) | to_bit;
-  ClearLines(p, from);
-  SetLines(p, to);
+  FlipLines(p, from);
+  if (!captured) FlipLines(p, to);
   p.untouched_squares &= ~both;
 
   // The mover.
   PiecesOf<US>(p) ^= both;
+  p.board[from] = 0;
+  p.board[to] = US ? piece : -piece;
   switch (piece) {
     case PAWN: {
       const uint64_t k = piece_keys[US][PAWN][from] ^ piece_keys[US][PAWN][to];
@@ -82,6 +138,15 @@ void MakeMoveFor(Position& p, Move m) {
       p.pawn_hash_key ^= k;
       PawnsOf<US>(p) ^= both;
       p.repetition_start = p.repetition_end;
+      if (promotion) {
+        Promote<US>(p, to, promotion, key);
+      } else if ((US ? to - from : from - to) == 16) {
+        // A double step sets the new target.
+        const int passed = US ? from + 8 : to + 8;
+        p.enpassant_square = passed;
+        p.enpassant_bitboard = Bit(passed);
+        key ^= enpassant_keys[passed];
+      }
       break;
     }
     case BISHOP:
@@ -108,32 +173,36 @@ void MakeMoveFor(Position& p, Move m) {
     case KING:
       key ^= piece_keys[US][KING][from] ^ piece_keys[US][KING][to];
       KingOf<US>(p) = to;
+      // The castling rook; the word alone decides.
       if constexpr (US == WHITE) {
         Revoke(p.WhiteOO, CASTLE_WHITE_OO, key);
         Revoke(p.WhiteOOO, CASTLE_WHITE_OOO, key);
+        if (m == WHITE_OO_MOVE) MoveCastlingRook<US>(p, 7, 5, key);
+        else if (m == WHITE_OOO_MOVE) MoveCastlingRook<US>(p, 0, 3, key);
       } else {
         Revoke(p.blackOO, CASTLE_BLACK_OO, key);
         Revoke(p.blackOOO, CASTLE_BLACK_OOO, key);
+        if (m == BLACK_OO_MOVE) MoveCastlingRook<US>(p, 63, 61, key);
+        else if (m == BLACK_OOO_MOVE) MoveCastlingRook<US>(p, 56, 59, key);
       }
       break;
     default:
       break;
   }
-  p.board[from] = 0;
-  p.board[to] = US ? piece : -piece;
 
   // The capture.
   if (captured) {
     p.repetition_start = p.repetition_end;
     MaterialOf<THEM>(p) -= material_value[captured];
-    if (captured == PAWN && to == p.enpassant_square) {
+    if (captured == PAWN && to == old_target) {
       const int victim = US ? to - 8 : to + 8;
       const Bitboard victim_bit = Bit(victim);
       p.board[victim] = 0;
       PawnsOf<THEM>(p) ^= victim_bit;
       PiecesOf<THEM>(p) ^= victim_bit;
       p.occupied ^= victim_bit;
-      ClearLines(p, victim);
+      FlipLines(p, victim);
+      FlipLines(p, to);
       p.untouched_squares &= ~victim_bit;
       const uint64_t k = piece_keys[THEM][PAWN][victim];
       key ^= k;
@@ -179,66 +248,8 @@ void MakeMoveFor(Position& p, Move m) {
     }
   }
 
-  // The promotion: the pawn on the to-square becomes the new piece.
-  if (promotion) {
-    const uint64_t k = piece_keys[US][PAWN][to];
-    key ^= k;
-    p.pawn_hash_key ^= k;
-    PawnsOf<US>(p) ^= to_bit;
-    MaterialOf<US>(p) += material_value[promotion] - 100;
-    ++CountOf<US>(p);
-    p.board[to] = US ? promotion : -promotion;
-    switch (promotion) {
-      case BISHOP:
-        key ^= piece_keys[US][BISHOP][to];
-        BishopsOf<US>(p) ^= to_bit;
-        BishopsQueensOf<US>(p) ^= to_bit;
-        break;
-      case KNIGHT:
-        key ^= piece_keys[US][KNIGHT][to];
-        KnightsOf<US>(p) ^= to_bit;
-        break;
-      case ROOK:
-        key ^= piece_keys[US][ROOK][to];
-        RooksOf<US>(p) ^= to_bit;
-        RooksQueensOf<US>(p) ^= to_bit;
-        break;
-      case QUEEN:
-        key ^= piece_keys[US][QUEEN][to];
-        QueensOf<US>(p) ^= to_bit;
-        BishopsQueensOf<US>(p) ^= to_bit;
-        RooksQueensOf<US>(p) ^= to_bit;
-        break;
-      default:
-        break;
-    }
-  }
-
-  // The castling rook; the word alone decides.
-  if constexpr (US == WHITE) {
-    if (m == WHITE_OO_MOVE) MoveCastlingRook<US>(p, 7, 5, key);
-    else if (m == WHITE_OOO_MOVE) MoveCastlingRook<US>(p, 0, 3, key);
-  } else {
-    if (m == BLACK_OO_MOVE) MoveCastlingRook<US>(p, 63, 61, key);
-    else if (m == BLACK_OOO_MOVE) MoveCastlingRook<US>(p, 56, 59, key);
-  }
-
-  // The en-passant target: the old one goes, a double step sets a new one.
-  if (p.enpassant_bitboard) {
-    key ^= enpassant_keys[p.enpassant_square];
-    p.enpassant_bitboard = 0;
-    p.enpassant_square = -1;
-  }
-  if (piece == PAWN && (US ? to - from : from - to) == 16) {
-    const int passed = US ? from + 8 : to + 8;
-    p.enpassant_square = passed;
-    p.enpassant_bitboard = Bit(passed);
-    key ^= enpassant_keys[passed];
-  }
-
   // Side to move and history.
   p.white_to_move = THEM;
-  key ^= side_key;
   p.hash_key = key;
   key_history[p.repetition_end] = key;
   ++p.repetition_end;

@@ -4,7 +4,9 @@
 // chunks is markedly faster; without SSE2 the string move is the faster
 // choice. A 32-bit x86 build, which may not assume SSE2, asks the processor
 // at start-up and then copies through an out-of-line SSE2 copy when it can.
-// Either way it is a plain memory copy of the whole record.
+// Where the processor and the system support AVX, every build copies through
+// an out-of-line copy in 32-byte chunks instead, half the moves of 16-byte
+// ones. Either way it is a plain memory copy of the whole record.
 #pragma once
 
 #include <cstring>
@@ -29,9 +31,19 @@ __attribute__((always_inline)) inline void CopyPositionByChunks(Position& to, co
                 reinterpret_cast<const char*>(&from) + sizeof(Position) - kTail, kTail);
 }
 
+#if defined(__SSE2__) || defined(__i386__)
+
+extern int avx_position_copy;  // 1 when the processor and the system support AVX
+void CopyPositionAvx(Position& to, const Position& from);
+
+#endif
+
 #if defined(__SSE2__)
 
-inline void CopyPosition(Position& to, const Position& from) { CopyPositionByChunks(to, from); }
+inline void CopyPosition(Position& to, const Position& from) {
+  if (avx_position_copy) CopyPositionAvx(to, from);
+  else CopyPositionByChunks(to, from);
+}
 
 #elif defined(__i386__)
 
@@ -39,7 +51,8 @@ extern int sse2_position_copy;  // 1 when the processor has SSE2
 void CopyPositionSse2(Position& to, const Position& from);
 
 inline void CopyPosition(Position& to, const Position& from) {
-  if (sse2_position_copy) CopyPositionSse2(to, from);
+  if (avx_position_copy) CopyPositionAvx(to, from);
+  else if (sse2_position_copy) CopyPositionSse2(to, from);
   else to = from;
 }
 

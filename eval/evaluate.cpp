@@ -148,7 +148,11 @@ __attribute__((target("popcnt"))) int FullEvaluationWithPopcount(const Position&
   return FullEvaluation<HardwareCount>(p);
 }
 
-int FullEvaluationPortable(const Position& p) { return FullEvaluation<PortableCount>(p); }
+// Out of line like the other copy, so that Evaluate stays a small function
+// for its lazy exits, which most calls take.
+__attribute__((noinline)) int FullEvaluationPortable(const Position& p) {
+  return FullEvaluation<PortableCount>(p);
+}
 
 }  // namespace
 

@@ -12,33 +12,20 @@ namespace {
 constexpr int MAX_GAINS = 32;
 
 // The slider hidden behind square q on its line through target, of either
-// colour, that joins the exchange once the piece on q has captured. The line
-// is looked up only when a slider of its kind stands somewhere beyond q.
+// colour, that joins the exchange once the piece on q has captured: the
+// nearest piece beyond q, when it is a slider of the line's kind. The
+// nearest piece is looked for only when such a slider stands somewhere
+// beyond q.
 inline Bitboard XrayBehind(const Position& p, int q, int target, Bitboard diagonal, Bitboard straight) {
   const int d = direction_table[q][target];
   if (!d) return 0;
-  const Bitboard beyond = ray_beyond[9 - d][q];
-  switch (d) {
-    case DIR_NW:
-    case DIR_SE: {
-      const Bitboard behind = beyond & diagonal;
-      return behind ? DiagA1Attacks(p, q) & behind : 0;
-    }
-    case DIR_NE:
-    case DIR_SW: {
-      const Bitboard behind = beyond & diagonal;
-      return behind ? DiagH1Attacks(p, q) & behind : 0;
-    }
-    case DIR_N:
-    case DIR_S: {
-      const Bitboard behind = beyond & straight;
-      return behind ? FileAttacks(p, q) & behind : 0;
-    }
-    default: {  // DIR_W, DIR_E
-      const Bitboard behind = beyond & straight;
-      return behind ? RankAttacks(p, q) & behind : 0;
-    }
-  }
+  const int away = 9 - d;
+  const Bitboard beyond = ray_beyond[away][q];
+  const Bitboard behind = beyond & (IsDiagonal(d) ? diagonal : straight);
+  if (!behind) return 0;
+  const Bitboard pieces = beyond & p.occupied;  // not empty: behind is part of it
+  const int nearest = NearestOnRay(away, pieces);
+  return behind & square_bit[nearest];
 }
 
 }  // namespace

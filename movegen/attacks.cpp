@@ -2,6 +2,7 @@
 // attack set of a square's piece, and the validity test for stored words.
 #include "movegen/attacks.h"
 
+#include "board/bits.h"
 #include "board/side_fields.h"
 #include "movegen/tables.h"
 
@@ -45,6 +46,82 @@ int InCheck(const Position& p) {
 
 int MoverInCheck(const Position& c) {
   return c.white_to_move ? IsAttackedBy<WHITE>(c, c.black_king) : IsAttackedBy<BLACK>(c, c.white_king);
+}
+
+namespace {
+
+// 1 when a slider of side BY stands first on the ray from square s in
+// direction d (1..8) in c.
+template <int BY>
+inline int SliderOnRay(const Position& c, int s, int d) {
+  const Bitboard ray = ray_beyond[d][s];
+  switch (d) {
+    case DIR_NW:
+    case DIR_SE:
+      return (ray & BishopsQueensOf<BY>(c)) && (DiagA1Attacks(c, s) & ray & BishopsQueensOf<BY>(c));
+    case DIR_NE:
+    case DIR_SW:
+      return (ray & BishopsQueensOf<BY>(c)) && (DiagH1Attacks(c, s) & ray & BishopsQueensOf<BY>(c));
+    case DIR_N:
+    case DIR_S:
+      return (ray & RooksQueensOf<BY>(c)) && (FileAttacks(c, s) & ray & RooksQueensOf<BY>(c));
+    default:  // DIR_W, DIR_E
+      return (ray & RooksQueensOf<BY>(c)) && (RankAttacks(c, s) & ray & RooksQueensOf<BY>(c));
+  }
+}
+
+// En passant also empties the victim's square; castling moves a rook too.
+inline bool MovesMoreThanOnePiece(const Position& p, Move m) {
+  return (MovePiece(m) == PAWN && MoveTo(m) == p.enpassant_square && MoveCaptured(m) == PAWN) ||
+         MovePiece(m) == KING;
+}
+
+template <int US>
+inline int MoverInCheckAfterFor(const Position& p, const Position& c, Move m, int was_in_check) {
+  constexpr int THEM = 1 - US;
+  const int king = KingOf<US>(c);
+  // A king move (castling included), an escape from check or en passant: the full test.
+  if (was_in_check || MovesMoreThanOnePiece(p, m)) return IsAttackedBy<THEM>(c, king);
+  // Otherwise only a slider behind the emptied from-square can reach the king.
+  const int d = direction_table[king][MoveFrom(m)];
+  return d ? SliderOnRay<THEM>(c, king, d) : 0;
+}
+
+template <int US>
+inline int InCheckAfterFor(const Position& p, const Position& c, Move m) {
+  constexpr int THEM = 1 - US;
+  const int king = KingOf<THEM>(c);
+  if (MovesMoreThanOnePiece(p, m)) return IsAttackedBy<US>(c, king);
+  // The piece on the to-square (a promotion's new piece included) ...
+  const int to = MoveTo(m);
+  const int code = US ? c.board[to] : -c.board[to];
+  if (code == PAWN) {
+    if (((US ? white_pawn_attacks[to] : black_pawn_attacks[to]) >> king) & 1) return 1;
+  } else if (code == KNIGHT) {
+    if ((knight_attacks[to] >> king) & 1) return 1;
+  } else if (const int line = direction_table[king][to]) {
+    // A slider on a line of its kind with the king: checking when it is
+    // the nearest piece on the king's ray towards it.
+    const bool diagonal = IsDiagonal(line);
+    if (code == QUEEN || (code == BISHOP) == diagonal) {
+      const Bitboard pieces = ray_beyond[line][king] & c.occupied;  // holds the to-square
+      if (NearestOnRay(line, pieces) == to) return 1;
+    }
+  }
+  // ... or a slider behind the emptied from-square.
+  const int d = direction_table[king][MoveFrom(m)];
+  return d ? SliderOnRay<US>(c, king, d) : 0;
+}
+
+}  // namespace
+
+int MoverInCheckAfter(const Position& p, const Position& c, Move m, int was_in_check) {
+  return p.white_to_move ? MoverInCheckAfterFor<WHITE>(p, c, m, was_in_check)
+                         : MoverInCheckAfterFor<BLACK>(p, c, m, was_in_check);
+}
+
+int InCheckAfter(const Position& p, const Position& c, Move m) {
+  return p.white_to_move ? InCheckAfterFor<WHITE>(p, c, m) : InCheckAfterFor<BLACK>(p, c, m);
 }
 
 Bitboard PieceAttacks(const Position& p, int square) {

@@ -3,7 +3,6 @@
 // the rest in list order; and the killer and history memories it is fed with.
 #include "search/move_picker.h"
 
-#include <cstddef>
 #include <cstring>
 
 #include "driver/log_files.h"
@@ -30,35 +29,38 @@ constexpr int HASH_MOVE_SCORE = -100000;  // keeps the hash move behind every ca
 // Erased slots (0) never qualify: they read history[0], the entry of a1-a1,
 // which no move can raise above 0. The walk has no branch on the values.
 Move* BestHistorySlot(Move* from, Move* end) {
-  const std::ptrdiff_t n = end - from;
-  std::ptrdiff_t best = -1;
+  Move* best = nullptr;
   int64_t best_value = 0;
-  for (std::ptrdiff_t i = 0; i < n; ++i) {
-    const int64_t value = history[from[i] & 0xfff];
-    const bool better = value > best_value;
-    best_value = better ? value : best_value;
-    best = better ? i : best;
+  Move* slot = from;
+  // Two slots a step: the same walk with half the loop overhead.
+  for (; end - slot >= 2; slot += 2) {
+    const int64_t first = history[slot[0] & 0xfff], second = history[slot[1] & 0xfff];
+    const bool first_better = first > best_value;
+    best_value = first_better ? first : best_value;
+    best = first_better ? slot : best;
+    const bool second_better = second > best_value;
+    best_value = second_better ? second : best_value;
+    best = second_better ? slot + 1 : best;
   }
-  return best < 0 ? nullptr : from + best;
+  if (slot < end && history[*slot & 0xfff] > best_value) best = slot;
+  return best;
 }
 
 }  // namespace
 
+// Insertion: each entry moves up past the lower scores before it, never
+// past an equal one, which keeps the sort stable.
 void SortByScore(Move* moves, int* scores, int n) {
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (int i = 0; i + 1 < n; ++i) {
-      if (scores[i] < scores[i + 1]) {
-        const int s = scores[i];
-        scores[i] = scores[i + 1];
-        scores[i + 1] = s;
-        const Move m = moves[i];
-        moves[i] = moves[i + 1];
-        moves[i + 1] = m;
-        swapped = true;
-      }
+  for (int i = 1; i < n; ++i) {
+    const int score = scores[i];
+    const Move move = moves[i];
+    int j = i;
+    for (; j > 0 && scores[j - 1] < score; --j) {
+      scores[j] = scores[j - 1];
+      moves[j] = moves[j - 1];
     }
+    scores[j] = score;
+    moves[j] = move;
   }
 }
 

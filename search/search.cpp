@@ -125,9 +125,9 @@ int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
   for (Move m = NextMove(position, ply); m != 0; m = NextMove(position, ply)) {
     CopyPosition(child, position);
     MakeMove(child, m);
-    if (MoverInCheck(child)) continue;
+    if (MoverInCheckAfter(position, child, m, in_check[ply])) continue;
     current_move[ply] = m;
-    const int check = InCheck(child);
+    const int check = InCheckAfter(position, child, m);
     in_check[ply + 1] = check;
     const int e = check ? end + 1 : end;
 

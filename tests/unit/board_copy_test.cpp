@@ -28,9 +28,21 @@ void ExpectWholeCopy() {
 TEST(CopyPosition, CopiesEveryByteAndNothingElse) {
   SelectPositionCopy();
   ExpectWholeCopy();
+#if defined(__SSE2__) || defined(__i386__)
+  // Every way of copying the processor offers, whichever the check chose.
+  const int chosen_avx = avx_position_copy;
+  avx_position_copy = 0;
+  ExpectWholeCopy();
+  if (__builtin_cpu_supports("avx")) {
+    avx_position_copy = 1;
+    ExpectWholeCopy();
+  }
+  avx_position_copy = chosen_avx;
+#endif
 #if !defined(__SSE2__) && defined(__i386__)
-  // Both ways of a 32-bit build, whichever the processor check chose.
-  const int chosen = sse2_position_copy;
+  // Both ways of a 32-bit build without AVX.
+  const int chosen = sse2_position_copy, chosen_avx32 = avx_position_copy;
+  avx_position_copy = 0;
   sse2_position_copy = 0;
   ExpectWholeCopy();
   if (__builtin_cpu_supports("sse2")) {
@@ -38,6 +50,7 @@ TEST(CopyPosition, CopiesEveryByteAndNothingElse) {
     ExpectWholeCopy();
   }
   sse2_position_copy = chosen;
+  avx_position_copy = chosen_avx32;
 #endif
 }
 
