@@ -12,6 +12,7 @@
 #include "driver/engine_state.h"
 #include "driver/log_files.h"
 #include "driver/notation.h"
+#include "driver/platform.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "search/hash_table.h"
@@ -92,7 +93,7 @@ void PonderAfterMove() {
     ponder_move = stored;
     if (ponder_move == 0) return;
   }
-  if (!ponder_enabled || force_mode) return;
+  if (!ponder_enabled || force_mode || !InputCanBePolled()) return;
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.
   if (!IsValidMove(game_position, ponder_move) || !IsLegalMove(game_position, ponder_move)) {
