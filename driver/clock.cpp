@@ -35,6 +35,15 @@ int64_t Smaller(int64_t a, int64_t b) { return a < b ? a : b; }
 
 int64_t IncrementCentiseconds() { return static_cast<int64_t>(increment) * 100 + increment_fraction; }
 
+// Polls after about a fortieth of the time left at most (at least 1000
+// nodes), for limits shorter than the usual poll period.
+void PollWithinAFortieth(int64_t t) {
+  const int64_t share = static_cast<int64_t>(nps_estimate) * (t > 0 ? t : 0) / 4000;
+  const int64_t floor_nodes = 1000;
+  const int64_t cap = share > floor_nodes ? share : floor_nodes;
+  if (static_cast<int64_t>(poll_interval) > cap) poll_interval = static_cast<uint32_t>(cap);
+}
+
 }  // namespace
 
 unsigned long CentisecondsBetween(long start_ms, long now_ms) {
@@ -80,6 +89,10 @@ void StartClockAt(long now_ms) {
       // little time it has left.
       soft_limit = LimitFrom(Smaller(inc_cs / 2, t / 2));
       hard_limit = LimitFrom(Smaller(inc_cs * 4 / 5, t / 2));
+      // An increment below a second (only the extended "level" sets a
+      // fraction) gives limits of a few centiseconds, far below the usual
+      // poll period, which would then spend more than the increment.
+      if (increment_fraction != 0) PollWithinAFortieth(t);
     }
   } else if (t >= 12000) {
     soft_limit = LimitFrom(base);
@@ -95,10 +108,7 @@ void StartClockAt(long now_ms) {
     // speed would spend the same time on every move and run the clock out;
     // polling after about a fortieth of the time left keeps every move
     // within the clock however many moves follow.
-    const int64_t share = static_cast<int64_t>(nps_estimate) * (t > 0 ? t : 0) / 4000;
-    const int64_t floor_nodes = 1000;
-    const int64_t cap = share > floor_nodes ? share : floor_nodes;
-    if (static_cast<int64_t>(poll_interval) > cap) poll_interval = static_cast<uint32_t>(cap);
+    PollWithinAFortieth(t);
   }
   poll_countdown = poll_interval;
 

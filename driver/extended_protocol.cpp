@@ -56,6 +56,9 @@ struct Analysis {
 };
 Analysis analysis;
 int ponder_was_interrupted = 0;
+// The depth limit before the first "sd" (19, or a test's lower one), which
+// "new" brings back; -1 while no "sd" is in force.
+int depth_before_sd = -1;
 
 void AnnounceFeatures() {
   // After a prompt the announcement starts a line of its own.
@@ -212,7 +215,9 @@ int HandleExtendedLine(const char* line, const char* const* tokens, int count, E
     return 0;
   }
   if (Is(line, "new")) {
-    search_depth_limit = MAX_ITERATION_DEPTH;
+    // "new" lifts the depth limit of "sd".
+    if (depth_before_sd >= 0) search_depth_limit = depth_before_sd;
+    depth_before_sd = -1;
     return 0;
   }
   Ending result;
@@ -244,7 +249,8 @@ int HandleExtendedLine(const char* line, const char* const* tokens, int count, E
     move_time_limit = seconds > 0 ? SaturatedProduct(seconds, 100) : 0;
     result = Ending::RESUME;
   } else if (IsCommand(tokens, count, "sd") && count >= 2) {
-    search_depth_limit = Clamp(ReadNumber(tokens[1]), 1, MAX_ITERATION_DEPTH);
+    if (depth_before_sd < 0) depth_before_sd = search_depth_limit;
+    search_depth_limit = Clamp(ReadNumber(tokens[1]), 1, depth_before_sd);
     result = Ending::RESUME;
   } else if (Is(line, "hint")) {
     result = Hint();
@@ -274,7 +280,9 @@ void FinishExtendedCommand(Ending ending) {
     if (p.hash_key != analysis.key || game_ply != analysis.ply || p.repetition_end != analysis.key_count) {
       NoteAnalysedPosition();
     }
-    if (!analysis.wanted) return;
+    // A line already waiting is read first, as it would end the search at
+    // its first poll anyway.
+    if (!analysis.wanted || InputWaiting()) return;
     thinking_start_ms = analysis.start_ms;
     Iterate(game_position, 1, search_depth_limit);
     // Ended by the next line, it goes on after that line; ended by itself
@@ -282,6 +290,9 @@ void FinishExtendedCommand(Ending ending) {
     analysis.wanted = input_pending;
     return;
   }
+  // Asked to move in a position that is over (set up, or after the claim),
+  // the engine claims the result again instead of searching nothing.
+  if (ending == Ending::THINK && !search_pending && ClaimGameEnd()) ending = Ending::NEXT;
   FinishCommand(ending);
   if (!search_pending) AnswerPendingPings();
   if (ending == Ending::RESUME && ponder_was_interrupted && !search_pending) ResumePondering();
@@ -312,3 +323,16 @@ long ThinkingTime() {
 }
 
 int ThinkingShown() { return !extended_mode || post_thinking; }
+
+void ResetExtendedState() {
+  post_thinking = 1;
+  analyze_mode = 0;
+  thinking_start_ms = 0;
+  pending_ping_count = 0;
+  analysis = Analysis();
+  ponder_was_interrupted = 0;
+  depth_before_sd = -1;
+  move_time_limit = 0;
+  increment_fraction = 0;
+  ForgetPondering();
+}

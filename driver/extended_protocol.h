@@ -22,6 +22,10 @@ int HandleExtendedLine(const char* line, const char* const* tokens, int count, E
 // endings, then the pings that waited, resumed pondering, and analysis.
 void FinishExtendedCommand(Ending ending);
 
+// The extended protocol's state as at start-up (extended_mode itself
+// stays), for tests that run many sessions in one process.
+void ResetExtendedState();
+
 // Writes "pong N" for every ping that waited while the engine was on move.
 void AnswerPendingPings();
 

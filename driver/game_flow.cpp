@@ -60,13 +60,16 @@ int ponder_interrupted = 0;
 }  // namespace
 
 int PlayGameMove(Move m) {
-  Position& p = game_position;
   AdvanceGame(m);
   RecordGameMove(m);
 
   char text[8];
   LogPrintf("%s\n", CoordinateText(m, text));
+  return ClaimGameEnd();
+}
 
+int ClaimGameEnd() {
+  Position& p = game_position;
   Move moves[LEGAL_LIST_SIZE];
   if (GenerateLegalMoves(p, moves) == moves) {
     if (!InCheck(p)) return ClaimResult("1/2-1/2", "Stalemate");
@@ -132,6 +135,12 @@ int PonderingInterrupted() { return ponder_interrupted; }
 void ResumePondering() {
   ponder_interrupted = 0;
   if (!ponder_enabled || force_mode || !IsLegalMove(game_position, pondered_move)) return;
+  // Lines that came together ("time", "otim", the move) are read first: a
+  // search begun now would notice them only at its first poll.
+  if (InputWaiting()) {
+    ponder_interrupted = 1;
+    return;
+  }
   Position copy = game_position;
   MakeMove(copy, pondered_move);
   Iterate(copy, 1, search_depth_limit);

@@ -12,6 +12,10 @@ constexpr int GAME_HISTORY_KEEP = 101;
 // or a draw; returns 1 when the game is over after it.
 int PlayGameMove(Move m);
 
+// Claims mate, stalemate or a draw when game_position is over, setting
+// force mode; returns 1 then, else 0.
+int ClaimGameEnd();
+
 // The board part of a game move: makes it on game_position, counts it and
 // keeps the game's key history at the front of its array. Nothing is
 // logged, recorded or claimed.

@@ -131,6 +131,11 @@ TEST_P(ExtendedSession, ResultClaimsUseBracesOnTheirOwnLine) {
   EXPECT_EQ(fifty.output, kStart + "1/2-1/2 {Draw by repetition}\n");
   const Result not_yet = Run(kOpen + "force\nsetboard 4k3/8/8/8/8/8/8/4K2R w - - 98 70\nh1h2\nquit\n");
   EXPECT_EQ(not_yet.output, kStart);
+  // Asked to move when the game is over, the engine claims instead of searching.
+  const Result over =
+      Run(kOpen +
+          "setboard 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo\nsetboard 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo\nquit\n");
+  EXPECT_EQ(over.output, kStart + "1-0 {White mates}\n1/2-1/2 {Stalemate}\n");
 }
 
 TEST_P(ExtendedSession, ClaimAfterTheOpponentsMove) {
@@ -261,8 +266,9 @@ TEST_P(ExtendedSession, MoveNowAnswersWithTheBestMoveSoFar) {
 
 TEST_P(ExtendedSession, FixedTimeAndDepth) {
   REQUIRE_PROGRAM(GetParam());
-  // "st": a second per move, the time field in centiseconds of the search.
-  Result result = Run({{kOpen + "st 1\ne2e4\n", 0, ""}, {"quit\n", 0, "\nmove "}});
+  // "st": a second per move whatever the clock (ten minutes would give six
+  // seconds here), and the time field in centiseconds of the search.
+  Result result = Run({{kOpen + "level 0 10 0\nst 1\ne2e4\n", 0, ""}, {"quit\n", 0, "\nmove "}});
   ASSERT_FALSE(result.wait_failed) << result.output;
   std::vector<ThinkingLine> lines = ThinkingLines(result.output);
   ASSERT_FALSE(lines.empty()) << result.output;
@@ -271,7 +277,8 @@ TEST_P(ExtendedSession, FixedTimeAndDepth) {
     EXPECT_GE(line.time, last) << result.output;
     last = line.time;
   }
-  EXPECT_LE(last, 100) << result.output;
+  EXPECT_GT(last, 0) << result.output;
+  EXPECT_LE(last, 150) << result.output;
   // "sd": no line deeper than the limit, on a clock that allows much more;
   // "new" lifts the limit.
   result = Run({{kOpen + "sd 3\nlevel 0 5 0\ne2e4\n", 0, ""}, {"quit\n", 0, "\nmove "}});

@@ -41,6 +41,15 @@ TEST(ExtendedClock, FractionalIncrementCountsInCentiseconds) {
     StartClockAt(0);
     EXPECT_EQ(soft_limit, 125u);
     EXPECT_EQ(hard_limit, 200u);
+    // ... and a poll comes within a fortieth of the time left.
+    EXPECT_EQ(poll_interval, 800000u * 800 / 4000);
+  }
+  {
+    Settings s(122, 0, 10, 0);
+    StartClockAt(0);
+    EXPECT_EQ(soft_limit, 5u);
+    EXPECT_EQ(hard_limit, 8u);
+    EXPECT_EQ(poll_interval, 800000u * 122 / 4000);
   }
   {
     // Whole seconds give the figures of the seconds themselves.
