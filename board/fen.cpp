@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kMaterial[7] = {0, 100, 300, 300, 500, 900, 0};
-
 int CodeOfLetter(char c) {
   switch (c) {
     case 'P':
@@ -83,7 +81,7 @@ void FillSets(Position& p) {
       continue;
     }
     *(white ? white_sets : black_sets)[kind] |= bit;
-    (white ? p.white_material : p.black_material) += kMaterial[kind];
+    (white ? p.white_material : p.black_material) += material_value[kind];
     if (kind != PAWN) ++(white ? p.white_count_pieces : p.black_count_pieces);
   }
   p.white_bishops_queens = p.white_bishops | p.white_queens;

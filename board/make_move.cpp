@@ -8,10 +8,6 @@
 
 namespace {
 
-// Material by piece code; kings are never counted, and codes 6 and 7 are
-// covered so that no index leaves the table.
-constexpr int kMaterial[8] = {0, 100, 300, 300, 500, 900, 0, 0};
-
 inline Bitboard Bit(int square) { return Bitboard(1) << square; }
 
 inline void SetLines(Position& p, int square) {
@@ -129,7 +125,7 @@ void MakeMoveFor(Position& p, Move m) {
   // The capture.
   if (captured) {
     p.repetition_start = p.repetition_end;
-    MaterialOf<THEM>(p) -= kMaterial[captured];
+    MaterialOf<THEM>(p) -= material_value[captured];
     if (captured == PAWN && to == p.enpassant_square) {
       const int victim = US ? to - 8 : to + 8;
       const Bitboard victim_bit = Bit(victim);
@@ -189,7 +185,7 @@ void MakeMoveFor(Position& p, Move m) {
     key ^= k;
     p.pawn_hash_key ^= k;
     PawnsOf<US>(p) ^= to_bit;
-    MaterialOf<US>(p) += kMaterial[promotion] - 100;
+    MaterialOf<US>(p) += material_value[promotion] - 100;
     ++CountOf<US>(p);
     p.board[to] = US ? promotion : -promotion;
     switch (promotion) {

@@ -28,6 +28,11 @@ constexpr int MATE_SCORE = 10000;     // a side mated at ply p scores p - 10000
 constexpr int MATE_THRESHOLD = 9000;  // magnitude above this is a mate score
 constexpr int DRAW_SCORE = 30;        // -30 for engine_side to move, +30 otherwise
 
+// Material of a piece by piece code, as the Position's material fields count
+// it: the king counts nothing, and code 7 is covered so that any 3-bit field
+// of a move word indexes the table safely.
+inline constexpr int material_value[8] = {0, 100, 300, 300, 500, 900, 0, 0};
+
 inline int MoveFrom(Move m) { return int(m & 63); }
 inline int MoveTo(Move m) { return int((m >> 6) & 63); }
 inline int MovePiece(Move m) { return int((m >> 12) & 7); }

@@ -25,11 +25,9 @@ namespace {
 
 const char* const VERSION = ENGINE_VERSION;
 
-bool IsTrailingSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-bool IsWordSpace(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+// The six blanks of the C locale: they end the word of "variant" and are cut
+// from the end of every line.
+bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 bool Is(const char* line, const char* word) { return strcmp(line, word) == 0; }
 bool Begins(const char* line, const char* word, size_t n) { return strncmp(line, word, n) == 0; }
@@ -41,8 +39,8 @@ void ReadVariant() {
   char word[100];
   int length = 0;
   int c = getchar();
-  while (c != EOF && IsWordSpace(c)) c = getchar();
-  while (c != EOF && !IsWordSpace(c) && length < int(sizeof word) - 1) {
+  while (c != EOF && IsBlank(c)) c = getchar();
+  while (c != EOF && !IsBlank(c) && length < int(sizeof word) - 1) {
     word[length++] = char(c);
     c = getchar();
   }
@@ -95,7 +93,7 @@ const char* const QUIET_LINES[] = {"computer", "draw", "ics", "random", "post", 
 
 void TrimLine(char* line) {
   size_t length = strlen(line);
-  while (length > 0 && IsTrailingSpace(line[length - 1])) line[--length] = '\0';
+  while (length > 0 && IsBlank(line[length - 1])) line[--length] = '\0';
 }
 
 int ReadCommandLine(char* line) {

@@ -5,14 +5,13 @@
 #include "eval/evaluate.h"
 
 #include "board/bits.h"
+#include "board/masks.h"
 #include "board/new_game.h"
 #include "movegen/tables.h"
 
 namespace {
 
 constexpr Bitboard CENTRE = 0x0000001818000000ULL;  // d4, e4, d5, e5
-constexpr Bitboard RANK_1 = 0x00000000000000FFULL;
-constexpr Bitboard RANK_8 = 0xFF00000000000000ULL;
 
 // Home squares of the minor pieces (b, c, f, g) and of the queen (d).
 constexpr Bitboard WHITE_MINOR_HOMES = 0x66ULL;

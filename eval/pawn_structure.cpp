@@ -1,16 +1,12 @@
 // Pawn-structure score (White's point of view) with its pawn hash table:
 // one cached entry per pawn key serves every position with the same pawns.
 #include "board/bits.h"
+#include "board/masks.h"
 #include "eval/evaluate.h"
 
 PawnHashEntry pawn_hash_table[PAWN_HASH_SIZE];
 
 namespace {
-
-constexpr Bitboard FILE_A = 0x0101010101010101ULL;
-constexpr Bitboard FILE_H = FILE_A << 7;
-constexpr Bitboard RANK_2 = 0xFFULL << 8;
-constexpr Bitboard RANK_7 = 0xFFULL << 48;
 
 constexpr int SEVENTH_RANK = 10;
 constexpr int CHAIN = 2;

@@ -1,16 +1,12 @@
 // GenerateCaptures: every pseudo-legal capture, every queen promotion and
 // every en-passant capture of the side to move, in a fixed order.
 #include "board/bits.h"
+#include "board/masks.h"
 #include "board/side_fields.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
 
 namespace {
-
-constexpr Bitboard kFileA = 0x0101010101010101ull;
-constexpr Bitboard kFileH = kFileA << 7;
-constexpr Bitboard kRank2 = 0xFFull << 8;
-constexpr Bitboard kRank7 = 0xFFull << 48;
 
 inline int CodeAt(const Position& p, int square) {
   const int code = p.board[square];
@@ -54,21 +50,21 @@ Move* Captures(const Position& p, Move* out) {
   const Bitboard pawns = PawnsOf<US>(p);
   const Bitboard empty = ~p.occupied;
   if constexpr (US == WHITE) {
-    const Bitboard promoting = pawns & kRank7, others = pawns & ~kRank7;
+    const Bitboard promoting = pawns & RANK_7, others = pawns & ~RANK_7;
     const Bitboard capturable = their | p.enpassant_bitboard;
-    out = PawnTargets(p, ((promoting & ~kFileA) << 7) & their, 7, QUEEN, out);
-    out = PawnTargets(p, ((promoting & ~kFileH) << 9) & their, 9, QUEEN, out);
+    out = PawnTargets(p, ((promoting & ~FILE_A) << 7) & their, 7, QUEEN, out);
+    out = PawnTargets(p, ((promoting & ~FILE_H) << 9) & their, 9, QUEEN, out);
     out = PawnTargets(p, (promoting << 8) & empty, 8, QUEEN, out);
-    out = PawnCaptures(p, ((others & ~kFileA) << 7) & capturable, 7, out);
-    out = PawnCaptures(p, ((others & ~kFileH) << 9) & capturable, 9, out);
+    out = PawnCaptures(p, ((others & ~FILE_A) << 7) & capturable, 7, out);
+    out = PawnCaptures(p, ((others & ~FILE_H) << 9) & capturable, 9, out);
   } else {
-    const Bitboard promoting = pawns & kRank2, others = pawns & ~kRank2;
+    const Bitboard promoting = pawns & RANK_2, others = pawns & ~RANK_2;
     const Bitboard capturable = their | p.enpassant_bitboard;
-    out = PawnTargets(p, ((promoting & ~kFileA) >> 9) & their, -9, QUEEN, out);
-    out = PawnTargets(p, ((promoting & ~kFileH) >> 7) & their, -7, QUEEN, out);
+    out = PawnTargets(p, ((promoting & ~FILE_A) >> 9) & their, -9, QUEEN, out);
+    out = PawnTargets(p, ((promoting & ~FILE_H) >> 7) & their, -7, QUEEN, out);
     out = PawnTargets(p, (promoting >> 8) & empty, -8, QUEEN, out);
-    out = PawnCaptures(p, ((others & ~kFileA) >> 9) & capturable, -9, out);
-    out = PawnCaptures(p, ((others & ~kFileH) >> 7) & capturable, -7, out);
+    out = PawnCaptures(p, ((others & ~FILE_A) >> 9) & capturable, -9, out);
+    out = PawnCaptures(p, ((others & ~FILE_H) >> 7) & capturable, -7, out);
   }
   for (Bitboard set = KnightsOf<US>(p); set; set &= set - 1) {
     const int from = FirstBit(set);

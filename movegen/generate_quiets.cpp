@@ -1,19 +1,13 @@
 // GenerateQuiets: the pseudo-legal moves GenerateCaptures leaves out: piece
 // moves to empty squares, pawn pushes, under-promotions and castling.
 #include "board/bits.h"
+#include "board/masks.h"
 #include "board/side_fields.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
 
 namespace {
-
-constexpr Bitboard kFileA = 0x0101010101010101ull;
-constexpr Bitboard kFileH = kFileA << 7;
-constexpr Bitboard kRank2 = 0xFFull << 8;
-constexpr Bitboard kRank3 = 0xFFull << 16;
-constexpr Bitboard kRank6 = 0xFFull << 40;
-constexpr Bitboard kRank7 = 0xFFull << 48;
 
 inline Move* PieceTargets(int from, int piece, Bitboard targets, Move* out) {
   while (targets) {
@@ -72,13 +66,13 @@ Move* Quiets(const Position& p, Move* out) {
   }
   const Bitboard pawns = PawnsOf<US>(p);
   if constexpr (US == WHITE) {
-    const Bitboard promoting = pawns & kRank7, others = pawns & ~kRank7;
-    out = UnderPromotions(p, ((promoting & ~kFileA) << 7) & their, 7, out);
-    out = UnderPromotions(p, ((promoting & ~kFileH) << 9) & their, 9, out);
+    const Bitboard promoting = pawns & RANK_7, others = pawns & ~RANK_7;
+    out = UnderPromotions(p, ((promoting & ~FILE_A) << 7) & their, 7, out);
+    out = UnderPromotions(p, ((promoting & ~FILE_H) << 9) & their, 9, out);
     out = UnderPromotions(p, (promoting << 8) & empty, 8, out);
     const Bitboard single = (others << 8) & empty;
     out = Pushes(single, 8, out);
-    out = Pushes(((single & kRank3) << 8) & empty, 16, out);
+    out = Pushes(((single & RANK_3) << 8) & empty, 16, out);
     if (p.WhiteOO && !(p.occupied & 0x60) && !IsAttacked(p, 4, BLACK) && !IsAttacked(p, 5, BLACK) &&
         !IsAttacked(p, 6, BLACK))
       *out++ = WHITE_OO_MOVE;
@@ -86,13 +80,13 @@ Move* Quiets(const Position& p, Move* out) {
         !IsAttacked(p, 2, BLACK))
       *out++ = WHITE_OOO_MOVE;
   } else {
-    const Bitboard promoting = pawns & kRank2, others = pawns & ~kRank2;
-    out = UnderPromotions(p, ((promoting & ~kFileA) >> 9) & their, -9, out);
-    out = UnderPromotions(p, ((promoting & ~kFileH) >> 7) & their, -7, out);
+    const Bitboard promoting = pawns & RANK_2, others = pawns & ~RANK_2;
+    out = UnderPromotions(p, ((promoting & ~FILE_A) >> 9) & their, -9, out);
+    out = UnderPromotions(p, ((promoting & ~FILE_H) >> 7) & their, -7, out);
     out = UnderPromotions(p, (promoting >> 8) & empty, -8, out);
     const Bitboard single = (others >> 8) & empty;
     out = Pushes(single, -8, out);
-    out = Pushes(((single & kRank6) >> 8) & empty, -16, out);
+    out = Pushes(((single & RANK_6) >> 8) & empty, -16, out);
     if (p.blackOO && !(p.occupied & (0x60ull << 56)) && !IsAttacked(p, 60, WHITE) &&
         !IsAttacked(p, 61, WHITE) && !IsAttacked(p, 62, WHITE))
       *out++ = BLACK_OO_MOVE;

@@ -3,11 +3,9 @@
 #include "search/iterate.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "board/make_move.h"
 #include "board/position_copy.h"
-#include "driver/clock.h"
 #include "driver/engine_state.h"
 #include "driver/log_files.h"
 #include "driver/platform.h"
@@ -93,8 +91,7 @@ int RootSearch(int depth) {
     if (v > best) {
       root_score = v;
       best = v;
-      pv[0][0] = m;
-      std::memcpy(&pv[0][1], &pv[1][0], sizeof(Move) * 21);
+      ExtendPv(0, m);
       PrintThinking(depth, v, pv[0]);
     }
   }
@@ -135,17 +132,7 @@ Move Iterate(const Position& position, int ponder, int max_depth) {
     if (depth > 1) root_score = last_score;
     const int64_t start_count = search_nodes;
     ++search_nodes;
-    if (--poll_countdown <= 0) {
-      if (TimeUp()) {
-        abort_search = 1;
-        break;
-      }
-      if (InputWaiting()) {
-        abort_search = 1;
-        input_pending = 1;
-        break;
-      }
-    }
+    if (PollStops()) break;
     const int v = RootSearch(depth);
     if (abort_search) break;
     last_score = v;

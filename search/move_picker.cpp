@@ -63,23 +63,23 @@ void SortByScore(Move* moves, int* scores, int n) {
 }
 
 void ResetMovePicker(int ply) {
-  move_phase[ply] = 0;
+  move_phase[ply] = PHASE_HASH_MOVE;
   move_next[ply] = move_list[ply];
   move_end[ply] = move_list[ply];
 }
 
 Move NextMove(const Position& position, int ply) {
   switch (move_phase[ply]) {
-    case 0:
-      move_phase[ply] = 1;
+    case PHASE_HASH_MOVE:
+      move_phase[ply] = PHASE_GENERATE_CAPTURES;
       if (hash_move[ply] != 0) {
         if (IsValidMove(position, hash_move[ply])) return hash_move[ply];
         ReportError("Bad hash move at ply %d", ply);
         hash_move[ply] = 0;
       }
       [[fallthrough]];
-    case 1: {
-      move_phase[ply] = 2;
+    case PHASE_GENERATE_CAPTURES: {
+      move_phase[ply] = PHASE_GOOD_CAPTURES;
       Move* first = move_next[ply];
       move_end[ply] = GenerateCaptures(position, move_end[ply]);
       const int n = int(move_end[ply] - first);
@@ -101,27 +101,27 @@ Move NextMove(const Position& position, int ply) {
       good_captures[ply] = good;
     }
       [[fallthrough]];
-    case 2:
+    case PHASE_GOOD_CAPTURES:
       if (good_captures[ply] > 0) {
         --good_captures[ply];
         return *move_next[ply]++;
       }
       [[fallthrough]];
-    case 3: {
+    case PHASE_KILLER1: {
       const Move k = killer1[ply];
       if (k != 0 && k != hash_move[ply] && IsValidMove(position, k)) {
-        move_phase[ply] = 4;
+        move_phase[ply] = PHASE_KILLER2;
         return k;
       }
     }
       [[fallthrough]];
-    case 4: {
-      move_phase[ply] = 5;
+    case PHASE_KILLER2: {
+      move_phase[ply] = PHASE_GENERATE_QUIETS;
       const Move k = killer2[ply];
       if (k != 0 && k != hash_move[ply] && IsValidMove(position, k)) return k;
     }
       [[fallthrough]];
-    case 5: {
+    case PHASE_GENERATE_QUIETS: {
       move_end[ply] = GenerateQuiets(position, move_end[ply]);
       const Move hash = hash_move[ply], k1 = killer1[ply], k2 = killer2[ply];
       Move* const end = move_end[ply];
@@ -144,29 +144,29 @@ Move NextMove(const Position& position, int ply) {
       if (best != nullptr) {
         const Move m = *best;
         *best = 0;
-        move_phase[ply] = 6;
+        move_phase[ply] = PHASE_HISTORY;
         return m;
       }
-      move_phase[ply] = 7;
+      move_phase[ply] = PHASE_REST;
       break;
     }
-    case 6: {
+    case PHASE_HISTORY: {
       Move* best = BestHistorySlot(move_next[ply], move_end[ply]);
       if (best != nullptr) {
         const Move m = *best;
         *best = 0;
         return m;
       }
-      move_phase[ply] = 7;
+      move_phase[ply] = PHASE_REST;
       break;
     }
-    case 7:
+    case PHASE_REST:
       break;
     default:
       ReportError("Error: Illegal move_phase[ply].");
       return 0;
   }
-  // Phase 7: whatever is left, in list order.
+  // PHASE_REST: whatever is left, in list order.
   Move* next = move_next[ply];
   Move* const end = move_end[ply];
   while (next < end && *next == 0) ++next;

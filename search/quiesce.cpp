@@ -3,9 +3,8 @@
 // filter, best first.
 #include "search/quiesce.h"
 
-#include <cstring>
-
 #include "board/make_move.h"
+#include "board/masks.h"
 #include "board/position_copy.h"
 #include "driver/clock.h"
 #include "eval/evaluate.h"
@@ -19,7 +18,6 @@ namespace {
 
 // The squares the pawns of the side not to move attack.
 inline Bitboard PawnGuardedSquares(const Position& p) {
-  constexpr Bitboard FILE_A = 0x0101010101010101ULL, FILE_H = FILE_A << 7;
   if (p.white_to_move) return ((p.black_pawns & ~FILE_A) >> 9) | ((p.black_pawns & ~FILE_H) >> 7);
   return ((p.white_pawns & ~FILE_A) << 7) | ((p.white_pawns & ~FILE_H) << 9);
 }
@@ -85,8 +83,7 @@ int Quiesce(int ply, int alpha, int beta) {
     const int v = -Quiesce(ply + 1, -beta, -best);
     if (v > best) {
       if (v >= beta) return v;
-      pv[ply][0] = m;
-      std::memcpy(&pv[ply][1], &pv[ply + 1][0], sizeof(Move) * (21 - ply));
+      ExtendPv(ply, m);
       best = v;
     }
   }

@@ -3,15 +3,11 @@
 // loop with the check extension.
 #include "search/search.h"
 
-#include <cstring>
-
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "board/position_copy.h"
-#include "driver/clock.h"
 #include "driver/log_files.h"
-#include "driver/platform.h"
 #include "movegen/attacks.h"
 #include "search/hash_table.h"
 #include "search/move_picker.h"
@@ -47,17 +43,7 @@ int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
 
   ++search_nodes;
   pv[ply][0] = 0;
-  if (--poll_countdown <= 0) {
-    if (TimeUp()) {
-      abort_search = 1;
-      return alpha;
-    }
-    if (InputWaiting()) {
-      abort_search = 1;
-      input_pending = 1;
-      return alpha;
-    }
-  }
+  if (PollStops()) return alpha;
 
   Position& position = positions[ply];
   if (IsDraw(position)) return position.white_to_move == engine_side ? -DRAW_SCORE : DRAW_SCORE;
@@ -167,8 +153,7 @@ int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
           StoreHash(position, ply, end, v, HASH_LOWER, m);
           return v;
         }
-        pv[ply][0] = m;
-        std::memcpy(&pv[ply][1], &pv[ply + 1][0], sizeof(Move) * (21 - ply));
+        ExtendPv(ply, m);
       }
     }
   }

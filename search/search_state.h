@@ -1,6 +1,8 @@
 // Search-wide state: per-ply rows, stop flags, counters and root scores.
 #pragma once
 
+#include <cstring>
+
 #include "board/types.h"
 
 constexpr int PV_LENGTH = 23;
@@ -11,6 +13,14 @@ extern Move pv[MAX_PLY + 1][PV_LENGTH];
 extern int in_check[MAX_PLY + 1];
 extern Move hash_move[MAX_PLY + 1];
 extern Move current_move[MAX_PLY + 1];
+
+// Makes move the head of the line at ply, followed by the child's line: the
+// move and then PV_LENGTH - 2 - ply words of row ply + 1, which each ply down
+// holds one word fewer of (its moves, the 0 that ends them and the mark).
+inline void ExtendPv(int ply, Move move) {
+  pv[ply][0] = move;
+  std::memcpy(&pv[ply][1], &pv[ply + 1][0], sizeof(Move) * (PV_LENGTH - 2 - ply));
+}
 
 extern int abort_search;
 extern int input_pending;

@@ -104,6 +104,16 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
   return fclose(file) == 0 && ok;
 }
 
+// In a forked child: becomes the program argv names; exits with 127 if it
+// cannot.
+[[noreturn]] void Exec(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
 // Runs a helper command to its end with wine's environment, output
 // discarded; gives its exit status or -1.
 int RunQuietly(const std::vector<std::string>& argv, int timeout_ms) {
@@ -116,11 +126,7 @@ int RunQuietly(const std::vector<std::string>& argv, int timeout_ms) {
       dup2(null_fd, 1);
       dup2(null_fd, 2);
     }
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    Exec(argv);
   }
   long long deadline = NowMs() + timeout_ms;
   int status = 0;
@@ -293,13 +299,23 @@ bool ProgramAvailable(Program program, std::string* why) {
   return reason.empty();
 }
 
-Result RunSession(Program program, const Session& session) {
-  Result result;
-  std::string why;
-  if (!ProgramAvailable(program, &why)) {
-    result.error_output = why;
-    return result;
-  }
+namespace {
+
+// A started program: its process, our ends of its three pipes (-1 once
+// closed), its working directory, and how it ended once it has.
+struct Child {
+  pid_t pid = -1;
+  int in_fd = -1, out_fd = -1, err_fd = -1;
+  std::string dir;
+  bool exited = false;
+  int status = 0;
+};
+
+// Makes a fresh working directory holding the session's files and starts the
+// program there with pipes on its standard streams (standard input from the
+// session's file instead, when it names one), in a process group of its own.
+// False, with the reason in result.error_output, when it cannot.
+bool StartSession(Program program, const Session& session, Child& child, Result& result) {
   // A program that stops reading must not kill the harness.
   signal(SIGPIPE, SIG_IGN);
 
@@ -309,9 +325,9 @@ Result RunSession(Program program, const Session& session) {
   dir_buffer.push_back('\0');
   if (!mkdtemp(dir_buffer.data())) {
     result.error_output = "harness: cannot make a temporary directory";
-    return result;
+    return false;
   }
-  std::string dir = dir_buffer.data();
+  const std::string dir = dir_buffer.data();
   for (const auto& file : session.files) {
     if (!WriteWholeFile(dir + "/" + file.first, file.second)) {
       result.error_output = "harness: cannot write " + file.first;
@@ -319,7 +335,7 @@ Result RunSession(Program program, const Session& session) {
   }
 
   std::vector<std::string> argv;
-  bool from_file = !session.stdin_file.empty();
+  const bool from_file = !session.stdin_file.empty();
   if (program == Program::TarnWin) {
     argv.push_back(WinePath());
     if (!from_file && session.windows_pipe) argv.push_back(WinePipePath());
@@ -333,7 +349,7 @@ Result RunSession(Program program, const Session& session) {
   if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
     result.error_output = "harness: cannot make pipes";
     nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-    return result;
+    return false;
   }
   std::string input_path = dir + "/" + session.stdin_file;
 
@@ -353,42 +369,49 @@ Result RunSession(Program program, const Session& session) {
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     if (program == Program::TarnWin) SetWineEnvironment();
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    Exec(argv);
   }
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
-  int in_fd = in_pipe[1], out_fd = out_pipe[0], err_fd = err_pipe[0];
+  child.in_fd = in_pipe[1];
+  child.out_fd = out_pipe[0];
+  child.err_fd = err_pipe[0];
   if (pid < 0) {
-    CloseFd(in_fd);
-    CloseFd(out_fd);
-    CloseFd(err_fd);
+    CloseFd(child.in_fd);
+    CloseFd(child.out_fd);
+    CloseFd(child.err_fd);
     result.error_output = "harness: cannot start " + argv[0];
     nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-    return result;
+    return false;
   }
   setpgid(pid, pid);
-  SetNonBlocking(in_fd);
-  SetNonBlocking(out_fd);
-  SetNonBlocking(err_fd);
-  if (from_file) CloseFd(in_fd);
+  SetNonBlocking(child.in_fd);
+  SetNonBlocking(child.out_fd);
+  SetNonBlocking(child.err_fd);
+  if (from_file) CloseFd(child.in_fd);
+  child.pid = pid;
+  child.dir = dir;
+  return true;
+}
 
+// The conversation: writes the steps as their waits allow and collects the
+// program's output, until it has exited (and its output has closed or gone
+// quiet), the session's time is up, or poll() fails.
+void Converse(const Session& session, Child& child, Result& result) {
+  int& in_fd = child.in_fd;
+  int& out_fd = child.out_fd;
+  int& err_fd = child.err_fd;
   const long long start = NowMs();
   const long long deadline = start + session.timeout_ms;
-  size_t step = from_file ? session.steps.size() : 0;
+  size_t step = session.stdin_file.empty() ? 0 : session.steps.size();
   long long step_start = start;  // when the previous step was written
   size_t match_from = 0;         // output after the last wait_for match
   std::string pending;           // text of the current step not yet written
   size_t pending_at = 0;
   bool writing = false;
   bool held_cr = false;
-  bool exited = false;
   long long exit_seen = 0;
-  int status = 0;
 
   for (;;) {
     long long now = NowMs();
@@ -442,13 +465,13 @@ Result RunSession(Program program, const Session& session) {
       fds[count] = {in_fd, POLLOUT, 0};
       in_slot = count++;
     }
-    if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
-      exited = true;
+    if (!child.exited && waitpid(child.pid, &child.status, WNOHANG) == child.pid) {
+      child.exited = true;
       exit_seen = now;
     }
     // Once the program has exited, output still held open by a process it
     // left behind is not waited for long.
-    if (exited && (out_fd < 0 && err_fd < 0 ? true : now - exit_seen > 2000)) break;
+    if (child.exited && (out_fd < 0 && err_fd < 0 ? true : now - exit_seen > 2000)) break;
     // An exit does not wake poll(), so look again for it every 50 ms.
     wait_ms = std::min(wait_ms, 50);
     if (out_fd < 0 && err_fd < 0) {
@@ -501,26 +524,46 @@ Result RunSession(Program program, const Session& session) {
   if (!writing && step < session.steps.size() && !session.steps[step].wait_for.empty()) {
     result.wait_failed = true;
   }
+}
 
-  CloseFd(in_fd);
-  if (!exited) {
+// Ends the program if it still runs (with its whole process group), records
+// how it ended, and collects the files of its working directory before
+// removing it.
+void FinishSession(Child& child, Result& result) {
+  CloseFd(child.in_fd);
+  if (!child.exited) {
     // Timed out (or the harness itself failed): the whole group goes.
-    kill(-pid, SIGKILL);
-    kill(pid, SIGKILL);
-    if (waitpid(pid, &status, 0) == pid) exited = true;
+    kill(-child.pid, SIGKILL);
+    kill(child.pid, SIGKILL);
+    if (waitpid(child.pid, &child.status, 0) == child.pid) child.exited = true;
   }
-  CloseFd(out_fd);
-  CloseFd(err_fd);
-  if (exited) {
-    if (WIFEXITED(status)) {
-      result.exit_status = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-      result.term_signal = WTERMSIG(status);
+  CloseFd(child.out_fd);
+  CloseFd(child.err_fd);
+  if (child.exited) {
+    if (WIFEXITED(child.status)) {
+      result.exit_status = WEXITSTATUS(child.status);
+    } else if (WIFSIGNALED(child.status)) {
+      result.term_signal = WTERMSIG(child.status);
       result.exit_status = 128 + result.term_signal;
     }
   }
 
-  CollectFiles(dir, result.files);
-  nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  CollectFiles(child.dir, result.files);
+  nftw(child.dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+}  // namespace
+
+Result RunSession(Program program, const Session& session) {
+  Result result;
+  std::string why;
+  if (!ProgramAvailable(program, &why)) {
+    result.error_output = why;
+    return result;
+  }
+  Child child;
+  if (!StartSession(program, session, child, result)) return result;
+  Converse(session, child, result);
+  FinishSession(child, result);
   return result;
 }

@@ -4,14 +4,8 @@
 #include <vector>
 
 #include "board/bits.h"
-#include "movegen/tables.h"
 
 namespace {
-
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
 
 TEST(BitScanTables, EdgeValues) {
   EXPECT_EQ(lowest_bit_table[0], 0);

@@ -6,14 +6,8 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
 
 namespace {
-
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
 
 // Plays a legal move given as from and to squares ("g1f3").
 void Play(Position& p, const char* text) {

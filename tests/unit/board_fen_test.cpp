@@ -9,14 +9,8 @@
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/new_game.h"
-#include "movegen/tables.h"
 
 namespace {
-
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
 
 TEST(ReadFen, InitialPositionEqualsTheNewGameSetUp) {
   NewGame();

@@ -7,14 +7,8 @@
 
 #include "board/keys.h"
 #include "board/new_game.h"
-#include "movegen/tables.h"
 
 namespace {
-
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
 
 const uint32_t kSeed[55] = {
     0x5414D5F4, 0xB3935330, 0xD0773E27, 0xAC62A182, 0x5DB20C92, 0xC1E618AC, 0xD003926A, 0x171FA3B3,

@@ -8,14 +8,8 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
 
 namespace {
-
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
 
 int Square(const char* s) { return (s[1] - '1') * 8 + (s[0] - 'a'); }
 Bitboard Bit(const char* s) { return Bitboard(1) << Square(s); }

@@ -11,14 +11,8 @@
 #include "board/new_game.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
 
 namespace {
-
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
 
 const int kValue[7] = {0, 100, 300, 300, 500, 900, 0};
 

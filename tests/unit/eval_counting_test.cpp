@@ -7,14 +7,8 @@
 #include "board/make_move.h"
 #include "eval/evaluate.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
 
 namespace {
-
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
 
 // Compares both copies at p and below it; returns the nodes compared.
 int CompareTree(const Position& p, int depth) {

@@ -10,17 +10,12 @@
 #include "board/new_game.h"
 #include "eval/evaluate.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
 
 namespace {
 
 class EvaluateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static const bool tables_built = (InitTables(), true);
-    (void)tables_built;
-    saved_engine_side_ = engine_side;
-  }
+  void SetUp() override { saved_engine_side_ = engine_side; }
   void TearDown() override { engine_side = saved_engine_side_; }
 
   static Position Fen(const char* fen) {

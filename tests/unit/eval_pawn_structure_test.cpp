@@ -4,16 +4,11 @@
 
 #include "board/fen.h"
 #include "eval/evaluate.h"
-#include "movegen/tables.h"
 
 namespace {
 
 class PawnStructureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static const bool tables_built = (InitTables(), true);
-    (void)tables_built;
-  }
   static Position Fen(const char* fen) {
     Position p;
     EXPECT_TRUE(ReadFen(fen, p)) << fen;

@@ -8,7 +8,6 @@
 
 #include "board/fen.h"
 #include "eval/evaluate.h"
-#include "movegen/tables.h"
 
 namespace {
 
@@ -59,13 +58,7 @@ Move WordOf(const Position& p, int from, int to, char promotion) {
   return MoveWord(from, to, piece, captured, code);
 }
 
-class StaticExchangeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static const bool tables_built = (InitTables(), true);
-    (void)tables_built;
-  }
-};
+class StaticExchangeTest : public ::testing::Test {};
 
 TEST_F(StaticExchangeTest, Exchanges) {
   struct Case {

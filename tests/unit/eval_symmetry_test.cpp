@@ -12,7 +12,6 @@
 #include "board/new_game.h"
 #include "eval/evaluate.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
 
 namespace {
 
@@ -53,13 +52,7 @@ bool BareMinors(const Position& p) {
   return !(p.white_pawns | p.black_pawns) && p.white_material <= 300 && p.black_material <= 300;
 }
 
-class EvaluationSymmetryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static const bool tables_built = (InitTables(), true);
-    (void)tables_built;
-  }
-};
+class EvaluationSymmetryTest : public ::testing::Test {};
 
 TEST_F(EvaluationSymmetryTest, TwinScoresTheSame) {
   const char* const starts[] = {

@@ -13,11 +13,6 @@
 
 namespace {
 
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
-
 int Sq(const char* s) { return (s[1] - '1') * 8 + (s[0] - 'a'); }
 
 Position FromFen(const char* fen) {

@@ -7,14 +7,8 @@
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
 
 namespace {
-
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
 
 int ListLength(const Position& p) {
   Move list[256];

@@ -9,14 +9,8 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
 
 namespace {
-
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
 
 std::string Text(Move m) {
   std::string s;

@@ -9,11 +9,6 @@
 
 namespace {
 
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
-
 int Sq(const char* s) { return (s[1] - '1') * 8 + (s[0] - 'a'); }
 Bitboard Set(std::initializer_list<const char*> squares) {
   Bitboard set = 0;

@@ -10,14 +10,8 @@
 #include "board/make_move.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
 
 namespace {
-
-struct Tables : ::testing::Environment {
-  void SetUp() override { InitTables(); }
-};
-const auto* const tables_env = ::testing::AddGlobalTestEnvironment(new Tables);
 
 uint64_t Perft(const Position& p, int depth) {
   Move list[1000];

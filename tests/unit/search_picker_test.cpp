@@ -54,18 +54,24 @@ class PickerTest : public ::testing::Test {
     }
     return out;
   }
+
+  // Hash move, killers and history for kCaptureFen at ply, so that every
+  // phase hands out something.
+  static void SetUpEveryPhase(const Position& p, int ply) {
+    hash_move[ply] = M(p, "a1a4");
+    killer1[ply] = M(p, "d1d3");
+    killer2[ply] = M(p, "e4e5");
+    history[M(p, "a1a3") & 0xfff] = 5;
+    history[M(p, "e1f2") & 0xfff] = 900;
+    history[M(p, "d1h5") & 0xfff] = 5;
+    history[M(p, "c3d5") & 0xfff] = 7;  // a losing capture earns a place by history
+  }
 };
 
 TEST_F(PickerTest, HandsOutMovesInTheFullOrder) {
   const Position p = Load(kCaptureFen);
   const int ply = 2;
-  hash_move[ply] = M(p, "a1a4");
-  killer1[ply] = M(p, "d1d3");
-  killer2[ply] = M(p, "e4e5");
-  history[M(p, "a1a3") & 0xfff] = 5;
-  history[M(p, "e1f2") & 0xfff] = 900;
-  history[M(p, "d1h5") & 0xfff] = 5;
-  history[M(p, "c3d5") & 0xfff] = 7;  // a losing capture earns a place by history
+  SetUpEveryPhase(p, ply);
 
   EXPECT_EQ(Drain(p, ply),
             // hash move, good captures best first (ties in generation order)
@@ -80,6 +86,41 @@ TEST_F(PickerTest, HandsOutMovesInTheFullOrder) {
   // The list stays exhausted.
   EXPECT_EQ(NextMove(p, ply), 0u);
   EXPECT_EQ(NextMove(p, ply), 0u);
+}
+
+// The phase each move leaves behind, and the quiet moves generated only once
+// their phase is reached: a node cut off by a capture or a killer never
+// generates them.
+TEST_F(PickerTest, PhasesRunInOrderAndQuietMovesWaitForTheirPhase) {
+  const Position p = Load(kCaptureFen);
+  const int ply = 2;
+  SetUpEveryPhase(p, ply);
+  const int captures = 7;
+  struct Case {
+    const char* move;
+    int phase_after;
+    bool quiets_generated;
+  } cases[] = {
+      {"a1a4", PHASE_GENERATE_CAPTURES, false},
+      {"c3a4", PHASE_GOOD_CAPTURES, false},
+      {"e4d5", PHASE_GOOD_CAPTURES, false},
+      {"c3b5", PHASE_GOOD_CAPTURES, false},
+      {"d1a4", PHASE_GOOD_CAPTURES, false},
+      {"d1d3", PHASE_KILLER2, false},
+      {"e4e5", PHASE_GENERATE_QUIETS, false},
+      {"e1f2", PHASE_HISTORY, true},
+      {"c3d5", PHASE_HISTORY, true},
+      {"a1a3", PHASE_HISTORY, true},
+      {"d1h5", PHASE_HISTORY, true},
+      {"d1d5", PHASE_REST, true},
+  };
+  ResetMovePicker(ply);
+  EXPECT_EQ(move_phase[ply], PHASE_HASH_MOVE);
+  for (const Case& c : cases) {
+    EXPECT_EQ(Text(NextMove(p, ply)), c.move);
+    EXPECT_EQ(move_phase[ply], c.phase_after) << c.move;
+    EXPECT_EQ(move_end[ply] - move_list[ply] > captures, c.quiets_generated) << c.move;
+  }
 }
 
 TEST_F(PickerTest, PromotionsAreRankedByExchangeAndUnderPromotionsComeWithQuietMoves) {
@@ -186,7 +227,7 @@ TEST_F(PickerTest, BadHashMoveIsReportedAndDropped) {
 TEST_F(PickerTest, ImpossiblePhaseIsReportedAndEndsTheList) {
   const Position p = Load(kCaptureFen);
   ResetMovePicker(4);
-  move_phase[4] = 8;
+  move_phase[4] = PHASE_REST + 1;
   testing::internal::CaptureStdout();
   EXPECT_EQ(NextMove(p, 4), 0u);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "tellusererror Error: Illegal move_phase[ply].\n");
