@@ -113,7 +113,7 @@ void PonderAfterMove() {
     ponder_move = stored;
     if (ponder_move == 0) return;
   }
-  if (!ponder_enabled || force_mode) return;
+  if (!ponder_enabled || force_mode || !InputCanBePolled()) return;
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.
   if (!IsValidMove(game_position, ponder_move) || !IsLegalMove(game_position, ponder_move)) {

@@ -11,6 +11,10 @@ long WallClockMs();
 double CpuSeconds();
 // Non-zero when a line (or end of input) is waiting on standard input.
 int InputWaiting();
+// False when the input test can never see a line on this standard input
+// (a Windows pipe that cannot be asked for its byte count). A search that
+// has no clock, such as pondering, would then never end, so none is begun.
+bool InputCanBePolled();
 // Ignores the interrupt signal and makes standard input and output unbuffered.
 void PlatformStartup();
 // Asks the system to back a big static table with large memory pages where

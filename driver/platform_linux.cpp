@@ -44,6 +44,9 @@ int InputWaiting() {
   return select(16, &read_set, nullptr, nullptr, &no_wait) > 0 ? 1 : 0;
 }
 
+// select() sees every kind of standard input.
+bool InputCanBePolled() { return true; }
+
 void PlatformStartup() {
   signal(SIGINT, SIG_IGN);
   // No stdio buffers: replies leave at once, and bytes not yet read by the

@@ -1,6 +1,11 @@
 // Windows forms of the platform layer: the millisecond wall clock from the
 // system tick count, processor time, the input-waiting test for a pipe, a
 // console or a file, and the start-up of the standard streams.
+//
+// A pipe that cannot be asked for its byte count (a Unix pipe handed to the
+// program by wine, where the question fails whether or not a line waits) is
+// taken as never holding waiting input: a search on it ends by its clock or
+// depth, and the engine does not ponder on it (InputCanBePolled).
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -31,7 +36,9 @@ double CpuSeconds() {
 
 namespace {
 
-enum class InputKind { Unknown, Pipe, Console, File };
+// Pipe: a pipe whose byte count can be asked. UnaskablePipe: the question
+// fails on it for another reason than a broken pipe.
+enum class InputKind { Unknown, Pipe, UnaskablePipe, Console, File };
 
 InputKind input_kind = InputKind::Unknown;
 HANDLE input_handle = nullptr;
@@ -53,6 +60,9 @@ void ClassifyInput() {
   }
 }
 
+// The other end of the pipe has gone: the end of input is waiting.
+bool PipeIsBroken(DWORD error) { return error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED; }
+
 }  // namespace
 
 int InputWaiting() {
@@ -60,8 +70,13 @@ int InputWaiting() {
   DWORD count = 0;
   switch (input_kind) {
     case InputKind::Pipe:
-      // A pipe that cannot be asked is broken: that is input waiting too.
-      if (!PeekNamedPipe(input_handle, nullptr, 0, nullptr, &count, nullptr)) return 1;
+      if (!PeekNamedPipe(input_handle, nullptr, 0, nullptr, &count, nullptr)) {
+        if (PipeIsBroken(GetLastError())) return 1;
+        // Answering 1 here would end every search at its first poll, and
+        // the loop would then wait for a line that may never come.
+        input_kind = InputKind::UnaskablePipe;
+        return 0;
+      }
       return count > INT_MAX ? INT_MAX : static_cast<int>(count);
     case InputKind::Console:
       if (!GetNumberOfConsoleInputEvents(input_handle, &count)) return 0;
@@ -70,6 +85,14 @@ int InputWaiting() {
     default:
       return 0;
   }
+}
+
+bool InputCanBePolled() {
+  if (input_kind == InputKind::Unknown) ClassifyInput();
+  // Ask a pipe once now, so that the answer holds before the first search
+  // has polled it.
+  if (input_kind == InputKind::Pipe) InputWaiting();
+  return input_kind != InputKind::UnaskablePipe;
 }
 
 void PlatformStartup() {

@@ -338,7 +338,7 @@ bool StartSession(Program program, const Session& session, Child& child, Result&
   const bool from_file = !session.stdin_file.empty();
   if (program == Program::TarnWin) {
     argv.push_back(WinePath());
-    if (!from_file) argv.push_back(WinePipePath());
+    if (!from_file && session.windows_pipe) argv.push_back(WinePipePath());
     argv.push_back(WindowsPath(ProgramPath(program)));
   } else {
     argv.push_back(ProgramPath(program));

@@ -48,6 +48,10 @@ struct Session {
   // standard input instead of the pipe (the steps are then not written).
   // tarnwin then runs without the pipe launcher, on the file itself.
   std::string stdin_file;
+  // tarnwin only: through the launcher winpipe.exe (a Windows pipe, as a
+  // Windows front end gives) or, when false, on the harness's Unix pipe
+  // itself, as a Linux front end starting "wine tarnwin.exe" gives it.
+  bool windows_pipe = true;
 };
 
 struct Result {

@@ -3,8 +3,10 @@
 // without it, and standard input redirected from a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "tests/e2e/harness.h"
 
@@ -88,5 +90,67 @@ TEST_P(LinuxPipeSession, PipeWithoutXboardNeverInterrupts) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, LinuxPipeSession, ::testing::Values(Program::Tarn64, Program::Tarn32),
                          ProgramParamName);
+
+// tarnwin on the two pipes it meets under wine: the Windows pipe of the
+// launcher, whose byte count it can ask, and the Unix pipe of a Linux front
+// end, where that question fails whatever waits. On the Unix pipe a search
+// must still run to its clock's end and the engine must not begin a
+// pondering search, which nothing could end. Both in the default and in
+// the extended mode.
+class WindowsPipeSession : public ::testing::TestWithParam<std::tuple<bool, bool>> {
+ protected:
+  bool WindowsPipe() const { return std::get<0>(GetParam()); }
+  Session PipeSession() const {
+    Session session;
+    session.windows_pipe = WindowsPipe();
+    if (std::get<1>(GetParam())) session.arguments = {"--extended"};
+    return session;
+  }
+};
+
+std::string PipeName(const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+  return std::string(std::get<0>(info.param) ? "windows_pipe" : "unix_pipe") +
+         (std::get<1>(info.param) ? "_extended" : "");
+}
+
+TEST_P(WindowsPipeSession, PlaysMovesWithPonderingOn) {
+  REQUIRE_PROGRAM(Program::TarnWin);
+  Session session = PipeSession();
+  session.steps = {{"xboard\nprotover 2\nhard\nlevel 0 1 0\ngo\n", 0, ""},
+                   {"go\n", 0, "\nmove "},
+                   {"go\n", 0, "\nmove "},
+                   {"quit\n", 0, "\nmove "}};
+  session.close_input = false;
+  const Result result = RunSession(Program::TarnWin, session);
+  ASSERT_FALSE(result.timed_out) << result.output << result.error_output;
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  EXPECT_EQ(result.exit_status, 0);
+  // Three answers, each a move of the game in the log.
+  std::regex move_line("\nmove ([a-h][1-8][a-h][1-8][qrbn]?)\n");
+  std::string logged;
+  for (std::sregex_iterator it(result.output.begin(), result.output.end(), move_line), end; it != end; ++it) {
+    logged += (*it)[1].str() + "\n";
+  }
+  EXPECT_EQ(WithUnixNewlines(result.files.at("log.txt")), logged) << result.output;
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 3) << result.output;
+  // Only where the pipe can be asked does the engine ponder.
+  EXPECT_EQ(result.output.find("\nHint: ") != std::string::npos, WindowsPipe()) << result.output;
+}
+
+// The end of input while the engine thinks: the broken Windows pipe counts
+// as waiting input and ends the search at once; on the Unix pipe the search
+// answers first. Either way the engine then reads the end and exits.
+TEST_P(WindowsPipeSession, EndOfInputWhileThinkingEndsTheProgram) {
+  REQUIRE_PROGRAM(Program::TarnWin);
+  Session session = PipeSession();
+  session.steps = Script("xboard\nlevel 0 10 0\ngo\n").steps;
+  const Result result = RunSession(Program::TarnWin, session);
+  ASSERT_FALSE(result.timed_out) << result.output << result.error_output;
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(AnsweredMove(result.output).empty(), WindowsPipe()) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(TarnWin, WindowsPipeSession,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()), PipeName);
 
 }  // namespace

@@ -1,0 +1,59 @@
+# Installation and packages.
+#
+# Linux (tarn64, tarn32): the program in bin/, the manual page tarn.6, the
+# xboard plug-in entry share/games/plugins/xboard/tarn.eng (read by Debian's
+# front ends; it starts the program with --extended) and the README under
+# share/doc/tarn. CPack makes a .deb of tarn64 for amd64.
+#
+# Windows (tarnwin): tarnwin.exe, README.txt with Windows line ends and
+# winboard-engine.txt, the line for WinBoard's engine list, side by side at
+# the top of the folder; CPack makes a zip of them.
+include(GNUInstallDirs)
+
+set(TARN_VERSION 0.90)
+set(tarn_generated ${CMAKE_BINARY_DIR}/install)
+
+if(WIN32)
+  install(TARGETS ${TARN_PROGRAM} RUNTIME DESTINATION .)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+  file(READ ${PROJECT_SOURCE_DIR}/README.md tarn_readme)
+  string(REPLACE "\r\n" "\n" tarn_readme "${tarn_readme}")
+  string(REPLACE "\n" "\r\n" tarn_readme "${tarn_readme}")
+  file(WRITE ${tarn_generated}/README.txt "${tarn_readme}")
+  # WinBoard's engine list: a nickname, the command line and the engine's
+  # own working folder, which keeps its log.txt, error.txt and hash files.
+  file(WRITE ${tarn_generated}/winboard-engine.txt
+       "\"Tarn ${TARN_VERSION} JA\" -fcp \"tarnwin.exe --extended\" -fd \"C:\\Tarn\"\r\n")
+  install(FILES ${tarn_generated}/README.txt ${tarn_generated}/winboard-engine.txt DESTINATION .)
+else()
+  install(TARGETS ${TARN_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/tarn.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  # The plug-in format: its version line, the command (found on the PATH, as
+  # the other engines' entries do) and the variants played.
+  file(WRITE ${tarn_generated}/tarn.eng "plugin spec 0.0\n${TARN_PROGRAM} --extended\nchess\n")
+  install(FILES ${tarn_generated}/tarn.eng DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/games/plugins/xboard)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_NAME tarn)
+set(CPACK_PACKAGE_VERSION ${TARN_VERSION})
+set(CPACK_PACKAGE_VENDOR "Ostvar")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess engine for the xboard protocol")
+set(CPACK_PACKAGE_CONTACT "Tarn developers <tarn@invalid>")
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win32)
+  include(CPack)
+elseif(TARN_PROGRAM STREQUAL "tarn64")
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+      "Tarn plays orthodox chess against a graphical front end such as xboard,\n\
+or a person at a terminal, over the xboard protocol, version 2.")
+  include(CPack)
+endif()
