@@ -19,6 +19,7 @@
 #include "driver/notation.h"
 #include "driver/platform.h"
 #include "driver/version.h"
+#include "movegen/generate.h"
 #include "search/iterate.h"
 #include "search/search_state.h"
 
@@ -55,6 +56,8 @@ struct Analysis {
   int wanted;
 };
 Analysis analysis;
+// How long one analysis search lasts where input cannot be polled.
+constexpr int ANALYSIS_SLICE_CENTISECONDS = 500;
 int ponder_was_interrupted = 0;
 // The depth limit before the first "sd" (19, or a test's lower one), which
 // "new" brings back; -1 while no "sd" is in force.
@@ -179,6 +182,18 @@ Ending MoveNow() {
   return Ending::NEXT;
 }
 
+// On an input that cannot be polled no line could ever end an open-ended
+// analysis: the position is searched for a fixed time instead, as "st"
+// would, and the next line is read after it. The game clock is not charged.
+void AnalyseForAWhile() {
+  if (CountLegalMoves(game_position) == 0) return;
+  const int saved_move_time = move_time_limit;
+  move_time_limit = ANALYSIS_SLICE_CENTISECONDS;
+  StartClock();
+  Iterate(game_position, 0, search_depth_limit);
+  move_time_limit = saved_move_time;
+}
+
 void NoteAnalysedPosition() {
   analysis.key = game_position.hash_key;
   analysis.ply = game_ply;
@@ -284,10 +299,15 @@ void FinishExtendedCommand(Ending ending) {
     // its first poll anyway.
     if (!analysis.wanted || InputWaiting()) return;
     thinking_start_ms = analysis.start_ms;
-    Iterate(game_position, 1, search_depth_limit);
-    // Ended by the next line, it goes on after that line; ended by itself
-    // (depth limit, mate) it waits for a new position.
-    analysis.wanted = input_pending;
+    if (InputCanBePolled()) {
+      Iterate(game_position, 1, search_depth_limit);
+      // Ended by the next line, it goes on after that line; ended by itself
+      // (depth limit, mate) it waits for a new position.
+      analysis.wanted = input_pending;
+    } else {
+      AnalyseForAWhile();
+      analysis.wanted = 0;
+    }
     return;
   }
   // Asked to move in a position that is over (set up, or after the claim),

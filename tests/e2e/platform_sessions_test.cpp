@@ -150,6 +150,26 @@ TEST_P(WindowsPipeSession, EndOfInputWhileThinkingEndsTheProgram) {
   EXPECT_EQ(AnsweredMove(result.output).empty(), WindowsPipe()) << result.output;
 }
 
+// Analysis, which no clock ends: on the Unix pipe each analysis search lasts
+// a few seconds and the next command is read after it, so a new position,
+// "exit" and a ping are still seen and answered.
+TEST_P(WindowsPipeSession, AnalysisReadsTheNextCommand) {
+  REQUIRE_PROGRAM(Program::TarnWin);
+  if (!std::get<1>(GetParam())) GTEST_SKIP() << "analysis is a command of the extended mode";
+  Session session = PipeSession();
+  session.steps = {{"xboard\nprotover 2\npost\nanalyze\n", 0, ""},
+                   {"setboard 7k/8/6K1/8/8/8/8/R7 w - - 0 1\n", 0, "\n  3 "},
+                   {"exit\nping 2\n", 0, " 100001 "},
+                   {"quit\n", 0, "pong 2\n"}};
+  session.close_input = false;
+  const Result result = RunSession(Program::TarnWin, session);
+  ASSERT_FALSE(result.timed_out) << result.output << result.error_output;
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output.find("Error"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("\nmove "), std::string::npos) << result.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(TarnWin, WindowsPipeSession,
                          ::testing::Combine(::testing::Bool(), ::testing::Bool()), PipeName);
 
