@@ -35,7 +35,7 @@
 #include "search/hash_table.h"
 #include "search/iterate.h"
 #include "search/search_state.h"
-#include "tools/fen.h"
+#include "board/fen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "board/new_game.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
+#include "board/fen.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
+#include "board/fen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "eval/evaluate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
+#include "board/fen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "eval/evaluate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
+#include "board/fen.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "board/make_move.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
+#include "board/fen.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "driver/notation.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
-#include "tools/fen.h"
+#include "board/fen.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "search/move_picker.h"
 #include "search/search.h"
 #include "search/search_state.h"
-#include "tools/fen.h"
+#include "board/fen.h"
 
 namespace {
 

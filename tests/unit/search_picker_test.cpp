@@ -12,7 +12,7 @@
 #include "movegen/tables.h"
 #include "search/move_picker.h"
 #include "search/search_state.h"
-#include "tools/fen.h"
+#include "board/fen.h"
 
 namespace {
 

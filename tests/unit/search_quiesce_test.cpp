@@ -9,7 +9,7 @@
 #include "movegen/tables.h"
 #include "search/quiesce.h"
 #include "search/search_state.h"
-#include "tools/fen.h"
+#include "board/fen.h"
 
 namespace {
 
