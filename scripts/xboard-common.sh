@@ -132,6 +132,7 @@ xb_endings() {
 xb_ending_kind() {
   case "$1" in
     *"on time"* | *"flag"* | *"llegal"* | *"xboard exit"* | *"exited"* | *"exits"* | *"crash"* | \
+      *"chess program"* | \
       *"False"* | *"false"* | *"forfeit"* | *"Forfeit"* | *"disconnect"* | *"resign"* | "*"*)
       echo fault ;;
     *"mate"* | *"Stalemate"* | *"epetition"* | *"50"* | *"fifty"* | *"material"* | \
