@@ -132,6 +132,14 @@ int PonderingInterrupted() { return ponder_interrupted; }
 void ResumePondering() {
   ponder_interrupted = 0;
   if (!ponder_enabled || force_mode || !IsLegalMove(game_position, pondered_move)) return;
+  // The front end sends "time", "otim" and the move together: with the next
+  // line already there, a resumed search would only notice it at its first
+  // poll, a large share of a second on the engine's clock. The next line
+  // decides instead, and may resume the search in turn.
+  if (InputWaiting()) {
+    ponder_interrupted = 1;
+    return;
+  }
   Position copy = game_position;
   MakeMove(copy, pondered_move);
   Iterate(copy, 1, search_depth_limit);
