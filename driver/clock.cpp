@@ -35,6 +35,17 @@ int64_t Smaller(int64_t a, int64_t b) { return a < b ? a : b; }
 
 int64_t IncrementCentiseconds() { return static_cast<int64_t>(increment) * 100 + increment_fraction; }
 
+// Polls after about a fortieth of the time left t (at least 1000 nodes)
+// when that comes sooner than the poll interval chosen: with limits far
+// below the usual poll interval, the poll alone decides how long a move
+// takes, and a fixed share of the speed would run the clock out.
+void PollWithinAFortiethOf(int64_t t) {
+  const int64_t share = static_cast<int64_t>(nps_estimate) * (t > 0 ? t : 0) / 4000;
+  const int64_t floor_nodes = 1000;
+  const int64_t cap = share > floor_nodes ? share : floor_nodes;
+  if (static_cast<int64_t>(poll_interval) > cap) poll_interval = static_cast<uint32_t>(cap);
+}
+
 }  // namespace
 
 unsigned long CentisecondsBetween(long start_ms, long now_ms) {
@@ -80,6 +91,10 @@ void StartClockAt(long now_ms) {
       // little time it has left.
       soft_limit = LimitFrom(Smaller(inc_cs / 2, t / 2));
       hard_limit = LimitFrom(Smaller(inc_cs * 4 / 5, t / 2));
+      // An increment with a fraction of a second (only the extended "level"
+      // gives one) makes limits of a few centiseconds; whole seconds keep
+      // the usual poll interval.
+      if (increment_fraction != 0) PollWithinAFortiethOf(t);
     }
   } else if (t >= 12000) {
     soft_limit = LimitFrom(base);
@@ -90,15 +105,10 @@ void StartClockAt(long now_ms) {
   } else {
     soft_limit = 0;
     hard_limit = 0;
-    // Both limits are 0, so the search stops at its first poll: the poll
-    // interval alone decides how long the move takes. A fixed share of the
-    // speed would spend the same time on every move and run the clock out;
-    // polling after about a fortieth of the time left keeps every move
-    // within the clock however many moves follow.
-    const int64_t share = static_cast<int64_t>(nps_estimate) * (t > 0 ? t : 0) / 4000;
-    const int64_t floor_nodes = 1000;
-    const int64_t cap = share > floor_nodes ? share : floor_nodes;
-    if (static_cast<int64_t>(poll_interval) > cap) poll_interval = static_cast<uint32_t>(cap);
+    // Both limits are 0, so the search stops at its first poll; polling
+    // after about a fortieth of the time left keeps every move within the
+    // clock however many moves follow.
+    PollWithinAFortiethOf(t);
   }
   poll_countdown = poll_interval;
 
