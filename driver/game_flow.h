@@ -41,7 +41,9 @@ void PonderAfterMove();
 // Whether the last pondering search was ended by waiting input.
 int PonderingInterrupted();
 // Searches the pondered move again after a line that changed nothing;
-// nothing when pondering is off or the move no longer fits the game.
+// nothing when pondering is off or the move no longer fits the game. When
+// the next line is already waiting, the search stays interrupted for that
+// line to resume.
 void ResumePondering();
 // Drops the interrupted pondering search for good.
 void ForgetPondering();

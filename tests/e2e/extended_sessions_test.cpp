@@ -252,6 +252,24 @@ TEST_P(ExtendedSession, PingIsAnsweredAfterEverythingBeforeIt) {
   EXPECT_EQ(Answers(result.output).size(), 1u) << result.output;
 }
 
+TEST_P(ExtendedSession, PonderingWaitsForTheLastOfTheLinesSentTogether) {
+  REQUIRE_PROGRAM(GetParam());
+  // A front end sends "time", "otim" and its move at once. Pondering, ended
+  // by the first of them, is not searched again while the next one waits:
+  // each resumed search would see that line only at its first poll, on the
+  // engine's clock. "force" ends the game's pondering for good.
+  const Result result = Run({{kOpen + "hard\nst 1\ne2e4\n", 0, ""},
+                             {"time 500\notim 500\nforce\n", 300, "\nHint: "},
+                             {"quit\n", 300, ""}});
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  const size_t hint = result.output.find("\nHint: ");
+  ASSERT_NE(hint, std::string::npos) << result.output;
+  int searches = 0;
+  for (const ThinkingLine& line : ThinkingLines(result.output.substr(hint))) searches += line.depth == 1;
+  EXPECT_EQ(searches, 1) << result.output;
+  EXPECT_EQ(Answers(result.output).size(), 1u) << result.output;
+}
+
 TEST_P(ExtendedSession, MoveNowAnswersWithTheBestMoveSoFar) {
   REQUIRE_PROGRAM(GetParam());
   const Result result =

@@ -90,6 +90,40 @@ TEST(Clock, LowClockWithoutIncrementPollsWithinAFortiethOfTheTimeLeft) {
   xboard_mode = 0;
 }
 
+// An increment with a fraction of a second under ten seconds gives limits of
+// a few centiseconds; the poll then comes within a fortieth of the time left
+// as without increment. Whole seconds keep the quarter of the speed.
+TEST(Clock, LowClockWithFractionalIncrementPollsWithinAFortiethOfTheTimeLeft) {
+  struct Case {
+    int time;
+    int inc;
+    int fraction;
+    unsigned long soft, hard;
+    uint32_t poll;
+  };
+  const Case cases[] = {
+      {500, 0, 5, 2, 4, 100000},     // 5 s + 0.05 s: 0.125 s of nodes, not 0.25 s
+      {80, 0, 5, 2, 4, 16000},       // under a second: not the usual eighth
+      {999, 0, 50, 25, 40, 199800},  // just under the usual quarter
+      {500, 1, 50, 75, 120, 100000}, {500, 2, 0, 100, 160, 200000},  // whole seconds as before
+  };
+  for (const Case& c : cases) {
+    xboard_mode = 1;
+    nps_estimate = 800000;
+    time_left = c.time;
+    increment = c.inc;
+    increment_fraction = c.fraction;
+    game_ply = 0;
+    StartClockAt(0);
+    EXPECT_EQ(soft_limit, c.soft) << c.time << " " << c.fraction;
+    EXPECT_EQ(hard_limit, c.hard) << c.time << " " << c.fraction;
+    EXPECT_EQ(poll_interval, c.poll) << c.time << " " << c.fraction;
+  }
+  increment = 0;
+  increment_fraction = 0;
+  xboard_mode = 0;
+}
+
 TEST(Clock, HugeIncrementKeepsLimitsWithinRange) {
   xboard_mode = 1;
   time_left = INT_MAX;
