@@ -1,9 +1,10 @@
 // GenerateLegalMoves: the pseudo-legal moves in generator order, each kept
 // only if the mover's king is safe after making it on a scratch copy; and
-// CountLegalMoves, their number, which makes only the moves that may expose
-// the king.
+// CountLegalMoves, their number, counted set-wise where a move cannot expose
+// the king and made and tested where it can.
 #include "board/bits.h"
 #include "board/make_move.h"
+#include "board/masks.h"
 #include "board/position_copy.h"
 #include "board/side_fields.h"
 #include "movegen/attacks.h"
@@ -55,32 +56,108 @@ Bitboard PinnedPieces(const Position& p) {
   return pinned;
 }
 
-template <int US>
-int CountLegal(const Position& p) {
+// Whether the move leaves the mover's king safe, by making it on a copy.
+inline bool LegalByMaking(const Position& p, Move move) {
+  Position scratch;
+  CopyPosition(scratch, p);
+  MakeMove(scratch, move);
+  return !MoverInCheck(scratch);
+}
+
+// In check every pseudo-legal move is made and tested.
+int CountInCheck(const Position& p) {
   Move candidates[1000];
   Move* end = GenerateCaptures(p, candidates);
   end = GenerateQuiets(p, end);
-  // In check every move is made and tested; otherwise only those that may
-  // uncover the king or walk into an attack. Castling is generated only when
-  // its squares are safe.
-  const bool in_check = InCheck(p) != 0;
-  const Bitboard pinned = in_check ? ~Bitboard(0) : PinnedPieces<US>(p);
   int count = 0;
-  Position scratch;
-  for (const Move* m = candidates; m != end; ++m) {
-    const Move move = *m;
-    const int piece = MovePiece(move);
-    const bool risky = (pinned >> MoveFrom(move) & 1) ||
-                       (piece == KING && move != (US ? WHITE_OO_MOVE : BLACK_OO_MOVE) &&
-                        move != (US ? WHITE_OOO_MOVE : BLACK_OOO_MOVE)) ||
-                       (piece == PAWN && MoveTo(move) == p.enpassant_square);
-    if (!risky) {
-      ++count;
-      continue;
-    }
-    CopyPosition(scratch, p);
-    MakeMove(scratch, move);
-    if (!MoverInCheck(scratch)) ++count;
+  for (const Move* m = candidates; m != end; ++m) count += LegalByMaking(p, *m);
+  return count;
+}
+
+// The pawn moves of `pawns` other than en passant whose to-squares lie in
+// `allowed`, counted set-wise: a promotion counts four moves.
+template <int US>
+int PawnMoves(const Position& p, Bitboard pawns, Bitboard allowed) {
+  constexpr int THEM = 1 - US;
+  const Bitboard their = PiecesOf<THEM>(p) & allowed;
+  const Bitboard empty = ~p.occupied & allowed;
+  if constexpr (US == WHITE) {
+    const Bitboard promoting = pawns & RANK_7, others = pawns & ~RANK_7;
+    const Bitboard single = (others << 8) & ~p.occupied;
+    return 4 * (PopCount(((promoting & ~FILE_A) << 7) & their) +
+                PopCount(((promoting & ~FILE_H) << 9) & their) + PopCount((promoting << 8) & empty)) +
+           PopCount(((others & ~FILE_A) << 7) & their) + PopCount(((others & ~FILE_H) << 9) & their) +
+           PopCount(single & allowed) + PopCount(((single & RANK_3) << 8) & empty);
+  } else {
+    const Bitboard promoting = pawns & RANK_2, others = pawns & ~RANK_2;
+    const Bitboard single = (others >> 8) & ~p.occupied;
+    return 4 * (PopCount(((promoting & ~FILE_A) >> 9) & their) +
+                PopCount(((promoting & ~FILE_H) >> 7) & their) + PopCount((promoting >> 8) & empty)) +
+           PopCount(((others & ~FILE_A) >> 9) & their) + PopCount(((others & ~FILE_H) >> 7) & their) +
+           PopCount(single & allowed) + PopCount(((single & RANK_6) >> 8) & empty);
+  }
+}
+
+// Out of check, most moves are counted set-wise without being made: a piece
+// that is not pinned cannot uncover its king, and a pinned one is safe on
+// the line between its king and the pinner. En passant (which empties two
+// squares of a rank) is made and tested.
+// Castling counts under the generator's own conditions.
+template <int US>
+int CountLegal(const Position& p) {
+  constexpr int THEM = 1 - US;
+  if (InCheck(p)) return CountInCheck(p);
+  const int king = KingOf<US>(p);
+  const Bitboard pinned = PinnedPieces<US>(p);
+  const Bitboard open = ~PiecesOf<US>(p);
+  int count = 0;
+  for (Bitboard set = KnightsOf<US>(p) & ~pinned; set; set &= set - 1)
+    count += PopCount(knight_attacks[FirstBit(set)] & open);
+  for (Bitboard set = BishopsOf<US>(p); set; set &= set - 1) {
+    const int from = FirstBit(set);
+    const Bitboard allowed = pinned >> from & 1 ? ray_beyond[direction_table[king][from]][king] : open;
+    count += PopCount(BishopAttacks(p, from) & open & allowed);
+  }
+  for (Bitboard set = RooksOf<US>(p); set; set &= set - 1) {
+    const int from = FirstBit(set);
+    const Bitboard allowed = pinned >> from & 1 ? ray_beyond[direction_table[king][from]][king] : open;
+    count += PopCount(RookAttacks(p, from) & open & allowed);
+  }
+  for (Bitboard set = QueensOf<US>(p); set; set &= set - 1) {
+    const int from = FirstBit(set);
+    const Bitboard allowed = pinned >> from & 1 ? ray_beyond[direction_table[king][from]][king] : open;
+    count += PopCount(QueenAttacks(p, from) & open & allowed);
+  }
+  const Bitboard pawns = PawnsOf<US>(p);
+  count += PawnMoves<US>(p, pawns & ~pinned, ~Bitboard(0));
+  for (Bitboard set = pawns & pinned; set; set &= set - 1) {
+    const int from = FirstBit(set);
+    count += PawnMoves<US>(p, square_bit[from], ray_beyond[direction_table[king][from]][king]);
+  }
+  if (p.enpassant_bitboard) {
+    const int to = p.enpassant_square;
+    const Bitboard others = pawns & (US ? ~RANK_7 : ~RANK_2);
+    const Bitboard from_east = US ? ((others & ~FILE_H) << 9) : ((others & ~FILE_H) >> 7);
+    const Bitboard from_west = US ? ((others & ~FILE_A) << 7) : ((others & ~FILE_A) >> 9);
+    if (from_west & p.enpassant_bitboard)
+      count += LegalByMaking(p, MoveWord(to - (US ? 7 : -9), to, PAWN, PAWN, 0));
+    if (from_east & p.enpassant_bitboard)
+      count += LegalByMaking(p, MoveWord(to - (US ? 9 : -7), to, PAWN, PAWN, 0));
+  }
+  // Out of check no enemy slider's line runs through the king, so a step is
+  // safe exactly when its square is not attacked in p as it stands.
+  for (Bitboard set = king_attacks[king] & open; set; set &= set - 1)
+    count += !IsAttacked(p, FirstBit(set), THEM);
+  if constexpr (US == WHITE) {
+    count += p.WhiteOO && !(p.occupied & 0x60) && !IsAttacked(p, 4, THEM) && !IsAttacked(p, 5, THEM) &&
+             !IsAttacked(p, 6, THEM);
+    count += p.WhiteOOO && !(p.occupied & 0x0E) && !IsAttacked(p, 4, THEM) && !IsAttacked(p, 3, THEM) &&
+             !IsAttacked(p, 2, THEM);
+  } else {
+    count += p.blackOO && !(p.occupied & (0x60ull << 56)) && !IsAttacked(p, 60, THEM) &&
+             !IsAttacked(p, 61, THEM) && !IsAttacked(p, 62, THEM);
+    count += p.blackOOO && !(p.occupied & (0x0Eull << 56)) && !IsAttacked(p, 60, THEM) &&
+             !IsAttacked(p, 59, THEM) && !IsAttacked(p, 58, THEM);
   }
   return count;
 }

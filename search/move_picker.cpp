@@ -23,6 +23,20 @@ int capture_scores[MOVE_LIST_SIZE];
 
 namespace {
 
+// Changes of the history table, counted: while the count stands still, the
+// history order of a ply's moves found once stays right. Most plies run
+// their whole move loop without one (the children of a frontier node only
+// search captures), so the order is sorted once instead of walked per move.
+uint64_t history_changes = 0;
+
+// Per ply: the list offsets of the moves with history above 0, in list order
+// at first and then by falling history (ties in list order), the number of
+// them, the next to hand out, and the history_changes they were taken at.
+uint16_t history_slots[MAX_PLY + 1][MOVE_LIST_SIZE];
+int history_count[MAX_PLY + 1];
+int history_next[MAX_PLY + 1];
+uint64_t history_taken_at[MAX_PLY + 1];
+
 constexpr int HASH_MOVE_SCORE = -100000;  // keeps the hash move behind every capture
 
 // The first slot holding the largest history value above 0, or nullptr.
@@ -44,6 +58,19 @@ Move* BestHistorySlot(Move* from, Move* end) {
   }
   if (slot < end && history[*slot & 0xfff] > best_value) best = slot;
   return best;
+}
+
+// Slot offsets in list order, sorted by falling history value with ties
+// kept in list order: the order in which BestHistorySlot finds them while
+// the values stand still.
+void SortSlotsByHistory(const Move* list, uint16_t* slots, int n) {
+  for (int i = 1; i < n; ++i) {
+    const uint16_t slot = slots[i];
+    const int64_t value = history[list[slot] & 0xfff];
+    int j = i;
+    for (; j > 0 && history[list[slots[j - 1]] & 0xfff] < value; --j) slots[j] = slots[j - 1];
+    slots[j] = slot;
+  }
 }
 
 }  // namespace
@@ -129,8 +156,11 @@ Move NextMove(const Position& position, int ply) {
       Move* const end = move_end[ply];
       Move* best = nullptr;
       int64_t best_value = 0;
-      // One walk erases the moves already handed out and finds the first
-      // slot with the largest history value.
+      Move* const list = move_list[ply];
+      uint16_t* const slots = history_slots[ply];
+      int count = 0;
+      // One walk erases the moves already handed out, finds the first slot
+      // with the largest history value and notes every slot above 0.
       for (Move* slot = move_next[ply]; slot < end; ++slot) {
         const Move m = *slot;
         if (m == 0) continue;
@@ -138,14 +168,19 @@ Move NextMove(const Position& position, int ply) {
           *slot = 0;
           continue;
         }
-        if (history[m & 0xfff] > best_value) {
-          best_value = history[m & 0xfff];
+        const int64_t value = history[m & 0xfff];
+        if (value > 0) slots[count++] = uint16_t(slot - list);
+        if (value > best_value) {
+          best_value = value;
           best = slot;
         }
       }
       if (best != nullptr) {
         const Move m = *best;
         *best = 0;
+        history_count[ply] = count;
+        history_next[ply] = -1;  // not sorted yet
+        history_taken_at[ply] = history_changes;
         move_phase[ply] = PHASE_HISTORY;
         return m;
       }
@@ -153,6 +188,26 @@ Move NextMove(const Position& position, int ply) {
       break;
     }
     case PHASE_HISTORY: {
+      if (history_taken_at[ply] == history_changes) {
+        Move* const list = move_list[ply];
+        uint16_t* const slots = history_slots[ply];
+        const int count = history_count[ply];
+        int next = history_next[ply];
+        if (next < 0) {
+          SortSlotsByHistory(list, slots, count);
+          next = 0;
+        }
+        // Slots handed out already (the first by the walk) read 0.
+        while (next < count && list[slots[next]] == 0) ++next;
+        if (next < count) {
+          const Move m = list[slots[next]];
+          list[slots[next]] = 0;
+          history_next[ply] = next + 1;
+          return m;
+        }
+        move_phase[ply] = PHASE_REST;
+        break;
+      }
       Move* best = BestHistorySlot(move_next[ply], move_end[ply]);
       if (best != nullptr) {
         const Move m = *best;
@@ -187,10 +242,12 @@ void RecordCutoff(int ply, int end, Move move) {
     killer1[ply] = move;
   }
   history[move & 0xfff] += int64_t(end) * end;
+  ++history_changes;
 }
 
 void ClearKillersAndHistory() {
   std::memset(killer1, 0, sizeof(killer1));
   std::memset(killer2, 0, sizeof(killer2));
   std::memset(history, 0, sizeof(history));
+  ++history_changes;
 }

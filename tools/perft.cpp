@@ -19,19 +19,22 @@ constexpr int kMaxDepth = 12;
 Move move_lists[kMaxDepth + 1][1000];
 Position plies[kMaxDepth + 1];
 
-// The last ply is counted, not walked: CountLegalMoves makes only the moves
-// that may leave the king attacked.
+// The last ply is counted, not walked: CountLegalMoves counts most moves
+// set-wise and makes only those that may leave the king attacked.
 uint64_t Perft(const Position& p, int depth) {
   if (depth == 1) return uint64_t(CountLegalMoves(p));
   Move* const list = move_lists[depth];
   Move* end = GenerateCaptures(p, list);
   end = GenerateQuiets(p, end);
   Position& child = plies[depth];
+  // The reader refuses a position whose side not to move stands in check, so
+  // the test after a move can look only at what the move changed.
+  const int in_check = InCheck(p);
   uint64_t nodes = 0;
   for (const Move* m = list; m != end; ++m) {
     CopyPosition(child, p);
     MakeMove(child, *m);
-    if (MoverInCheck(child)) continue;
+    if (MoverInCheckAfter(p, child, *m, in_check)) continue;
     nodes += Perft(child, depth - 1);
   }
   return nodes;
@@ -68,7 +71,7 @@ int main(int argc, char** argv) {
   const long depth = std::strtol(argv[arg], &end, 10);
   if (*argv[arg] == '\0' || *end != '\0' || depth < 1 || depth > kMaxDepth) return Usage();
 
-  InitTables();
+  InitTablesAtStart();  // the hash tables are static storage, still zero
   Position root;
   if (!ReadFen(fen, root)) {
     std::fprintf(stderr, "perft: not a valid position: %s\n", fen);

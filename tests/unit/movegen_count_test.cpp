@@ -67,6 +67,11 @@ TEST(CountLegalMoves, PositionsThatTrapAShortcut) {
       {"4k3/8/8/8/4r3/8/8/R3K2R w KQ - 0 1", 4, "in check: no castling, only moves that help"},
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 26, "both castlings allowed"},
       {"4k3/8/8/8/8/5n2/8/R3K2R w KQ - 0 1", 4, "a knight's check: no castling"},
+      {"4k3/4r3/8/8/8/8/4P3/4K3 w - - 0 1", 6, "a pawn pinned on its file may push"},
+      {"4k3/8/8/8/8/2b5/3P4/4K3 w - - 0 1", 5, "a pawn pinned on a diagonal takes the pinner"},
+      {"7K/8/8/8/8/3k4/2p5/1B6 b - - 0 1", 11, "a pinned pawn promotes by taking the pinner"},
+      {"4k3/8/8/b7/8/8/3Q4/4K3 w - - 0 1", 7, "a queen pinned on a diagonal keeps to it"},
+      {"4k3/2b5/8/3pP3/8/6K1/8/8 w - d6 0 1", 9, "en passant along the pinning diagonal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trap);

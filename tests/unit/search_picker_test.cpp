@@ -88,6 +88,23 @@ TEST_F(PickerTest, HandsOutMovesInTheFullOrder) {
   EXPECT_EQ(NextMove(p, ply), 0u);
 }
 
+// The history order found once at a ply is dropped when a cutoff at another
+// ply (a checking move's child searched in full) changes the table between
+// two picks: the next pick follows the new values.
+TEST_F(PickerTest, HistoryPicksFollowAChangeBetweenThem) {
+  const Position p = Load(kCaptureFen);
+  const int ply = 2;
+  SetUpEveryPhase(p, ply);
+  ResetMovePicker(ply);
+  std::string out;
+  for (int i = 0; i < 9; ++i) out += Text(NextMove(p, ply)) + ' ';
+  EXPECT_EQ(out, "a1a4 c3a4 e4d5 c3b5 d1a4 d1d3 e4e5 e1f2 c3d5 ");
+  RecordCutoff(ply + 1, 30, M(p, "d1h5"));  // 5 + 900: above a1a3 now
+  EXPECT_EQ(Text(NextMove(p, ply)), "d1h5");
+  EXPECT_EQ(Text(NextMove(p, ply)), "a1a3");
+  EXPECT_EQ(Text(NextMove(p, ply)), "d1d5");  // the rest in list order
+}
+
 // The phase each move leaves behind, and the quiet moves generated only once
 // their phase is reached: a node cut off by a capture or a killer never
 // generates them.
