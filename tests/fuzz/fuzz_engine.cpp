@@ -18,17 +18,17 @@
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "search/hash_table.h"
 #include "search/search_state.h"
 #include "search/statistics.h"
+#include "tests/fuzz/table_writes.h"
 
 namespace {
 
-char work_directory[] = "/tmp/tarn_fuzz_XXXXXX";
+// In memory where there is a memory file system: "dumphash" writes 64 MiB.
+char work_directory[] = "/dev/shm/tarn_fuzz_XXXXXX";
+char work_directory_fallback[] = "/tmp/tarn_fuzz_XXXXXX";
+const char* work_path = nullptr;
 bool set_up = false;
-// Whether the transposition table may hold anything: clearing 64 MiB for
-// every input is skipped when nothing could have written to it.
-bool table_used = true;
 
 // Files an input leaves behind; "hash" stays, since the hash file target
 // keeps its genuine file there.
@@ -37,10 +37,10 @@ const char* const WORK_FILES[] = {"log.txt", "error.txt", "game", "input"};
 void RemoveWorkDirectory() {
   CloseLogFile();
   CloseErrorFile();
-  if (chdir(work_directory) != 0) return;
+  if (!work_path || chdir(work_path) != 0) return;
   for (const char* name : WORK_FILES) remove(name);
   remove("hash");
-  if (chdir("/") == 0) rmdir(work_directory);
+  if (chdir("/") == 0) rmdir(work_path);
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -77,12 +77,13 @@ void CheckEngineMove(const Position& before) {
 void FuzzSetUp() {
   if (set_up) return;
   set_up = true;
-  if (!mkdtemp(work_directory) || chdir(work_directory) != 0) Fail("no working directory");
+  work_path = mkdtemp(work_directory);
+  if (!work_path) work_path = mkdtemp(work_directory_fallback);
+  if (!work_path || chdir(work_path) != 0) Fail("no working directory");
   atexit(RemoveWorkDirectory);
   if (!freopen("/dev/null", "w", stdout)) Fail("no /dev/null");
   setbuf(stdout, nullptr);
   InitTables();
-  table_used = false;
 }
 
 void ResetEngine() {
@@ -92,8 +93,7 @@ void ResetEngine() {
   for (const char* name : WORK_FILES) remove(name);
   OpenLogFiles();
 
-  if (table_used) ClearHashTable();
-  table_used = false;
+  ClearWrittenEntries();
   NewGame();
   time_left = 12000;
   increment = 0;
@@ -147,14 +147,11 @@ void CheckGame() {
 
 void Command(const char* line) {
   const Ending ending = HandleLine(line);
-  // Anything that searched or read a file may have filled the table.
-  if (search_nodes != 0 || strcmp(line, "loadhash") == 0) table_used = true;
   CheckGame();
   if (quit_requested) return;
   const Position before = game_position;
   const int ply = game_ply;
   FinishCommand(ending);
-  if (search_nodes != 0) table_used = true;
   if (game_ply == ply + 1) CheckEngineMove(before);
   CheckGame();
 }

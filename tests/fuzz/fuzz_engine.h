@@ -16,7 +16,7 @@ void FuzzSetUp();
 
 // Before each input: the state the engine has right after start-up (new
 // game, clock, mode flags, speed estimate, search memories, an empty
-// transposition table, fresh log and error files). A file "hash" stays.
+// transposition and pawn hash tables, fresh log and error files). A file "hash" stays.
 void ResetEngine();
 
 // Standard input reads these bytes and then reaches its end.
