@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
     ++summary.games;
     // Half the games short, which keeps castling rights and full armies in
     // play, half up to the endings.
-    const int length = 10 + int(NextRandom() % (NextRandom() & 1 ? 40 : kMaxGamePlies - 10));
+    const bool short_game = NextRandom() & 1;
+    const int length = 10 + int(NextRandom() % (short_game ? 40 : kMaxGamePlies - 10));
     int fullmove = std::atoi(std::strrchr(kStarts[start], ' ') + 1);
     for (int ply = 0; ply <= length && summary.positions < count; ++ply) {
       const Position& p = plies[ply];
