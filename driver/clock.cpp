@@ -12,6 +12,8 @@
 
 int time_left = 12000;
 int increment = 0;
+int increment_fraction = 0;
+int move_time_limit = 0;
 long search_start_ms = 0;
 unsigned long soft_limit = 0;
 unsigned long hard_limit = 0;
@@ -31,6 +33,17 @@ unsigned long LimitFrom(int64_t centiseconds) {
 
 int64_t Smaller(int64_t a, int64_t b) { return a < b ? a : b; }
 
+int64_t IncrementCentiseconds() { return static_cast<int64_t>(increment) * 100 + increment_fraction; }
+
+// Polls after about a fortieth of the time left at most (at least 1000
+// nodes), for limits shorter than the usual poll period.
+void PollWithinAFortieth(int64_t t) {
+  const int64_t share = static_cast<int64_t>(nps_estimate) * (t > 0 ? t : 0) / 4000;
+  const int64_t floor_nodes = 1000;
+  const int64_t cap = share > floor_nodes ? share : floor_nodes;
+  if (static_cast<int64_t>(poll_interval) > cap) poll_interval = static_cast<uint32_t>(cap);
+}
+
 }  // namespace
 
 unsigned long CentisecondsBetween(long start_ms, long now_ms) {
@@ -43,29 +56,43 @@ unsigned long ElapsedCentiseconds() { return CentisecondsBetween(search_start_ms
 
 void StartClockAt(long now_ms) {
   const int64_t t = time_left;
-  const int64_t inc = increment;
+  // The increment in centiseconds: with whole seconds (all but the extended
+  // "level") every figure below equals the one from the seconds.
+  const int64_t inc_cs = IncrementCentiseconds();
   search_start_ms = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(now_ms)));
 
   if (t < 100) {
     poll_interval = static_cast<uint32_t>(nps_estimate >> 3);
-  } else if (t < 6000 || (t < 12000 && inc <= 1)) {
+  } else if (t < 6000 || (t < 12000 && inc_cs <= 100)) {
     poll_interval = static_cast<uint32_t>(nps_estimate >> 2);
   } else {
     poll_interval = static_cast<uint32_t>(nps_estimate >> 1);
   }
 
   const int64_t moves_to_go = game_ply > 60 ? 20 : (100 - game_ply) / 2;
-  const int64_t base = inc * 300 / 4 + (t / moves_to_go) / 2;
+  const int64_t base = inc_cs * 3 / 4 + (t / moves_to_go) / 2;
 
-  if (inc != 0) {
+  if (move_time_limit > 0) {
+    // A fixed time per move: stop a tenth of a second early, for the time
+    // between two polls and for the answer to reach the front end, and poll
+    // often enough for that margin.
+    const int64_t margin = move_time_limit > 40 ? 10 : move_time_limit / 4;
+    soft_limit = hard_limit = LimitFrom(move_time_limit - margin);
+    poll_interval = static_cast<uint32_t>(nps_estimate >> 4);
+    if (poll_interval == 0) poll_interval = 1;
+  } else if (inc_cs != 0) {
     if (t >= 1000) {
       soft_limit = LimitFrom(base);
       hard_limit = LimitFrom(t / 2);
     } else {
       // A large increment must not let the engine think past half of the
       // little time it has left.
-      soft_limit = LimitFrom(Smaller(inc * 50, t / 2));
-      hard_limit = LimitFrom(Smaller(inc * 80, t / 2));
+      soft_limit = LimitFrom(Smaller(inc_cs / 2, t / 2));
+      hard_limit = LimitFrom(Smaller(inc_cs * 4 / 5, t / 2));
+      // An increment below a second (only the extended "level" sets a
+      // fraction) gives limits of a few centiseconds, far below the usual
+      // poll period, which would then spend more than the increment.
+      if (increment_fraction != 0) PollWithinAFortieth(t);
     }
   } else if (t >= 12000) {
     soft_limit = LimitFrom(base);
@@ -81,10 +108,7 @@ void StartClockAt(long now_ms) {
     // speed would spend the same time on every move and run the clock out;
     // polling after about a fortieth of the time left keeps every move
     // within the clock however many moves follow.
-    const int64_t share = static_cast<int64_t>(nps_estimate) * (t > 0 ? t : 0) / 4000;
-    const int64_t floor_nodes = 1000;
-    const int64_t cap = share > floor_nodes ? share : floor_nodes;
-    if (static_cast<int64_t>(poll_interval) > cap) poll_interval = static_cast<uint32_t>(cap);
+    PollWithinAFortieth(t);
   }
   poll_countdown = poll_interval;
 
@@ -93,7 +117,7 @@ void StartClockAt(long now_ms) {
 
 void StopClockAt(long now_ms) {
   const int64_t used = static_cast<int64_t>(CentisecondsBetween(search_start_ms, now_ms));
-  int64_t left = static_cast<int64_t>(increment) * 100 + time_left - used;
+  int64_t left = IncrementCentiseconds() + time_left - used;
   if (left > INT_MAX) left = INT_MAX;
   if (left < INT_MIN) left = INT_MIN;
   time_left = static_cast<int>(left);

@@ -5,6 +5,11 @@
 
 extern int time_left;  // centiseconds
 extern int increment;  // seconds
+// Centiseconds of the increment beyond its whole seconds, with the sign of
+// `increment`; only the extended "level" sets it.
+extern int increment_fraction;
+// Fixed time per move in centiseconds ("st"), 0 when the clock decides.
+extern int move_time_limit;
 extern long search_start_ms;
 extern unsigned long soft_limit;  // centiseconds
 extern unsigned long hard_limit;  // centiseconds

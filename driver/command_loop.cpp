@@ -12,15 +12,18 @@
 #include "driver/clock.h"
 #include "driver/diagnostics.h"
 #include "driver/engine_state.h"
+#include "driver/extended_protocol.h"
 #include "driver/game_flow.h"
+#include "driver/game_record.h"
 #include "driver/log_files.h"
 #include "driver/notation.h"
 #include "driver/platform.h"
+#include "driver/version.h"
 #include "movegen/tables.h"
 
 namespace {
 
-const char* const VERSION = "0.90 JA";
+const char* const VERSION = ENGINE_VERSION;
 
 bool IsTrailingSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -45,7 +48,8 @@ void ReadVariant() {
   }
   if (c != EOF) ungetc(c, stdin);
   word[length] = '\0';
-  if (!Is(word, "normal")) printf("Error: unsupported variant.");
+  if (!Is(word, "normal"))
+    printf(extended_mode ? "Error: unsupported variant.\n" : "Error: unsupported variant.");
 }
 
 void AnnounceFeatures() {
@@ -107,6 +111,8 @@ Ending HandleLine(const char* line) {
   char storage[LINE_BUFFER_SIZE + 1];
   const char* tokens[MAX_TOKENS];
   const int count = SplitTokens(line, storage, sizeof storage, tokens, MAX_TOKENS);
+  Ending extended;
+  if (extended_mode && HandleExtendedLine(line, tokens, count, &extended)) return extended;
 
   if (Is(line, "xboard")) {
     xboard_mode = 1;
@@ -115,6 +121,7 @@ Ending HandleLine(const char* line) {
   if (Is(line, "new")) {
     RestartLogFile();
     NewGame();
+    StartGameRecord();
     return Ending::NEXT;
   }
   if (Is(line, "protover 2")) {
@@ -226,7 +233,8 @@ int CommandLoop() {
   char line[LINE_BUFFER_SIZE];
   for (;;) {
     if (quit_requested) break;
-    printf("\n> ");
+    // The extended protocol writes no prompt in xboard mode.
+    if (!extended_mode || !xboard_mode) printf("\n> ");
     if (!ReadCommandLine(line)) {
       // End of input ends the engine as "quit" does.
       CloseLogFile();
@@ -234,7 +242,11 @@ int CommandLoop() {
     }
     const Ending ending = HandleLine(line);
     if (quit_requested) continue;
-    FinishCommand(ending);
+    if (extended_mode) {
+      FinishExtendedCommand(ending);
+    } else {
+      FinishCommand(ending);
+    }
   }
   CloseErrorFile();
   return 0;
@@ -248,6 +260,7 @@ int RunEngine() {
   time_left = 12000;
   increment = 0;
   NewGame();
+  StartGameRecord();
   printf("\nTarn %s by Ostvar, Netherlands.", VERSION);
   return CommandLoop();
 }

@@ -12,6 +12,7 @@
 #include "driver/clock.h"
 #include "driver/engine_state.h"
 #include "driver/game_flow.h"
+#include "driver/game_record.h"
 #include "driver/notation.h"
 #include "driver/platform.h"
 #include "search/hash_table.h"
@@ -161,6 +162,7 @@ int TestGame(const char* name) {
     return 0;
   }
   NewGame();
+  StartGameRecord();
   int64_t nodes = 0, quiet = 0, leaves = 0;
   int64_t highs = 0, highs_first = 0, highs_hash = 0, highs_null = 0;
   double factor_sum = 0;

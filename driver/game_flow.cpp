@@ -10,8 +10,11 @@
 #include "driver/clock.h"
 #include "driver/diagnostics.h"
 #include "driver/engine_state.h"
+#include "driver/extended_protocol.h"
+#include "driver/game_record.h"
 #include "driver/log_files.h"
 #include "driver/notation.h"
+#include "driver/platform.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "search/hash_table.h"
@@ -27,7 +30,7 @@ void KeepGameHistoryBounded() {
   p.repetition_end = GAME_HISTORY_KEEP;
 }
 
-int PlayGameMove(Move m) {
+void AdvanceGame(Move m) {
   Position& p = game_position;
   MakeMove(p, m);
   ++game_ply;
@@ -37,27 +40,43 @@ int PlayGameMove(Move m) {
     p.repetition_end = 1;
   }
   KeepGameHistoryBounded();
+}
+
+namespace {
+
+// A result claim; the game is over, so the engine stops playing.
+int ClaimResult(const char* result, const char* reason) {
+  // Analysis plays no game: its moves end nothing.
+  if (!analyze_mode) printf(extended_mode ? "%s {%s}\n" : "%s (%s)\n", result, reason);
+  RecordGameEnd(force_mode);
+  force_mode = 1;
+  return 1;
+}
+
+// The move a pondering search works on, kept for resuming it and for hints.
+Move pondered_move = 0;
+int ponder_interrupted = 0;
+
+}  // namespace
+
+int PlayGameMove(Move m) {
+  AdvanceGame(m);
+  RecordGameMove(m);
 
   char text[8];
   LogPrintf("%s\n", CoordinateText(m, text));
+  return ClaimGameEnd();
+}
 
-  Move moves[256];
+int ClaimGameEnd() {
+  Position& p = game_position;
+  Move moves[LEGAL_LIST_SIZE];
   if (GenerateLegalMoves(p, moves) == moves) {
-    if (!InCheck(p)) {
-      printf("1/2-1/2 (Stalemate)\n");
-    } else if (!p.white_to_move) {
-      printf("1-0 (White mates)\n");
-    } else {
-      printf("0-1 (Black mates)\n");
-    }
-    force_mode = 1;
-    return 1;
+    if (!InCheck(p)) return ClaimResult("1/2-1/2", "Stalemate");
+    if (!p.white_to_move) return ClaimResult("1-0", "White mates");
+    return ClaimResult("0-1", "Black mates");
   }
-  if (IsDraw(p)) {
-    printf("1/2-1/2 (Draw by repetition)\n");
-    force_mode = 1;
-    return 1;
-  }
+  if (IsDraw(p)) return ClaimResult("1/2-1/2", "Draw by repetition");
   return 0;
 }
 
@@ -81,6 +100,8 @@ int SetSideToMove(int white) {
   p.repetition_start = 0;
   p.repetition_end = 1;
   p.repeated = 0;
+  // Moves before the switch cannot be replayed onto it.
+  StartGameRecord();
   return 1;
 }
 
@@ -101,13 +122,38 @@ void PonderAfterMove() {
   }
   char text[8];
   printf(xboard_mode ? "Hint: %s\n" : "Pondering move %s\n", MoveText(ponder_move, text));
+  pondered_move = ponder_move;
+  thinking_start_ms = WallClockMs();
   Position copy = game_position;
   MakeMove(copy, ponder_move);
   Iterate(copy, 1, search_depth_limit);
+  ponder_interrupted = input_pending;
+}
+
+int PonderingInterrupted() { return ponder_interrupted; }
+
+void ResumePondering() {
+  ponder_interrupted = 0;
+  if (!ponder_enabled || force_mode || !IsLegalMove(game_position, pondered_move)) return;
+  Position copy = game_position;
+  MakeMove(copy, pondered_move);
+  Iterate(copy, 1, search_depth_limit);
+  ponder_interrupted = input_pending;
+}
+
+void ForgetPondering() { ponder_interrupted = 0; }
+
+Move ExpectedReply() {
+  if (ponder_move != 0 && IsLegalMove(game_position, ponder_move)) return ponder_move;
+  if (pondered_move != 0 && IsLegalMove(game_position, pondered_move)) return pondered_move;
+  Position copy = game_position;
+  MarkRepetition(copy);
+  const Move stored = StoredMove(copy);
+  return stored != 0 && IsLegalMove(game_position, stored) ? stored : 0;
 }
 
 Move MoveWithoutSearch() {
-  Move moves[256];
+  Move moves[LEGAL_LIST_SIZE];
   const Move* const end = GenerateLegalMoves(game_position, moves);
   if (end == moves) return 0;
   // The table's move for the position is what the search would have tried
@@ -123,6 +169,7 @@ Move MoveWithoutSearch() {
 
 void EngineTurn() {
   if (!search_pending) StartClock();
+  thinking_start_ms = search_start_ms;
   Move best = Iterate(game_position, 0, search_depth_limit);
   // The clock can stop the search before any root move has been searched to
   // the end; waiting for input would then lose on time, so the engine still
@@ -134,11 +181,18 @@ void EngineTurn() {
     search_pending = input_pending ? 1 : 0;
     return;
   }
+  AnswerMove(best);
+}
+
+void AnswerMove(Move best) {
   search_pending = 0;
   char text[8];
   printf("move %s\n", MoveText(best, text));
   StopClock();
   PlayGameMove(best);
   if (!xboard_mode && auto_display) DrawBoard(game_position);
+  // Pings that came while the engine was on move are answered once it has
+  // moved; pondering does not hold them back.
+  AnswerPendingPings();
   PonderAfterMove();
 }

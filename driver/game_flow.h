@@ -12,6 +12,19 @@ constexpr int GAME_HISTORY_KEEP = 101;
 // or a draw; returns 1 when the game is over after it.
 int PlayGameMove(Move m);
 
+// Claims mate, stalemate or a draw when game_position is over, setting
+// force mode; returns 1 then, else 0.
+int ClaimGameEnd();
+
+// The board part of a game move: makes it on game_position, counts it and
+// keeps the game's key history at the front of its array. Nothing is
+// logged, recorded or claimed.
+void AdvanceGame(Move m);
+
+// The engine's answer `best` (a legal move): written, the clock stopped, the
+// move played, then pondering.
+void AnswerMove(Move best);
+
 // The think ending of the command loop: search, answer, ponder.
 void EngineTurn();
 
@@ -24,6 +37,18 @@ Move MoveWithoutSearch();
 // line or the table) and, when pondering is on, searches it until input
 // arrives.
 void PonderAfterMove();
+
+// Whether the last pondering search was ended by waiting input.
+int PonderingInterrupted();
+// Searches the pondered move again after a line that changed nothing;
+// nothing when pondering is off or the move no longer fits the game.
+void ResumePondering();
+// Drops the interrupted pondering search for good.
+void ForgetPondering();
+
+// A move to suggest in game_position: the reply expected after the engine's
+// move, else the table's move for the position; 0 when there is none.
+Move ExpectedReply();
 
 // Makes `white` (1) or Black (0) the side to move of game_position. When
 // the side really changes, the en-passant target is cleared and the key

@@ -81,7 +81,7 @@ Move ParseMove(const Position& p, const char* text) {
 }
 
 int IsLegalMove(const Position& p, Move m) {
-  Move moves[256];
+  Move moves[LEGAL_LIST_SIZE];
   const Move* end = GenerateLegalMoves(p, moves);
   for (const Move* it = moves; it != end; ++it) {
     if (*it == m) return 1;

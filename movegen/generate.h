@@ -5,6 +5,10 @@
 
 #include "board/types.h"
 
+// Room for the legal list of any position: with the material a game can
+// reach no position has more than a few hundred pseudo-legal moves.
+constexpr int LEGAL_LIST_SIZE = 1000;
+
 Move* GenerateCaptures(const Position& p, Move* out);
 Move* GenerateQuiets(const Position& p, Move* out);
 Move* GenerateLegalMoves(const Position& p, Move* out);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "driver/engine_state.h"
+#include "driver/extended_protocol.h"
 #include "driver/notation.h"
 #include "driver/platform.h"
 #include "search/search_state.h"
@@ -25,8 +26,10 @@ double Ratio(double numerator, double denominator) {
 }  // namespace
 
 void PrintThinking(int depth, int score, const Move* line) {
-  char head[64];
-  std::snprintf(head, sizeof(head), "  %d %d 0 %" PRId64, depth, score, search_nodes);
+  if (!ThinkingShown()) return;
+  char head[80];
+  std::snprintf(head, sizeof(head), "  %d %d %ld %" PRId64, depth, ThinkingScore(score), ThinkingTime(),
+                search_nodes);
   char moves[PV_LENGTH * 8 + 4];
   size_t length = 0;
   int i = 0;

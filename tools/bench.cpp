@@ -27,6 +27,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/fen.h"
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/engine_state.h"
@@ -35,7 +36,6 @@
 #include "search/hash_table.h"
 #include "search/iterate.h"
 #include "search/search_state.h"
-#include "tools/fen.h"
 
 namespace {
 

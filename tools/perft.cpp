@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "board/position_copy.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

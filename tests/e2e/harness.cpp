@@ -327,6 +327,7 @@ Result RunSession(Program program, const Session& session) {
   } else {
     argv.push_back(ProgramPath(program));
   }
+  argv.insert(argv.end(), session.arguments.begin(), session.arguments.end());
 
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {

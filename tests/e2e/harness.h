@@ -36,6 +36,8 @@ struct Step {
 
 struct Session {
   std::vector<Step> steps;
+  // Command-line arguments given to the program after its name.
+  std::vector<std::string> arguments;
   // Files put into the working directory before the program starts.
   std::map<std::string, std::string> files;
   // After the last step: close standard input (end of input) or leave it

@@ -13,6 +13,8 @@
 #include "driver/clock.h"
 #include "driver/command_loop.h"
 #include "driver/engine_state.h"
+#include "driver/extended_protocol.h"
+#include "driver/game_record.h"
 #include "driver/log_files.h"
 #include "driver/notation.h"
 #include "movegen/attacks.h"
@@ -95,6 +97,7 @@ void ResetEngine() {
 
   ClearWrittenEntries();
   NewGame();
+  StartGameRecord();
   time_left = 12000;
   increment = 0;
   xboard_mode = 0;
@@ -103,6 +106,7 @@ void ResetEngine() {
   search_pending = 0;
   quit_requested = 0;
   search_depth_limit = FUZZ_SEARCH_DEPTH;
+  ResetExtendedState();
 
   search_start_ms = 0;
   soft_limit = 0;
@@ -151,7 +155,11 @@ void Command(const char* line) {
   if (quit_requested) return;
   const Position before = game_position;
   const int ply = game_ply;
-  FinishCommand(ending);
+  if (extended_mode) {
+    FinishExtendedCommand(ending);
+  } else {
+    FinishCommand(ending);
+  }
   if (game_ply == ply + 1) CheckEngineMove(before);
   CheckGame();
 }

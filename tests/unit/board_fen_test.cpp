@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string>
 
+#include "board/fen.h"
 #include "board/keys.h"
 #include "board/new_game.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 
@@ -121,6 +121,43 @@ TEST(ReadFen, RefusesMalformedOrInconsistentText) {
   EXPECT_FALSE(ReadFen(nullptr, p));
   // The side to move may stand in check.
   EXPECT_TRUE(ReadFen("4k3/8/8/8/8/8/8/4K2r w - - 0 1", p));
+}
+
+TEST(ReadFen, CountersAndARefusalLeaveTheHistoryAlone) {
+  Position p;
+  FenCounters counters = {-1, -1};
+  ASSERT_TRUE(ReadFen("4k3/8/8/8/8/8/8/4K2R b K - 37 112", p, &counters));
+  EXPECT_EQ(counters.halfmove_clock, 37);
+  EXPECT_EQ(counters.fullmove_number, 112);
+  ASSERT_TRUE(ReadFen("4k3/8/8/8/8/8/8/4K2R b K -", p, &counters));
+  EXPECT_EQ(counters.halfmove_clock, 0);
+  EXPECT_EQ(counters.fullmove_number, 1);
+  // A text refused only at its last test still leaves slot 0 as it was.
+  key_history[0] = 12345;
+  EXPECT_FALSE(ReadFen("4k2R/8/8/8/8/8/8/4K3 w - - 0 1", p, &counters));
+  EXPECT_EQ(key_history[0], 12345u);
+}
+
+TEST(HasPlayableMaterial, AllowsWhatPromotionsCanGiveAndNoMore) {
+  struct Case {
+    const char* fen;
+    bool playable;
+  };
+  const Case cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true},
+      {"4k3/8/8/8/8/8/8/QQQQKQQQ w - - 0 1", true},          // seven queens, no pawns
+      {"4k3/8/8/8/8/8/PPPPPPPP/QQQQKQQQ w - - 0 1", false},  // and eight pawns
+      {"4k3/8/8/8/8/P7/PPPPPPPP/4K3 w - - 0 1", false},      // nine pawns
+      {"4k3/8/8/8/8/8/1PPPPPPP/NNN1K3 w - - 0 1", true},     // one pawn became a knight
+      {"4k3/8/8/8/8/8/1PPPPPPP/NNNNK3 w - - 0 1", false},    // two knights from one pawn
+      {"nnnnknnn/8/8/8/8/8/8/4K3 w - - 0 1", true},          // Black alike
+      {"nnnnknnn/pppp4/8/8/8/8/8/4K3 w - - 0 1", false},     // five promoted, four pawns
+  };
+  for (const Case& c : cases) {
+    Position p;
+    ASSERT_TRUE(ReadFen(c.fen, p)) << c.fen;
+    EXPECT_EQ(HasPlayableMaterial(p), c.playable) << c.fen;
+  }
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 // key history slot each move fills.
 #include <gtest/gtest.h>
 
+#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

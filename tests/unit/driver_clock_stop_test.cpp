@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "board/fen.h"
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/engine_state.h"
@@ -17,7 +18,6 @@
 #include "search/hash_table.h"
 #include "search/iterate.h"
 #include "search/search_state.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "board/fen.h"
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/command_loop.h"
@@ -16,7 +17,6 @@
 #include "search/hash_table.h"
 #include "search/iterate.h"
 #include "search/search_state.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "driver/notation.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // the same score in every position.
 #include <gtest/gtest.h>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "eval/evaluate.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "eval/evaluate.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // serves every position with the same pawns from one entry.
 #include <gtest/gtest.h>
 
+#include "board/fen.h"
 #include "eval/evaluate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

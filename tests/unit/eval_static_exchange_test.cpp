@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "board/fen.h"
 #include "eval/evaluate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <random>
 
+#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "eval/evaluate.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // trap a shortcut.
 #include <gtest/gtest.h>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

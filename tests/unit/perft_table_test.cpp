@@ -6,11 +6,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "tools/fen.h"
 
 namespace {
 

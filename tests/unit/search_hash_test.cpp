@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "board/fen.h"
 #include "board/keys.h"
 #include "board/new_game.h"
 #include "driver/notation.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
-#include "tools/fen.h"
 
 namespace {
 

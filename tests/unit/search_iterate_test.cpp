@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/fen.h"
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/engine_state.h"
@@ -21,7 +22,6 @@
 #include "search/hash_table.h"
 #include "search/iterate.h"
 #include "search/search_state.h"
-#include "tools/fen.h"
 
 namespace {
 

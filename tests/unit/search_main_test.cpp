@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
@@ -16,7 +17,6 @@
 #include "search/move_picker.h"
 #include "search/search.h"
 #include "search/search_state.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "board/fen.h"
 #include "driver/engine_state.h"
 #include "driver/notation.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
 #include "search/move_picker.h"
 #include "search/search_state.h"
-#include "tools/fen.h"
 
 namespace {
 

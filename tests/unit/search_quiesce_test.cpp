@@ -3,13 +3,13 @@
 // cap: the number of children searched is then quiesce_nodes - 1.
 #include <gtest/gtest.h>
 
+#include "board/fen.h"
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/engine_state.h"
 #include "movegen/tables.h"
 #include "search/quiesce.h"
 #include "search/search_state.h"
-#include "tools/fen.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // Forsyth-Edwards notation reader: builds a complete, consistent Position.
-#include "tools/fen.h"
+#include "board/fen.h"
 
 #include <cstring>
 
+#include "board/bits.h"
 #include "board/keys.h"
 #include "board/new_game.h"
 #include "movegen/attacks.h"
@@ -47,13 +48,15 @@ const char* SkipSpaces(const char* s) {
   return s;
 }
 
-// A field of decimal digits (the move counters); true when one is there.
-bool ReadCounter(const char*& s) {
+// A field of at most nine decimal digits (a move counter), so that its
+// value fits an int; true when one is there.
+bool ReadCounter(const char*& s, int& value) {
   if (*s < '0' || *s > '9') return false;
   int digits = 0;
+  value = 0;
   while (*s >= '0' && *s <= '9') {
-    ++s;
     if (++digits > 9) return false;
+    value = value * 10 + (*s++ - '0');
   }
   return true;
 }
@@ -92,7 +95,7 @@ void FillSets(Position& p) {
 
 }  // namespace
 
-bool ReadFen(const char* fen, Position& p) {
+bool ReadFen(const char* fen, Position& p, FenCounters* counters) {
   if (!fen) return false;
   std::memset(&p, 0, sizeof p);
   const char* s = SkipSpaces(fen);
@@ -182,15 +185,17 @@ bool ReadFen(const char* fen, Position& p) {
     p.enpassant_bitboard = Bitboard(1) << square;
   }
 
-  // The two move counters are optional; the history starts afresh anyway.
+  // The two move counters are optional: without them the position counts
+  // as the first move with no reversible plies behind it.
+  FenCounters read = {0, 1};
   const char* rest = SkipSpaces(s);
   if (rest != s && *rest) {
     s = rest;
-    if (!ReadCounter(s)) return false;
+    if (!ReadCounter(s, read.halfmove_clock)) return false;
     rest = SkipSpaces(s);
     if (rest != s && *rest) {
       s = rest;
-      if (!ReadCounter(s)) return false;
+      if (!ReadCounter(s, read.fullmove_number)) return false;
     }
   }
   if (*SkipSpaces(s)) return false;
@@ -203,12 +208,33 @@ bool ReadFen(const char* fen, Position& p) {
     if (initial[square] && p.board[square] == initial[square]) p.untouched_squares |= Bitboard(1) << square;
   p.hash_key = ComputeHashKey(p);
   p.pawn_hash_key = ComputePawnKey(p);
-  key_history[0] = p.hash_key;
   p.repetition_start = 0;
   p.repetition_end = 1;
   p.repeated = 0;
 
-  // The side that has just moved may not have left its king attacked.
+  // The side that has just moved may not have left its king attacked. A
+  // refused text leaves the key history as it was.
   if (MoverInCheck(p)) return false;
+  key_history[0] = p.hash_key;
+  if (counters) *counters = read;
+  return true;
+}
+
+bool HasPlayableMaterial(const Position& p) {
+  const Bitboard sides[2][5] = {
+      {p.white_pawns, p.white_bishops, p.white_knights, p.white_rooks, p.white_queens},
+      {p.black_pawns, p.black_bishops, p.black_knights, p.black_rooks, p.black_queens}};
+  const int start_count[5] = {8, 2, 2, 2, 1};
+  for (const Bitboard* sets : sides) {
+    const int pawns = PopCount(sets[0]);
+    if (pawns > 8) return false;
+    // Every piece beyond the initial set stands for a pawn promoted.
+    int promoted = 0;
+    for (int kind = 1; kind < 5; ++kind) {
+      const int extra = PopCount(sets[kind]) - start_count[kind];
+      if (extra > 0) promoted += extra;
+    }
+    if (pawns + promoted > 8) return false;
+  }
   return true;
 }

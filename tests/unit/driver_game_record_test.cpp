@@ -1,0 +1,106 @@
+// The game record: taking moves back restores the position, its key history
+// and the move count, also after the record has filled and folded its older
+// half into the start, and tells when the moves taken back had ended the game.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "board/new_game.h"
+#include "driver/game_flow.h"
+#include "driver/game_record.h"
+#include "driver/notation.h"
+#include "movegen/tables.h"
+#include "tests/unit/driver_scratch_dir.h"
+
+namespace {
+
+struct Snapshot {
+  Position position;
+  uint64_t keys[GAME_HISTORY_KEEP];
+  int ply;
+};
+
+Snapshot Take() {
+  Snapshot s;
+  s.position = game_position;
+  std::memcpy(s.keys, key_history, sizeof s.keys);
+  s.ply = game_ply;
+  return s;
+}
+
+void ExpectSameGame(const Snapshot& s) {
+  EXPECT_EQ(std::memcmp(&s.position, &game_position, sizeof(Position)), 0);
+  EXPECT_EQ(std::memcmp(s.keys, key_history, sizeof(uint64_t) * game_position.repetition_end), 0);
+  EXPECT_EQ(s.ply, game_ply);
+}
+
+class GameRecord : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitTables(); }
+  void SetUp() override {
+    NewGame();
+    StartGameRecord();
+  }
+  // The knights' shuffle: reversible plies that keep the history at its bound.
+  void Shuffle(int plies) {
+    const char* const cycle[] = {"g1f3", "g8f6", "f3g1", "f6g8", "b1c3", "b8c6", "c3b1", "c6b8"};
+    for (int i = 0; i < plies; ++i) {
+      const Move m = ParseMove(game_position, cycle[(game_ply) % 8]);
+      ASSERT_TRUE(IsLegalMove(game_position, m));
+      AdvanceGame(m);
+      RecordGameMove(m);
+    }
+  }
+};
+
+TEST_F(GameRecord, TakeBackRestoresTheGameAndStopsAtItsStart) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  Shuffle(150);
+  const Snapshot before = Take();
+  Shuffle(3);
+  int ended = -1;
+  EXPECT_EQ(TakeBackMoves(3, &ended, nullptr), 3);
+  EXPECT_EQ(ended, 0);
+  ExpectSameGame(before);
+  EXPECT_EQ(RecordedMoves(), 150);
+  EXPECT_EQ(TakeBackMoves(500, &ended, nullptr), 150);
+  EXPECT_EQ(game_ply, 0);
+  EXPECT_EQ(game_position.repetition_end, 1);
+  EXPECT_EQ(TakeBackMoves(1, &ended, nullptr), 0);
+}
+
+TEST_F(GameRecord, AFullRecordKeepsItsNewerMoves) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  Shuffle(GAME_RECORD_SIZE - 2);
+  const Snapshot before = Take();
+  Shuffle(7);  // the record folds on the way
+  const Snapshot after = Take();
+  int ended = -1;
+  EXPECT_EQ(TakeBackMoves(7, &ended, nullptr), 7);
+  ExpectSameGame(before);
+  Shuffle(7);
+  ExpectSameGame(after);
+  EXPECT_EQ(RecordedMoves(), GAME_RECORD_SIZE - 2 + 7 - GAME_RECORD_SIZE / 2);
+}
+
+TEST_F(GameRecord, TellsWhenTheMovesTakenBackHadEndedTheGame) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  Shuffle(4);
+  RecordGameEnd(0);  // as if the fourth ply had ended the game
+  Shuffle(2);
+  int ended = -1, force_before = -1;
+  EXPECT_EQ(TakeBackMoves(2, &ended, &force_before), 2);
+  EXPECT_EQ(ended, 0);
+  EXPECT_EQ(TakeBackMoves(1, &ended, &force_before), 1);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(force_before, 0);
+  // The end is forgotten once taken back.
+  Shuffle(1);
+  EXPECT_EQ(TakeBackMoves(1, &ended, &force_before), 1);
+  EXPECT_EQ(ended, 0);
+}
+
+}  // namespace
