@@ -2,8 +2,11 @@
 // checked command step and the feeding of standard input.
 #include "tests/fuzz/fuzz_engine.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,22 +31,51 @@
 namespace {
 
 // In memory where there is a memory file system: "dumphash" writes 64 MiB.
-char work_directory[] = "/dev/shm/tarn_fuzz_XXXXXX";
-char work_directory_fallback[] = "/tmp/tarn_fuzz_XXXXXX";
-const char* work_path = nullptr;
+// The folder's name holds the process number, so that a later run can
+// remove the folders of runs that ended without cleaning up (a crash, a
+// killed worker).
+const char* const WORK_PARENTS[] = {"/dev/shm", "/tmp"};
+char work_path[64];
 bool set_up = false;
 
 // Files an input leaves behind; "hash" stays, since the hash file target
 // keeps its genuine file there.
 const char* const WORK_FILES[] = {"log.txt", "error.txt", "game", "input"};
 
+// Removes the files the targets make in `folder`, then the folder itself.
+void RemoveFolder(const char* folder) {
+  char path[320];
+  for (const char* name : WORK_FILES) {
+    snprintf(path, sizeof path, "%s/%s", folder, name);
+    remove(path);
+  }
+  snprintf(path, sizeof path, "%s/hash", folder);
+  remove(path);
+  rmdir(folder);
+}
+
 void RemoveWorkDirectory() {
   CloseLogFile();
   CloseErrorFile();
-  if (!work_path || chdir(work_path) != 0) return;
-  for (const char* name : WORK_FILES) remove(name);
-  remove("hash");
-  if (chdir("/") == 0) rmdir(work_path);
+  if (chdir("/") == 0) RemoveFolder(work_path);
+}
+
+// The folders of targets whose process no longer exists.
+void RemoveStaleFolders(const char* parent) {
+  DIR* dir = opendir(parent);
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    long pid = 0;
+    int length = 0;
+    if (sscanf(entry->d_name, "tarn_fuzz_%ld_%*6[A-Za-z0-9]%n", &pid, &length) != 1 ||
+        entry->d_name[length] != '\0' || pid <= 0)
+      continue;
+    if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+    char folder[320];
+    snprintf(folder, sizeof folder, "%s/%s", parent, entry->d_name);
+    RemoveFolder(folder);
+  }
+  closedir(dir);
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -80,9 +112,16 @@ void CheckEngineMove(const Position& before) {
 void FuzzSetUp() {
   if (set_up) return;
   set_up = true;
-  work_path = mkdtemp(work_directory);
-  if (!work_path) work_path = mkdtemp(work_directory_fallback);
-  if (!work_path || chdir(work_path) != 0) Fail("no working directory");
+  bool made = false;
+  for (const char* parent : WORK_PARENTS) {
+    RemoveStaleFolders(parent);
+    snprintf(work_path, sizeof work_path, "%s/tarn_fuzz_%ld_XXXXXX", parent, long(getpid()));
+    if (mkdtemp(work_path)) {
+      made = true;
+      break;
+    }
+  }
+  if (!made || chdir(work_path) != 0) Fail("no working directory");
   atexit(RemoveWorkDirectory);
   if (!freopen("/dev/null", "w", stdout)) Fail("no /dev/null");
   setbuf(stdout, nullptr);
