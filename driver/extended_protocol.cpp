@@ -280,7 +280,9 @@ void FinishExtendedCommand(Ending ending) {
     if (p.hash_key != analysis.key || game_ply != analysis.ply || p.repetition_end != analysis.key_count) {
       NoteAnalysedPosition();
     }
-    if (!analysis.wanted) return;
+    // A line already waiting is read first, as it would end the search at
+    // its first poll anyway.
+    if (!analysis.wanted || InputWaiting()) return;
     thinking_start_ms = analysis.start_ms;
     Iterate(game_position, 1, search_depth_limit);
     // Ended by the next line, it goes on after that line; ended by itself

@@ -135,6 +135,12 @@ int PonderingInterrupted() { return ponder_interrupted; }
 void ResumePondering() {
   ponder_interrupted = 0;
   if (!ponder_enabled || force_mode || !IsLegalMove(game_position, pondered_move)) return;
+  // Lines that came together ("time", "otim", the move) are read first: a
+  // search begun now would notice them only at its first poll.
+  if (InputWaiting()) {
+    ponder_interrupted = 1;
+    return;
+  }
   Position copy = game_position;
   MakeMove(copy, pondered_move);
   Iterate(copy, 1, search_depth_limit);

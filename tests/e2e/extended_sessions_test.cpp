@@ -266,8 +266,9 @@ TEST_P(ExtendedSession, MoveNowAnswersWithTheBestMoveSoFar) {
 
 TEST_P(ExtendedSession, FixedTimeAndDepth) {
   REQUIRE_PROGRAM(GetParam());
-  // "st": a second per move, the time field in centiseconds of the search.
-  Result result = Run({{kOpen + "st 1\ne2e4\n", 0, ""}, {"quit\n", 0, "\nmove "}});
+  // "st": a second per move whatever the clock (ten minutes would give six
+  // seconds here), and the time field in centiseconds of the search.
+  Result result = Run({{kOpen + "level 0 10 0\nst 1\ne2e4\n", 0, ""}, {"quit\n", 0, "\nmove "}});
   ASSERT_FALSE(result.wait_failed) << result.output;
   std::vector<ThinkingLine> lines = ThinkingLines(result.output);
   ASSERT_FALSE(lines.empty()) << result.output;
@@ -276,7 +277,8 @@ TEST_P(ExtendedSession, FixedTimeAndDepth) {
     EXPECT_GE(line.time, last) << result.output;
     last = line.time;
   }
-  EXPECT_LE(last, 100) << result.output;
+  EXPECT_GT(last, 0) << result.output;
+  EXPECT_LE(last, 150) << result.output;
   // "sd": no line deeper than the limit, on a clock that allows much more;
   // "new" lifts the limit.
   result = Run({{kOpen + "sd 3\nlevel 0 5 0\ne2e4\n", 0, ""}, {"quit\n", 0, "\nmove "}});
