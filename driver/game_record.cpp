@@ -8,6 +8,7 @@
 #include "driver/game_flow.h"
 #include "driver/log_files.h"
 #include "driver/notation.h"
+#include "movegen/generate.h"
 
 namespace {
 
@@ -44,10 +45,18 @@ void RestoreStart(const GameStart& from) {
   game_ply = from.ply;
 }
 
-// Replays the first `count` recorded moves from the start.
+// Replays the first `count` recorded moves from the start. A move played
+// in the game is followed by the end-of-game test, whose repetition scan
+// sets the position's repetition flag whenever the side to move has a
+// move (the table keys such positions apart); the replay makes the same
+// scan, so the game comes back with the flags it had.
 void ReplayFromStart(int count) {
   RestoreStart(start);
-  for (int i = 0; i < count; ++i) AdvanceGame(moves[i]);
+  for (int i = 0; i < count; ++i) {
+    AdvanceGame(moves[i]);
+    Move legal[LEGAL_LIST_SIZE];
+    if (GenerateLegalMoves(game_position, legal) != legal) IsDraw(game_position);
+  }
 }
 
 // A full record keeps its newer half: the start moves forward over the

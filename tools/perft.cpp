@@ -1,6 +1,10 @@
 // perft: counts the leaf nodes of the legal move tree from a position, by
 // copy-make with the engine's own generators, make move and king-safety test.
 //   perft [--divide] ["<FEN>"] <depth>
+//   perft --stdin <depth>
+// The second form reads one FEN per line from standard input and answers
+// each with its divide lines and "nodes N", or "invalid" when the FEN reader
+// refuses it, so that another program can keep one perft process busy.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,28 +54,77 @@ void MoveText(Move m, char* text) {
   text[5] = '\0';
 }
 
+// The legal moves of root with the leaf count below each, one per line, in
+// generator order; returns their sum.
+uint64_t Divide(const Position& root, int depth) {
+  Move list[1000];
+  Move* last = GenerateLegalMoves(root, list);
+  uint64_t nodes = 0;
+  for (const Move* m = list; m != last; ++m) {
+    Position child;
+    CopyPosition(child, root);
+    MakeMove(child, *m);
+    const uint64_t count = depth == 1 ? 1 : Perft(child, depth - 1);
+    char text[6];
+    MoveText(*m, text);
+    std::printf("%s %llu\n", text, static_cast<unsigned long long>(count));
+    nodes += count;
+  }
+  return nodes;
+}
+
+// One FEN per input line; a line too long for any FEN is refused whole.
+int DivideLines(int depth) {
+  char line[512];
+  while (std::fgets(line, sizeof line, stdin)) {
+    const size_t length = std::strcspn(line, "\r\n");
+    const bool whole = line[length] != '\0' || std::feof(stdin);
+    if (!whole) {
+      int c;
+      while ((c = std::getchar()) != EOF && c != '\n') {
+      }
+    }
+    line[length] = '\0';
+    Position root;
+    if (!whole || !ReadFen(line, root)) {
+      std::printf("invalid\n");
+    } else {
+      const uint64_t nodes = Divide(root, depth);
+      std::printf("nodes %llu\n", static_cast<unsigned long long>(nodes));
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: perft [--divide] [\"<FEN>\"] <depth>   (depth 1..%d)\n", kMaxDepth);
+  std::fprintf(stderr,
+               "usage: perft [--divide] [\"<FEN>\"] <depth>\n       perft --stdin <depth>   (depth 1..%d)\n",
+               kMaxDepth);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool divide = false;
+  bool divide = false, lines = false;
   int arg = 1;
   if (arg < argc && std::strcmp(argv[arg], "--divide") == 0) {
     divide = true;
     ++arg;
+  } else if (arg < argc && std::strcmp(argv[arg], "--stdin") == 0) {
+    lines = true;
+    ++arg;
   }
   const char* fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-  if (argc - arg == 2) fen = argv[arg++];
+  if (argc - arg == 2 && !lines) fen = argv[arg++];
   if (argc - arg != 1) return Usage();
   char* end = nullptr;
   const long depth = std::strtol(argv[arg], &end, 10);
   if (*argv[arg] == '\0' || *end != '\0' || depth < 1 || depth > kMaxDepth) return Usage();
 
   InitTablesAtStart();  // the hash tables are static storage, still zero
+  if (lines) return DivideLines(int(depth));
   Position root;
   if (!ReadFen(fen, root)) {
     std::fprintf(stderr, "perft: not a valid position: %s\n", fen);
@@ -79,23 +132,7 @@ int main(int argc, char** argv) {
   }
 
   const auto start = std::chrono::steady_clock::now();
-  uint64_t nodes = 0;
-  if (divide) {
-    Move list[1000];
-    Move* last = GenerateLegalMoves(root, list);
-    for (const Move* m = list; m != last; ++m) {
-      Position child;
-      CopyPosition(child, root);
-      MakeMove(child, *m);
-      const uint64_t count = depth == 1 ? 1 : Perft(child, int(depth) - 1);
-      char text[6];
-      MoveText(*m, text);
-      std::printf("%s %llu\n", text, static_cast<unsigned long long>(count));
-      nodes += count;
-    }
-  } else {
-    nodes = Perft(root, int(depth));
-  }
+  const uint64_t nodes = divide ? Divide(root, int(depth)) : Perft(root, int(depth));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("nodes %llu\n", static_cast<unsigned long long>(nodes));
   std::printf("time %.3f s\n", seconds);

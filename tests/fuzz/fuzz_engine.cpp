@@ -2,12 +2,16 @@
 // checked command step and the feeding of standard input.
 #include "tests/fuzz/fuzz_engine.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "driver/clock.h"
@@ -20,29 +24,58 @@
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "search/hash_table.h"
 #include "search/search_state.h"
 #include "search/statistics.h"
+#include "tests/fuzz/table_writes.h"
 
 namespace {
 
-char work_directory[] = "/tmp/tarn_fuzz_XXXXXX";
+// In memory where there is a memory file system: "dumphash" writes 64 MiB.
+// The folder's name holds the process number, so that a later run can
+// remove the folders of runs that ended without cleaning up (a crash, a
+// killed worker).
+const char* const WORK_PARENTS[] = {"/dev/shm", "/tmp"};
+char work_path[64];
 bool set_up = false;
-// Whether the transposition table may hold anything: clearing 64 MiB for
-// every input is skipped when nothing could have written to it.
-bool table_used = true;
 
 // Files an input leaves behind; "hash" stays, since the hash file target
 // keeps its genuine file there.
 const char* const WORK_FILES[] = {"log.txt", "error.txt", "game", "input"};
 
+// Removes the files the targets make in `folder`, then the folder itself.
+void RemoveFolder(const char* folder) {
+  char path[320];
+  for (const char* name : WORK_FILES) {
+    snprintf(path, sizeof path, "%s/%s", folder, name);
+    remove(path);
+  }
+  snprintf(path, sizeof path, "%s/hash", folder);
+  remove(path);
+  rmdir(folder);
+}
+
 void RemoveWorkDirectory() {
   CloseLogFile();
   CloseErrorFile();
-  if (chdir(work_directory) != 0) return;
-  for (const char* name : WORK_FILES) remove(name);
-  remove("hash");
-  if (chdir("/") == 0) rmdir(work_directory);
+  if (chdir("/") == 0) RemoveFolder(work_path);
+}
+
+// The folders of targets whose process no longer exists.
+void RemoveStaleFolders(const char* parent) {
+  DIR* dir = opendir(parent);
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    long pid = 0;
+    int length = 0;
+    if (sscanf(entry->d_name, "tarn_fuzz_%ld_%*6[A-Za-z0-9]%n", &pid, &length) != 1 ||
+        entry->d_name[length] != '\0' || pid <= 0)
+      continue;
+    if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+    char folder[320];
+    snprintf(folder, sizeof folder, "%s/%s", parent, entry->d_name);
+    RemoveFolder(folder);
+  }
+  closedir(dir);
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -79,12 +112,20 @@ void CheckEngineMove(const Position& before) {
 void FuzzSetUp() {
   if (set_up) return;
   set_up = true;
-  if (!mkdtemp(work_directory) || chdir(work_directory) != 0) Fail("no working directory");
+  bool made = false;
+  for (const char* parent : WORK_PARENTS) {
+    RemoveStaleFolders(parent);
+    snprintf(work_path, sizeof work_path, "%s/tarn_fuzz_%ld_XXXXXX", parent, long(getpid()));
+    if (mkdtemp(work_path)) {
+      made = true;
+      break;
+    }
+  }
+  if (!made || chdir(work_path) != 0) Fail("no working directory");
   atexit(RemoveWorkDirectory);
   if (!freopen("/dev/null", "w", stdout)) Fail("no /dev/null");
   setbuf(stdout, nullptr);
   InitTables();
-  table_used = false;
 }
 
 void ResetEngine() {
@@ -94,8 +135,7 @@ void ResetEngine() {
   for (const char* name : WORK_FILES) remove(name);
   OpenLogFiles();
 
-  if (table_used) ClearHashTable();
-  table_used = false;
+  ClearWrittenEntries();
   NewGame();
   StartGameRecord();
   time_left = 12000;
@@ -149,11 +189,12 @@ void CheckGame() {
   if (MoverInCheck(p)) Fail("the side not to move is in check");
 }
 
-void Command(const char* line) {
+void Command(const char* line) { Command(line, nullptr); }
+
+void Command(const char* line, void (*after_line)()) {
   const Ending ending = HandleLine(line);
-  // Anything that searched or read a file may have filled the table.
-  if (search_nodes != 0 || strcmp(line, "loadhash") == 0) table_used = true;
   CheckGame();
+  if (after_line) after_line();
   if (quit_requested) return;
   const Position before = game_position;
   const int ply = game_ply;
@@ -162,9 +203,74 @@ void Command(const char* line) {
   } else {
     FinishCommand(ending);
   }
-  if (search_nodes != 0) table_used = true;
   if (game_ply == ply + 1) CheckEngineMove(before);
   CheckGame();
+}
+
+void CheckConsistent(const Position& p) {
+  Bitboard sets[2][7] = {};
+  int material[2] = {0, 0}, counts[2] = {0, 0}, kings[2] = {-1, -1};
+  static const int kValues[7] = {0, 100, 300, 300, 500, 900, 0};
+  for (int square = 0; square < 64; ++square) {
+    const int code = p.board[square];
+    if (code < -KING || code > KING) Fail("a board code out of range");
+    if (!code) continue;
+    const int side = code > 0, kind = code > 0 ? code : -code;
+    sets[side][kind] |= Bitboard(1) << square;
+    sets[side][0] |= Bitboard(1) << square;
+    material[side] += kValues[kind];
+    counts[side] += kind != PAWN && kind != KING;
+    if (kind == KING) kings[side] = square;
+  }
+  const bool sets_agree = p.white_pawns == sets[1][PAWN] && p.white_bishops == sets[1][BISHOP] &&
+                          p.white_knights == sets[1][KNIGHT] && p.white_rooks == sets[1][ROOK] &&
+                          p.white_queens == sets[1][QUEEN] && p.black_pawns == sets[0][PAWN] &&
+                          p.black_bishops == sets[0][BISHOP] && p.black_knights == sets[0][KNIGHT] &&
+                          p.black_rooks == sets[0][ROOK] && p.black_queens == sets[0][QUEEN] &&
+                          p.white_pieces == sets[1][0] && p.black_pieces == sets[0][0] &&
+                          p.occupied == (sets[0][0] | sets[1][0]) &&
+                          p.white_bishops_queens == (sets[1][BISHOP] | sets[1][QUEEN]) &&
+                          p.black_bishops_queens == (sets[0][BISHOP] | sets[0][QUEEN]) &&
+                          p.white_rooks_queens == (sets[1][ROOK] | sets[1][QUEEN]) &&
+                          p.black_rooks_queens == (sets[0][ROOK] | sets[0][QUEEN]);
+  if (!sets_agree) Fail("piece sets disagree with the board");
+  if (p.white_king != kings[1] || p.black_king != kings[0]) Fail("king squares disagree with the board");
+  if (p.white_material != material[1] || p.black_material != material[0] ||
+      p.white_count_pieces != counts[1] || p.black_count_pieces != counts[0])
+    Fail("material disagrees with the board");
+  Position lines = p;
+  SetLineOccupancy(lines);
+  if (memcmp(lines.diag_a1_occ, p.diag_a1_occ, sizeof p.diag_a1_occ) != 0 ||
+      memcmp(lines.diag_h1_occ, p.diag_h1_occ, sizeof p.diag_h1_occ) != 0 ||
+      memcmp(lines.diag_file_occ, p.diag_file_occ, sizeof p.diag_file_occ) != 0 ||
+      memcmp(lines.diag_rank_occ, p.diag_rank_occ, sizeof p.diag_rank_occ) != 0)
+    Fail("line words disagree with the board");
+  if (p.hash_key != ComputeHashKey(p) || p.pawn_hash_key != ComputePawnKey(p))
+    Fail("keys disagree with the board");
+  const bool rights_sound = (!p.WhiteOO || (p.board[4] == KING && p.board[7] == ROOK)) &&
+                            (!p.WhiteOOO || (p.board[4] == KING && p.board[0] == ROOK)) &&
+                            (!p.blackOO || (p.board[60] == -KING && p.board[63] == -ROOK)) &&
+                            (!p.blackOOO || (p.board[60] == -KING && p.board[56] == -ROOK));
+  if (!rights_sound) Fail("a castling right without king and rook at home");
+  if ((p.enpassant_square < 0) != (p.enpassant_bitboard == 0) ||
+      (p.enpassant_square >= 0 && p.enpassant_bitboard != Bitboard(1) << p.enpassant_square))
+    Fail("en-passant fields disagree");
+  if (p.repetition_start < 0 || p.repetition_start >= p.repetition_end || p.repetition_end > KEY_HISTORY_SIZE)
+    Fail("repetition stretch out of bounds");
+}
+
+bool SamePosition(const Position& a, const uint64_t* a_keys, int a_count, const Position& b,
+                  const uint64_t* b_keys, int b_count) {
+  return memcmp(a.board, b.board, sizeof a.board) == 0 && a.occupied == b.occupied &&
+         a.white_pieces == b.white_pieces && a.black_pieces == b.black_pieces &&
+         a.white_king == b.white_king && a.black_king == b.black_king &&
+         a.enpassant_square == b.enpassant_square && a.enpassant_bitboard == b.enpassant_bitboard &&
+         a.white_material == b.white_material && a.black_material == b.black_material &&
+         a.WhiteOO == b.WhiteOO && a.WhiteOOO == b.WhiteOOO && a.blackOO == b.blackOO &&
+         a.blackOOO == b.blackOOO && a.untouched_squares == b.untouched_squares && a.hash_key == b.hash_key &&
+         a.pawn_hash_key == b.pawn_hash_key && a.white_to_move == b.white_to_move &&
+         a.repeated == b.repeated && a_count == b_count &&
+         memcmp(a_keys, b_keys, sizeof(uint64_t) * a_count) == 0;
 }
 
 int PlayLegalMove(unsigned index) {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/types.h"
+
 // Searches inside the fuzz targets stop at this depth so that every input
 // stays fast.
 constexpr int FUZZ_SEARCH_DEPTH = 3;
@@ -16,7 +18,7 @@ void FuzzSetUp();
 
 // Before each input: the state the engine has right after start-up (new
 // game, clock, mode flags, speed estimate, search memories, an empty
-// transposition table, fresh log and error files). A file "hash" stays.
+// transposition and pawn hash tables, fresh log and error files). A file "hash" stays.
 void ResetEngine();
 
 // Standard input reads these bytes and then reaches its end.
@@ -27,8 +29,24 @@ void FeedStandardInput(const uint8_t* data, size_t size);
 // list of the position before it, and the game must stay a legal position.
 void Command(const char* line);
 
+// Command() with a check between the line's own handling and the loop's
+// step after it (the engine's answer, pondering, analysis): `after_line`
+// sees the game as the line itself left it.
+void Command(const char* line, void (*after_line)());
+
 // The checks alone, for a game changed outside Command().
 void CheckGame();
+
+// Every derived field of p (piece sets, kings, material, counts, line
+// words, both keys) must agree with its board; aborts otherwise.
+void CheckConsistent(const Position& p);
+
+// Whether a and b are the same game state: board and every derived field,
+// rights, en-passant target, side, the repetition flag, and the keys of
+// their reversible stretches in key_history (`a_keys` and `b_keys` hold
+// copies of those stretches, `a_count` and `b_count` keys long).
+bool SamePosition(const Position& a, const uint64_t* a_keys, int a_count, const Position& b,
+                  const uint64_t* b_keys, int b_count);
 
 // Writes a file in the working directory.
 void WriteFile(const char* name, const uint8_t* data, size_t size);

@@ -104,3 +104,17 @@ TEST_F(GameRecord, TellsWhenTheMovesTakenBackHadEndedTheGame) {
 }
 
 }  // namespace
+
+// A played move's end-of-game test marks a repeated position; taking a later
+// move back must give the position back marked, as the game had it.
+TEST_F(GameRecord, TakeBackKeepsTheRepetitionFlag) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8"}) PlayGameMove(ParseMove(game_position, text));
+  ASSERT_EQ(game_position.repeated, 1);
+  const Snapshot repeated = Take();
+  PlayGameMove(ParseMove(game_position, "e2e4"));
+  int ended = 0;
+  ASSERT_EQ(TakeBackMoves(1, &ended, nullptr), 1);
+  ExpectSameGame(repeated);
+}

@@ -1,0 +1,253 @@
+// Fuzz target: sequences of moves, "undo", "remove" and "setboard" in the
+// extended mode, mixed with the commands that start the engine thinking or
+// reset the game. The harness keeps its own stack of the game's positions:
+// a take-back must give back exactly the position (keys and repetition
+// stretch included) that stood that many plies before, a refused
+// "setboard" must change nothing, and every position must be consistent.
+//
+// The first byte chooses the set-up:
+//   bit 0  "xboard" first
+//   bit 1  "hard": pondering after the engine's moves
+//   bit 2  "force" first
+//   bit 3  a short clock ("time 30")
+// Then each byte is one step (its low four bits), some taking the next byte
+// as their argument:
+//   0-4   a legal move of the game, chosen by the next byte
+//   5     "undo"            6  "remove"
+//   7     "setboard" with a FEN of the table below, chosen by the next byte
+//   8     "setboard" with the FEN of the game's own position
+//   9     "go"              10 "force"            11 "?"
+//   12-15 a command of the second table, chosen by the next byte
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "board/fen.h"
+#include "board/make_move.h"
+#include "board/new_game.h"
+#include "driver/engine_state.h"
+#include "driver/extended_protocol.h"
+#include "driver/notation.h"
+#include "movegen/generate.h"
+#include "tests/fuzz/fuzz_engine.h"
+
+namespace {
+
+const char* const FENS[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+    "8/8/8/K2pP2r/8/8/8/7k w - d6 0 1",
+    "7k/5Q2/6K1/8/8/8/8/8 w - - 0 1",
+    "k7/8/1Q6/8/8/8/8/7K b - - 0 1",
+    "8/P6k/8/8/8/8/6Kp/8 w - - 0 1",
+    "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 98 70",
+    "4k3/8/8/8/8/8/8/4K2R w K - 99 80",
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+    "8/8/8/8/8/8/8/8 w - - 0 1",
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e3 0 1",
+};
+constexpr unsigned FEN_COUNT = sizeof FENS / sizeof FENS[0];
+
+const char* const COMMANDS[] = {"new",  "white",  "black", "hard",   "easy", "analyze",
+                                "exit", "ping 7", "sd 2",  "st 1",   "post", "nopost",
+                                "hint", "xboard", "undo",  "remove", ".",    "level 40 0:30 0.5"};
+constexpr unsigned COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
+
+// A game state as the harness saw it.
+struct State {
+  Position position;
+  std::vector<uint64_t> keys;
+  int ply;
+};
+std::vector<State> states;
+
+State Current() {
+  const Position& p = game_position;
+  return {p, std::vector<uint64_t>(key_history + p.repetition_start, key_history + p.repetition_end),
+          game_ply};
+}
+
+bool IsCurrent(const State& s) {
+  const State now = Current();
+  return s.ply == now.ply && SamePosition(s.position, s.keys.data(), int(s.keys.size()), now.position,
+                                          now.keys.data(), int(now.keys.size()));
+}
+
+[[noreturn]] void Fail(const char* what) {
+  fprintf(stderr, "fuzz check failed: %s\n", what);
+  abort();
+}
+
+// The step being checked between its line and the loop's answer.
+int take_back = 0;    // plies of an "undo" or "remove"
+Move typed_move = 0;  // a move typed by the harness
+bool setboard_valid = false;
+bool restart_always = false;  // "new" rather than "white" or "black"
+Position setboard_read;
+
+void AfterTakeBack() {
+  const size_t back = size_t(take_back) < states.size() - 1 ? size_t(take_back) : states.size() - 1;
+  states.resize(states.size() - back);
+  if (!IsCurrent(states.back())) Fail("a take-back did not give back the earlier position");
+}
+
+void AfterTypedMove() {
+  Position expected = states.back().position;
+  MakeMove(expected, typed_move);
+  if (game_position.hash_key != expected.hash_key ||
+      memcmp(game_position.board, expected.board, sizeof expected.board) != 0)
+    Fail("a typed move did not give its position");
+  states.push_back(Current());
+}
+
+void AfterSetBoard() {
+  if (setboard_valid) {
+    if (game_position.hash_key != setboard_read.hash_key ||
+        memcmp(game_position.board, setboard_read.board, sizeof setboard_read.board) != 0)
+      Fail("setboard did not set the position of its FEN");
+    states.assign(1, Current());
+  } else if (!IsCurrent(states.back())) {
+    Fail("a refused setboard changed the game");
+  }
+}
+
+// "new" starts the game record afresh, and so do "white" and "black" when
+// they change the side to move; otherwise the moves before them stay.
+void AfterRestart() {
+  if (restart_always || game_position.white_to_move != states.back().position.white_to_move)
+    states.assign(1, Current());
+  else if (!IsCurrent(states.back())) Fail("a side command changed the game without changing the side");
+}
+
+// After the loop's own step: the engine may have answered with a move.
+void AfterStep() {
+  CheckConsistent(game_position);
+  if (IsCurrent(states.back())) return;
+  if (game_ply == states.back().ply + 1) {
+    states.push_back(Current());
+    return;
+  }
+  Fail("the game changed without a move");
+}
+
+void Step(const char* line, void (*after_line)()) {
+  Command(line, after_line);
+  if (quit_requested) return;
+  AfterStep();
+}
+
+void SetBoard(const char* fen) {
+  char line[200];
+  snprintf(line, sizeof line, "setboard %s", fen);
+  const uint64_t first_key = key_history[0];
+  setboard_valid = ReadFen(fen, setboard_read) && HasPlayableMaterial(setboard_read);
+  key_history[0] = first_key;
+  Step(line, AfterSetBoard);
+}
+
+void WriteFen(const Position& p, char* out) {
+  static const char LETTERS[] = "kqrnbp.PBNRQK";
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const int code = p.board[rank * 8 + file];
+      if (!code) {
+        ++empty;
+        continue;
+      }
+      if (empty) *out++ = char('0' + empty);
+      empty = 0;
+      *out++ = LETTERS[code + 6];
+    }
+    if (empty) *out++ = char('0' + empty);
+    if (rank) *out++ = '/';
+  }
+  *out++ = ' ';
+  *out++ = p.white_to_move ? 'w' : 'b';
+  *out++ = ' ';
+  const char* const rights = out;
+  if (p.WhiteOO) *out++ = 'K';
+  if (p.WhiteOOO) *out++ = 'Q';
+  if (p.blackOO) *out++ = 'k';
+  if (p.blackOOO) *out++ = 'q';
+  if (out == rights) *out++ = '-';
+  *out++ = ' ';
+  if (p.enpassant_square >= 0) {
+    *out++ = char('a' + p.enpassant_square % 8);
+    *out++ = char('1' + p.enpassant_square / 8);
+  } else {
+    *out++ = '-';
+  }
+  snprintf(out, 24, " %d %d", p.repetition_end - 1 - p.repetition_start, game_ply / 2 + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  ResetEngine();
+  extended_mode = 1;
+  search_depth_limit = 2;
+  FeedStandardInput(nullptr, 0);
+  const unsigned flags = data[0];
+  states.assign(1, Current());
+  if (flags & 1) Step("xboard", nullptr);
+  if (flags & 2) Step("hard", nullptr);
+  if (flags & 4) Step("force", nullptr);
+  if (flags & 8) Step("time 30", nullptr);
+
+  for (size_t i = 1; i < size && !quit_requested; ++i) {
+    const unsigned op = data[i] & 15;
+    const unsigned argument = i + 1 < size ? data[i + 1] : 0;
+    if (op <= 4 || op == 7 || op >= 12) ++i;
+    if (op <= 4) {
+      Move moves[256];
+      const Move* const end = GenerateLegalMoves(game_position, moves);
+      if (end == moves) continue;
+      typed_move = moves[argument % unsigned(end - moves)];
+      char text[8];
+      Step(CoordinateText(typed_move, text), AfterTypedMove);
+    } else if (op == 5 || op == 6) {
+      take_back = op == 5 ? 1 : 2;
+      Step(op == 5 ? "undo" : "remove", AfterTakeBack);
+    } else if (op == 7) {
+      SetBoard(FENS[argument % FEN_COUNT]);
+    } else if (op == 8) {
+      char fen[128];
+      WriteFen(game_position, fen);
+      const State before = Current();
+      SetBoard(fen);
+      if (!setboard_valid) Fail("the FEN of the game's own position was refused");
+      if (memcmp(before.position.board, game_position.board, sizeof game_position.board) != 0 ||
+          before.position.hash_key != game_position.hash_key)
+        Fail("setboard of the game's own FEN gave another position");
+    } else if (op == 9) {
+      Step("go", nullptr);
+    } else if (op == 10) {
+      Step("force", nullptr);
+    } else if (op == 11) {
+      Step("?", nullptr);
+    } else {
+      const char* command = COMMANDS[argument % COMMAND_COUNT];
+      const bool restarts = !strcmp(command, "new") || !strcmp(command, "white") || !strcmp(command, "black");
+      if (!strcmp(command, "undo") || !strcmp(command, "remove")) {
+        take_back = command[0] == 'u' ? 1 : 2;
+        Step(command, AfterTakeBack);
+      } else if (restarts) {
+        restart_always = command[0] == 'n';
+        Step(command, AfterRestart);
+      } else {
+        Step(command, nullptr);
+      }
+    }
+  }
+  return 0;
+}

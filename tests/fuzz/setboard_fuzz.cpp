@@ -1,0 +1,105 @@
+// Fuzz target: arbitrary text as the FEN of the extended mode's "setboard",
+// in the states a front end sends it in, followed by play from the
+// position. A FEN that the reader takes must become the game (every derived
+// field consistent, the side not to move not in check, the move counts of
+// the two legal-move routines equal, no move to take back); one it refuses
+// must change nothing. The engine then searches, plays and takes back from
+// the new position.
+//
+// The first byte chooses:
+//   bit 0  "xboard" first
+//   bit 1  "force" first
+//   bit 2  "hard": pondering after the engine's moves
+//   bit 3  "analyze" before the setboard
+//   bit 4  a legal move of the game before the setboard
+//   bit 5  "go" after it
+//   bit 6  a legal move, "undo" and "remove" after it
+// The rest, up to its first line end, is the text after "setboard ".
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/fen.h"
+#include "board/new_game.h"
+#include "driver/command_loop.h"
+#include "driver/engine_state.h"
+#include "driver/extended_protocol.h"
+#include "driver/game_record.h"
+#include "movegen/generate.h"
+#include "tests/fuzz/fuzz_engine.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  fprintf(stderr, "fuzz check failed: %s\n", what);
+  abort();
+}
+
+// What the FEN should do, for the check right after the line.
+bool valid = false;
+Position read, before;
+uint64_t before_key = 0;
+
+void AfterSetBoard() {
+  const Position& now = game_position;
+  if (valid) {
+    if (memcmp(now.board, read.board, sizeof read.board) != 0 || now.hash_key != read.hash_key ||
+        now.white_to_move != read.white_to_move || RecordedMoves() != 0)
+      Fail("setboard did not set the position of its FEN");
+    Move moves[256];
+    const int listed = int(GenerateLegalMoves(now, moves) - moves);
+    if (listed != CountLegalMoves(now)) Fail("the two legal-move routines disagree");
+  } else if (memcmp(now.board, before.board, sizeof now.board) != 0 || now.hash_key != before.hash_key ||
+             key_history[now.repetition_end - 1] != before_key) {
+    Fail("a refused setboard changed the game");
+  }
+  CheckConsistent(now);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  ResetEngine();
+  extended_mode = 1;
+  search_depth_limit = 2;
+  FeedStandardInput(nullptr, 0);
+  const unsigned flags = data[0];
+
+  char line[LINE_BUFFER_SIZE];
+  const char prefix[] = "setboard ";
+  size_t length = 0;
+  while (length + 1 < size && length + sizeof prefix < sizeof line && data[1 + length] != '\n' &&
+         data[1 + length] != '\r' && data[1 + length] != '\0')
+    ++length;
+  memcpy(line, prefix, sizeof prefix - 1);
+  memcpy(line + sizeof prefix - 1, data + 1, length);
+  line[sizeof prefix - 1 + length] = '\0';
+  const char* const fen = line + sizeof prefix - 1;
+
+  if (flags & 1) Command("xboard");
+  if (flags & 2) Command("force");
+  if (flags & 4) Command("hard");
+  if (flags & 8) Command("analyze");
+  if (flags & 16) PlayLegalMove(unsigned(length));
+  if (quit_requested) return 0;
+
+  const uint64_t first_key = key_history[0];
+  valid = ReadFen(fen, read) && HasPlayableMaterial(read);
+  key_history[0] = first_key;
+  before = game_position;
+  before_key = key_history[before.repetition_end - 1];
+  Command(line, AfterSetBoard);
+  if (quit_requested) return 0;
+
+  if (flags & 32) Command("go");
+  if (flags & 64) {
+    PlayLegalMove(flags);
+    Command("undo");
+    Command("remove");
+  }
+  CheckConsistent(game_position);
+  return 0;
+}
