@@ -1,6 +1,8 @@
-// Forsyth-Edwards notation reader: builds a complete, consistent Position.
+// Forsyth-Edwards notation: the reader, which builds a complete, consistent
+// Position, and the writer of the tools and the fuzz targets.
 #include "board/fen.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "board/bits.h"
@@ -235,4 +237,40 @@ bool HasPlayableMaterial(const Position& p) {
     if (pawns + promoted > 8) return false;
   }
   return true;
+}
+
+void WriteFen(const Position& p, int fullmove, char* out) {
+  static const char kLetters[] = "kqrnbp.PBNRQK";
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const int code = p.board[rank * 8 + file];
+      if (!code) {
+        ++empty;
+        continue;
+      }
+      if (empty) *out++ = char('0' + empty);
+      empty = 0;
+      *out++ = kLetters[code + 6];
+    }
+    if (empty) *out++ = char('0' + empty);
+    if (rank) *out++ = '/';
+  }
+  *out++ = ' ';
+  *out++ = p.white_to_move ? 'w' : 'b';
+  *out++ = ' ';
+  const char* const rights_start = out;
+  if (p.WhiteOO) *out++ = 'K';
+  if (p.WhiteOOO) *out++ = 'Q';
+  if (p.blackOO) *out++ = 'k';
+  if (p.blackOOO) *out++ = 'q';
+  if (out == rights_start) *out++ = '-';
+  *out++ = ' ';
+  if (p.enpassant_square >= 0) {
+    *out++ = char('a' + FileOf(p.enpassant_square));
+    *out++ = char('1' + RankOf(p.enpassant_square));
+  } else {
+    *out++ = '-';
+  }
+  std::snprintf(out, 24, " %d %d", p.repetition_end - 1 - p.repetition_start, fullmove);
 }

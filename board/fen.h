@@ -1,5 +1,5 @@
-// Reading a position from Forsyth-Edwards notation: the engine's "setboard",
-// the developer tools and the tests.
+// Reading a position from Forsyth-Edwards notation (the engine's "setboard",
+// the developer tools and the tests) and writing one (tools, fuzz targets).
 #pragma once
 
 #include "board/types.h"
@@ -24,3 +24,11 @@ bool ReadFen(const char* fen, Position& p, FenCounters* counters = nullptr);
 // pawns, and no more pieces beyond the initial set than pawns are missing.
 // Bounds the move lists of positions read from outside.
 bool HasPlayableMaterial(const Position& p);
+
+// Longest text WriteFen writes, its closing zero included.
+constexpr int FEN_BUFFER_SIZE = 128;
+
+// Writes p as Forsyth-Edwards text into out (FEN_BUFFER_SIZE bytes): board,
+// side, rights, en-passant target, the plies since the last pawn move or
+// capture (from the key history's reversible stretch) and `fullmove`.
+void WriteFen(const Position& p, int fullmove, char* out);

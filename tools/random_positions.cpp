@@ -41,42 +41,6 @@ uint64_t NextRandom() {  // splitmix64
   return z ^ (z >> 31);
 }
 
-void WriteFen(const Position& p, int fullmove, char* out) {
-  static const char kLetters[] = "kqrnbp.PBNRQK";
-  for (int rank = 7; rank >= 0; --rank) {
-    int empty = 0;
-    for (int file = 0; file < 8; ++file) {
-      const int code = p.board[rank * 8 + file];
-      if (!code) {
-        ++empty;
-        continue;
-      }
-      if (empty) *out++ = char('0' + empty);
-      empty = 0;
-      *out++ = kLetters[code + 6];
-    }
-    if (empty) *out++ = char('0' + empty);
-    if (rank) *out++ = '/';
-  }
-  *out++ = ' ';
-  *out++ = p.white_to_move ? 'w' : 'b';
-  *out++ = ' ';
-  const char* const rights_start = out;
-  if (p.WhiteOO) *out++ = 'K';
-  if (p.WhiteOOO) *out++ = 'Q';
-  if (p.blackOO) *out++ = 'k';
-  if (p.blackOOO) *out++ = 'q';
-  if (out == rights_start) *out++ = '-';
-  *out++ = ' ';
-  if (p.enpassant_square >= 0) {
-    *out++ = char('a' + FileOf(p.enpassant_square));
-    *out++ = char('1' + RankOf(p.enpassant_square));
-  } else {
-    *out++ = '-';
-  }
-  std::sprintf(out, " %d %d", p.repetition_end - 1 - p.repetition_start, fullmove);
-}
-
 // Pieces of `side` that alone stand between their king and an enemy slider
 // that moves along that line, found by walking the eight rays square by
 // square (independently of the generators' own pin test).
@@ -160,7 +124,7 @@ struct Summary {
 
 // Writes p as a FEN line after checking that the reader gives it back.
 void Emit(const Position& p, int fullmove, const Move* moves, const Move* end, Summary& summary) {
-  char fen[128];
+  char fen[FEN_BUFFER_SIZE];
   WriteFen(p, fullmove, fen);
   Position back;
   const uint64_t saved_key = key_history[0];

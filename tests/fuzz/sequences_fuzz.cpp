@@ -153,42 +153,6 @@ void SetBoard(const char* fen) {
   Step(line, AfterSetBoard);
 }
 
-void WriteFen(const Position& p, char* out) {
-  static const char LETTERS[] = "kqrnbp.PBNRQK";
-  for (int rank = 7; rank >= 0; --rank) {
-    int empty = 0;
-    for (int file = 0; file < 8; ++file) {
-      const int code = p.board[rank * 8 + file];
-      if (!code) {
-        ++empty;
-        continue;
-      }
-      if (empty) *out++ = char('0' + empty);
-      empty = 0;
-      *out++ = LETTERS[code + 6];
-    }
-    if (empty) *out++ = char('0' + empty);
-    if (rank) *out++ = '/';
-  }
-  *out++ = ' ';
-  *out++ = p.white_to_move ? 'w' : 'b';
-  *out++ = ' ';
-  const char* const rights = out;
-  if (p.WhiteOO) *out++ = 'K';
-  if (p.WhiteOOO) *out++ = 'Q';
-  if (p.blackOO) *out++ = 'k';
-  if (p.blackOOO) *out++ = 'q';
-  if (out == rights) *out++ = '-';
-  *out++ = ' ';
-  if (p.enpassant_square >= 0) {
-    *out++ = char('a' + p.enpassant_square % 8);
-    *out++ = char('1' + p.enpassant_square / 8);
-  } else {
-    *out++ = '-';
-  }
-  snprintf(out, 24, " %d %d", p.repetition_end - 1 - p.repetition_start, game_ply / 2 + 1);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -221,8 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (op == 7) {
       SetBoard(FENS[argument % FEN_COUNT]);
     } else if (op == 8) {
-      char fen[128];
-      WriteFen(game_position, fen);
+      char fen[FEN_BUFFER_SIZE];
+      WriteFen(game_position, game_ply / 2 + 1, fen);
       const State before = Current();
       SetBoard(fen);
       if (!setboard_valid) Fail("the FEN of the game's own position was refused");
