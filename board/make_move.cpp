@@ -121,14 +121,13 @@ void MakeMoveFor(Position& p, Move m) {
   }
 
   // Squares. The to-square's line bits change only when it was empty: a
-  // quiet move or en passant (below).
+  // quiet move or en passant (at the end).
   p.occupied = (p.occupied & ~from_bit) | to_bit;
-  FlipLines(p, from);
-  if (!captured) FlipLines(p, to);
   p.untouched_squares &= ~both;
+  PiecesOf<US>(p) ^= both;
+  FlipLines(p, from);
 
   // The mover.
-  PiecesOf<US>(p) ^= both;
   p.board[from] = 0;
   p.board[to] = US ? piece : -piece;
   switch (piece) {
@@ -246,6 +245,8 @@ void MakeMoveFor(Position& p, Move m) {
           break;
       }
     }
+  } else {
+    FlipLines(p, to);
   }
 
   // Side to move and history.
