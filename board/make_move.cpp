@@ -48,10 +48,11 @@ inline void RevokeCorner(Position& p, int square, uint64_t& key) {
   }
 }
 
+// The rare steps below stay out of line, so that the code of the common
+// moves keeps its values in registers; each returns its change of the key.
 template <int US>
-inline void MoveCastlingRook(Position& p, int from, int to, uint64_t& key) {
+__attribute__((noinline)) uint64_t MoveCastlingRook(Position& p, int from, int to) {
   const Bitboard both = Bit(from) | Bit(to);
-  key ^= piece_keys[US][ROOK][from] ^ piece_keys[US][ROOK][to];
   p.board[to] = US ? ROOK : -ROOK;
   p.board[from] = 0;
   p.repetition_start = p.repetition_end;
@@ -62,14 +63,15 @@ inline void MoveCastlingRook(Position& p, int from, int to, uint64_t& key) {
   FlipLines(p, from);
   FlipLines(p, to);
   p.untouched_squares &= ~both;
+  return piece_keys[US][ROOK][from] ^ piece_keys[US][ROOK][to];
 }
 
 // The promotion: the pawn just placed on the to-square becomes the new piece.
 template <int US>
-inline void Promote(Position& p, int to, int promotion, uint64_t& key) {
+__attribute__((noinline)) uint64_t Promote(Position& p, int to, int promotion) {
   const Bitboard to_bit = Bit(to);
   const uint64_t k = piece_keys[US][PAWN][to];
-  key ^= k;
+  uint64_t key = k;
   p.pawn_hash_key ^= k;
   PawnsOf<US>(p) ^= to_bit;
   MaterialOf<US>(p) += material_value[promotion] - 100;
@@ -99,6 +101,25 @@ inline void Promote(Position& p, int to, int promotion, uint64_t& key) {
     default:
       break;
   }
+  return key;
+}
+
+// The en-passant capture: the pawn taken stands behind the to-square.
+template <int US>
+__attribute__((noinline)) uint64_t CaptureEnPassant(Position& p, int to) {
+  constexpr int THEM = 1 - US;
+  const int victim = US ? to - 8 : to + 8;
+  const Bitboard victim_bit = Bit(victim);
+  p.board[victim] = 0;
+  PawnsOf<THEM>(p) ^= victim_bit;
+  PiecesOf<THEM>(p) ^= victim_bit;
+  p.occupied ^= victim_bit;
+  FlipLines(p, victim);
+  FlipLines(p, to);
+  p.untouched_squares &= ~victim_bit;
+  const uint64_t k = piece_keys[THEM][PAWN][victim];
+  p.pawn_hash_key ^= k;
+  return k;
 }
 
 // The steps that only some moves need (promotion, double step, castling
@@ -121,14 +142,13 @@ void MakeMoveFor(Position& p, Move m) {
   }
 
   // Squares. The to-square's line bits change only when it was empty: a
-  // quiet move or en passant (below).
+  // quiet move or en passant (at the end).
   p.occupied = (p.occupied & ~from_bit) | to_bit;
-  FlipLines(p, from);
-  if (!captured) FlipLines(p, to);
   p.untouched_squares &= ~both;
+  PiecesOf<US>(p) ^= both;
+  FlipLines(p, from);
 
   // The mover.
-  PiecesOf<US>(p) ^= both;
   p.board[from] = 0;
   p.board[to] = US ? piece : -piece;
   switch (piece) {
@@ -139,7 +159,7 @@ void MakeMoveFor(Position& p, Move m) {
       PawnsOf<US>(p) ^= both;
       p.repetition_start = p.repetition_end;
       if (promotion) {
-        Promote<US>(p, to, promotion, key);
+        key ^= Promote<US>(p, to, promotion);
       } else if ((US ? to - from : from - to) == 16) {
         // A double step sets the new target.
         const int passed = US ? from + 8 : to + 8;
@@ -177,13 +197,13 @@ void MakeMoveFor(Position& p, Move m) {
       if constexpr (US == WHITE) {
         Revoke(p.WhiteOO, CASTLE_WHITE_OO, key);
         Revoke(p.WhiteOOO, CASTLE_WHITE_OOO, key);
-        if (m == WHITE_OO_MOVE) MoveCastlingRook<US>(p, 7, 5, key);
-        else if (m == WHITE_OOO_MOVE) MoveCastlingRook<US>(p, 0, 3, key);
+        if (m == WHITE_OO_MOVE) key ^= MoveCastlingRook<US>(p, 7, 5);
+        else if (m == WHITE_OOO_MOVE) key ^= MoveCastlingRook<US>(p, 0, 3);
       } else {
         Revoke(p.blackOO, CASTLE_BLACK_OO, key);
         Revoke(p.blackOOO, CASTLE_BLACK_OOO, key);
-        if (m == BLACK_OO_MOVE) MoveCastlingRook<US>(p, 63, 61, key);
-        else if (m == BLACK_OOO_MOVE) MoveCastlingRook<US>(p, 56, 59, key);
+        if (m == BLACK_OO_MOVE) key ^= MoveCastlingRook<US>(p, 63, 61);
+        else if (m == BLACK_OOO_MOVE) key ^= MoveCastlingRook<US>(p, 56, 59);
       }
       break;
     default:
@@ -195,18 +215,7 @@ void MakeMoveFor(Position& p, Move m) {
     p.repetition_start = p.repetition_end;
     MaterialOf<THEM>(p) -= material_value[captured];
     if (captured == PAWN && to == old_target) {
-      const int victim = US ? to - 8 : to + 8;
-      const Bitboard victim_bit = Bit(victim);
-      p.board[victim] = 0;
-      PawnsOf<THEM>(p) ^= victim_bit;
-      PiecesOf<THEM>(p) ^= victim_bit;
-      p.occupied ^= victim_bit;
-      FlipLines(p, victim);
-      FlipLines(p, to);
-      p.untouched_squares &= ~victim_bit;
-      const uint64_t k = piece_keys[THEM][PAWN][victim];
-      key ^= k;
-      p.pawn_hash_key ^= k;
+      key ^= CaptureEnPassant<US>(p, to);
     } else {
       PiecesOf<THEM>(p) ^= to_bit;
       switch (captured) {
@@ -246,6 +255,8 @@ void MakeMoveFor(Position& p, Move m) {
           break;
       }
     }
+  } else {
+    FlipLines(p, to);
   }
 
   // Side to move and history.

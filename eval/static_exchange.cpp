@@ -1,7 +1,10 @@
 // Static exchange evaluation: the material outcome of a move on its
 // to-square when both sides keep recapturing with their cheapest piece and
 // each may stop when going on would lose.
+#include <type_traits>
+
 #include "board/bits.h"
+#include "board/side_fields.h"
 #include "eval/evaluate.h"
 #include "movegen/tables.h"
 
@@ -28,6 +31,41 @@ inline Bitboard XrayBehind(const Position& p, int q, int target, Bitboard diagon
   return behind & square_bit[nearest];
 }
 
+// One recapture by side C with its cheapest attacker of the target (knights
+// before bishops, and the highest square among pieces of one kind): notes
+// the gain, takes the piece out of the attackers and adds the slider behind
+// it. False when C has no attacker left or the gains are full.
+template <int C>
+inline bool RecaptureFor(const Position& p, Bitboard& attackers, int target, Bitboard diagonal,
+                         Bitboard straight, int* gain, int& count, int& on_target) {
+  const Bitboard own = attackers & PiecesOf<C>(p);
+  if (!own) return false;
+  Bitboard candidates;
+  int value;
+  if ((candidates = own & PawnsOf<C>(p))) {
+    value = piece_value[PAWN];
+  } else if ((candidates = own & KnightsOf<C>(p))) {
+    value = piece_value[KNIGHT];
+  } else if ((candidates = own & BishopsOf<C>(p))) {
+    value = piece_value[BISHOP];
+  } else if ((candidates = own & RooksOf<C>(p))) {
+    value = piece_value[ROOK];
+  } else if ((candidates = own & QueensOf<C>(p))) {
+    value = piece_value[QUEEN];
+  } else {
+    candidates = own;  // the king is all that is left
+    value = piece_value[KING];
+  }
+
+  const int square = LastBit(candidates);
+  gain[count] = on_target - gain[count - 1];
+  ++count;
+  on_target = value;
+  attackers &= ~square_bit[square];
+  attackers |= XrayBehind(p, square, target, diagonal, straight);
+  return count < MAX_GAINS;
+}
+
 }  // namespace
 
 int Position::StaticExchange(Move m) const {
@@ -52,37 +90,20 @@ int Position::StaticExchange(Move m) const {
   attackers &= ~square_bit[from];
   attackers |= XrayBehind(*this, from, target, diagonal, straight);
 
+  // The sides recapture in turn, each step written for its colour.
   int count = 1;
-  int white = !white_to_move;  // the side to recapture
-  while (count < MAX_GAINS) {
-    // Cheapest attacker of the side to recapture; knights before bishops,
-    // and the highest square among pieces of one kind.
-    const Bitboard own = attackers & (white ? white_pieces : black_pieces);
-    if (!own) break;
-    Bitboard candidates;
-    int value;
-    if ((candidates = own & (white ? white_pawns : black_pawns))) {
-      value = piece_value[PAWN];
-    } else if ((candidates = own & (white ? white_knights : black_knights))) {
-      value = piece_value[KNIGHT];
-    } else if ((candidates = own & (white ? white_bishops : black_bishops))) {
-      value = piece_value[BISHOP];
-    } else if ((candidates = own & (white ? white_rooks : black_rooks))) {
-      value = piece_value[ROOK];
-    } else if ((candidates = own & (white ? white_queens : black_queens))) {
-      value = piece_value[QUEEN];
-    } else {
-      candidates = own;  // the king is all that is left
-      value = piece_value[KING];
+  const auto recapture = [&](auto side) {
+    constexpr int C = decltype(side)::value;
+    return RecaptureFor<C>(*this, attackers, target, diagonal, straight, gain, count, on_target);
+  };
+  const std::integral_constant<int, WHITE> white;
+  const std::integral_constant<int, BLACK> black;
+  if (white_to_move) {
+    while (recapture(black) && recapture(white)) {
     }
-
-    const int square = LastBit(candidates);
-    gain[count] = on_target - gain[count - 1];
-    ++count;
-    on_target = value;
-    attackers &= ~square_bit[square];
-    attackers |= XrayBehind(*this, square, target, diagonal, straight);
-    white = !white;
+  } else {
+    while (recapture(white) && recapture(black)) {
+    }
   }
 
   // Each side chooses the better of stopping and going on; the first

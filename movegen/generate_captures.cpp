@@ -8,37 +8,42 @@
 
 namespace {
 
+// The piece code on a square that holds a piece of the side not to move,
+// US being the side to move, or nothing (0).
+template <int US>
 inline int CodeAt(const Position& p, int square) {
-  const int code = p.board[square];
-  return code < 0 ? -code : code;
+  return US ? -p.board[square] : p.board[square];
 }
 
 // Pawn moves whose to-squares are given set-wise; from = to - shift.
+template <int US>
 inline Move* PawnTargets(const Position& p, Bitboard targets, int shift, int promotion, Move* out) {
   while (targets) {
     const int to = FirstBit(targets);
     targets &= targets - 1;
-    *out++ = MoveWord(to - shift, to, PAWN, CodeAt(p, to), promotion);
+    *out++ = MoveWord(to - shift, to, PAWN, CodeAt<US>(p, to), promotion);
   }
   return out;
 }
 
 // En-passant targets are empty squares, so CodeAt is 0 there: captured 1.
+template <int US>
 inline Move* PawnCaptures(const Position& p, Bitboard targets, int shift, Move* out) {
   while (targets) {
     const int to = FirstBit(targets);
     targets &= targets - 1;
-    const int code = CodeAt(p, to);
+    const int code = CodeAt<US>(p, to);
     *out++ = MoveWord(to - shift, to, PAWN, code ? code : PAWN, 0);
   }
   return out;
 }
 
+template <int US>
 inline Move* PieceTargets(int from, int piece, const Position& p, Bitboard targets, Move* out) {
   while (targets) {
     const int to = FirstBit(targets);
     targets &= targets - 1;
-    *out++ = MoveWord(from, to, piece, CodeAt(p, to), 0);
+    *out++ = MoveWord(from, to, piece, CodeAt<US>(p, to), 0);
   }
   return out;
 }
@@ -52,38 +57,38 @@ Move* Captures(const Position& p, Move* out) {
   if constexpr (US == WHITE) {
     const Bitboard promoting = pawns & RANK_7, others = pawns & ~RANK_7;
     const Bitboard capturable = their | p.enpassant_bitboard;
-    out = PawnTargets(p, ((promoting & ~FILE_A) << 7) & their, 7, QUEEN, out);
-    out = PawnTargets(p, ((promoting & ~FILE_H) << 9) & their, 9, QUEEN, out);
-    out = PawnTargets(p, (promoting << 8) & empty, 8, QUEEN, out);
-    out = PawnCaptures(p, ((others & ~FILE_A) << 7) & capturable, 7, out);
-    out = PawnCaptures(p, ((others & ~FILE_H) << 9) & capturable, 9, out);
+    out = PawnTargets<US>(p, ((promoting & ~FILE_A) << 7) & their, 7, QUEEN, out);
+    out = PawnTargets<US>(p, ((promoting & ~FILE_H) << 9) & their, 9, QUEEN, out);
+    out = PawnTargets<US>(p, (promoting << 8) & empty, 8, QUEEN, out);
+    out = PawnCaptures<US>(p, ((others & ~FILE_A) << 7) & capturable, 7, out);
+    out = PawnCaptures<US>(p, ((others & ~FILE_H) << 9) & capturable, 9, out);
   } else {
     const Bitboard promoting = pawns & RANK_2, others = pawns & ~RANK_2;
     const Bitboard capturable = their | p.enpassant_bitboard;
-    out = PawnTargets(p, ((promoting & ~FILE_A) >> 9) & their, -9, QUEEN, out);
-    out = PawnTargets(p, ((promoting & ~FILE_H) >> 7) & their, -7, QUEEN, out);
-    out = PawnTargets(p, (promoting >> 8) & empty, -8, QUEEN, out);
-    out = PawnCaptures(p, ((others & ~FILE_A) >> 9) & capturable, -9, out);
-    out = PawnCaptures(p, ((others & ~FILE_H) >> 7) & capturable, -7, out);
+    out = PawnTargets<US>(p, ((promoting & ~FILE_A) >> 9) & their, -9, QUEEN, out);
+    out = PawnTargets<US>(p, ((promoting & ~FILE_H) >> 7) & their, -7, QUEEN, out);
+    out = PawnTargets<US>(p, (promoting >> 8) & empty, -8, QUEEN, out);
+    out = PawnCaptures<US>(p, ((others & ~FILE_A) >> 9) & capturable, -9, out);
+    out = PawnCaptures<US>(p, ((others & ~FILE_H) >> 7) & capturable, -7, out);
   }
   for (Bitboard set = KnightsOf<US>(p); set; set &= set - 1) {
     const int from = FirstBit(set);
-    out = PieceTargets(from, KNIGHT, p, knight_attacks[from] & their, out);
+    out = PieceTargets<US>(from, KNIGHT, p, knight_attacks[from] & their, out);
   }
   for (Bitboard set = BishopsOf<US>(p); set; set &= set - 1) {
     const int from = FirstBit(set);
-    out = PieceTargets(from, BISHOP, p, BishopAttacks(p, from) & their, out);
+    out = PieceTargets<US>(from, BISHOP, p, BishopAttacks(p, from) & their, out);
   }
   for (Bitboard set = RooksOf<US>(p); set; set &= set - 1) {
     const int from = FirstBit(set);
-    out = PieceTargets(from, ROOK, p, RookAttacks(p, from) & their, out);
+    out = PieceTargets<US>(from, ROOK, p, RookAttacks(p, from) & their, out);
   }
   for (Bitboard set = QueensOf<US>(p); set; set &= set - 1) {
     const int from = FirstBit(set);
-    out = PieceTargets(from, QUEEN, p, QueenAttacks(p, from) & their, out);
+    out = PieceTargets<US>(from, QUEEN, p, QueenAttacks(p, from) & their, out);
   }
   const int king = KingOf<US>(p);
-  return PieceTargets(king, KING, p, king_attacks[king] & their, out);
+  return PieceTargets<US>(king, KING, p, king_attacks[king] & their, out);
 }
 
 }  // namespace
