@@ -130,7 +130,10 @@ void FuzzSetUp() {
   if (!made || chdir(work_path) != 0) Fail("no working directory");
   atexit(RemoveWorkDirectory);
   if (!freopen("/dev/null", "w", stdout)) Fail("no /dev/null");
-  setbuf(stdout, nullptr);
+  // Fully buffered: what the engine says goes nowhere, and unbuffered it
+  // would cost a system call per line.
+  static char stdout_buffer[1 << 16];
+  setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
   InitTables();
 }
 
