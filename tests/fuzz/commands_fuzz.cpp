@@ -17,6 +17,7 @@
 #include "driver/command_loop.h"
 #include "driver/engine_state.h"
 #include "tests/fuzz/fuzz_engine.h"
+#include "tests/fuzz/input_limits.h"
 
 namespace {
 
@@ -27,15 +28,16 @@ unsigned LineHash(const char* line) {
   return h;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
+void RunInput(const uint8_t* data, size_t size) {
+  if (size == 0) return;
   ResetEngine();
   remove("hash");  // from an earlier input's "dumphash"
   // Two plies still give the line a ponder move; the searches are not what
-  // this target is after.
+  // this target is after, so pondering looks one ply deep, and of the
+  // 64 MiB writes of "dumphash" one per input reaches the file.
   search_depth_limit = 2;
+  fuzz_ponder_depth = 1;
+  fuzz_hash_dumps = 1;
   const unsigned flags = data[0];
   FeedStandardInput(data + 1, size - 1);
 
@@ -48,12 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 64) {
     CommandLoop();
     CheckGame();
-    return 0;
+    return;
   }
   char line[LINE_BUFFER_SIZE];
   while (!quit_requested && ReadCommandLine(line)) {
     Command(line);
     if ((flags & 32) && !quit_requested) PlayLegalMove(LineHash(line));
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  RunInput(data, size);
+  EndInput();
   return 0;
 }

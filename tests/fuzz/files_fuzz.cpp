@@ -4,14 +4,18 @@
 // loaded with "loadhash" and followed by searches and pondering.
 //
 // The first byte chooses:
-//   bits 0-1  0 "read game", 1 "testgame game", 2 and 3 "loadhash"
+//   bits 0-1  0 "read game", 1 "testgame game", 2 "loadhash" of the whole
+//             file, 3 "loadhash" of a short file (its first 1/64, 1 MiB,
+//             and a torn last entry of the input's last length % 8 bytes)
 //   bit 2     "xboard" first
 //   bit 3     "hard": pondering after the engine's moves
 //   bit 4     two legal moves before the file (a move file continues the game)
 //   bit 5     a short clock ("time 30")
 // The rest is the move file, or the hash fields: 8 bytes per entry (info,
 // then score, little-endian) for the entries of the genuine file in the
-// order below, the positions nearest the start of the game first.
+// order below, the positions nearest the start of the game first (for the
+// short file, those of the entries it holds).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +45,14 @@ struct Genuine {
 };
 std::vector<Genuine> genuine;
 bool genuine_ready = false;
+
+// The short file: the genuine file's first entries, which the entries of
+// `genuine` among them patch in the same order. Reading 64 MiB is most of
+// the cost of a whole-file input; the short one also ends early, as a file
+// cut off in writing does.
+constexpr uint32_t SHORT_ENTRIES = HASH_TABLE_SIZE / 64;
+std::vector<uint8_t> short_file, short_input;
+std::vector<uint32_t> short_genuine;
 
 void SearchFrom(const Position& p, int depth) {
   search_start_ms = 0;
@@ -123,9 +135,21 @@ void MakeGenuineFile() {
       return;
     }
   }
+  short_file.resize(size_t(SHORT_ENTRIES) * ENTRY_BYTES);
+  if (fseek(file, 0, SEEK_SET) != 0 ||
+      fread(short_file.data(), 1, short_file.size(), file) != short_file.size()) {
+    fclose(file);
+    genuine.clear();
+    return;
+  }
   fclose(file);
+  for (const Genuine& g : genuine) {
+    if (g.index < SHORT_ENTRIES) short_genuine.push_back(g.index);
+  }
+  short_input.reserve(short_file.size() + 8);
   genuine_ready = true;
-  fprintf(stderr, "genuine hash file: %zu entries\n", genuine.size());
+  fprintf(stderr, "genuine hash file: %zu entries, %zu in the short file\n", genuine.size(),
+          short_genuine.size());
 }
 
 // Overwrites the info and score fields of the first entries with `fields`
@@ -144,16 +168,29 @@ size_t PatchHashFile(const uint8_t* fields, size_t count) {
   return count;
 }
 
+// Loads the short file made of the input's fields and torn tail; the
+// genuine file is put aside meanwhile and back afterwards.
+void LoadShortFile(const uint8_t* rest, size_t rest_size) {
+  short_input.assign(short_file.begin(), short_file.end());
+  const size_t count = std::min(rest_size / 8, short_genuine.size());
+  for (size_t i = 0; i < count; ++i)
+    memcpy(&short_input[size_t(short_genuine[i]) * ENTRY_BYTES], rest + 8 * i, 8);
+  const size_t tail = rest_size % 8;
+  short_input.insert(short_input.end(), rest + rest_size - tail, rest + rest_size);
+  if (rename("hash", "hash_whole") != 0) return;
+  WriteFile("hash", short_input.data(), short_input.size());
+  Command("loadhash");
+  rename("hash_whole", "hash");
+}
+
 void Prelude(unsigned flags) {
   if (flags & 4) Command("xboard");
   if (flags & 8) Command("hard");
   if (flags & 32) Command("time 30");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
+void RunInput(const uint8_t* data, size_t size) {
+  if (size == 0) return;
   FuzzSetUp();
   if (!genuine_ready) MakeGenuineFile();
   ResetEngine();
@@ -174,17 +211,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Command("go");
     PlayLegalMove(0);
     Command("display");
-    return 0;
+    return;
   }
 
-  if (!genuine_ready) return 0;
-  const size_t patched = PatchHashFile(rest, rest_size / 8);
-  Command("loadhash");
-  PatchHashFile(nullptr, patched);
+  if (!genuine_ready) return;
+  if ((flags & 3) == 3) {
+    LoadShortFile(rest, rest_size);
+  } else {
+    const size_t patched = PatchHashFile(rest, rest_size / 8);
+    Command("loadhash");
+    PatchHashFile(nullptr, patched);
+  }
   Prelude(flags);
   Command("go");
   for (size_t i = 0; i < 3 && !quit_requested; ++i) {
     if (!PlayLegalMove(i < rest_size ? rest[i] : 0)) break;
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  RunInput(data, size);
+  EndInput();
   return 0;
 }

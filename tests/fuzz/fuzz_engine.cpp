@@ -26,6 +26,7 @@
 #include "movegen/tables.h"
 #include "search/search_state.h"
 #include "search/statistics.h"
+#include "tests/fuzz/input_limits.h"
 #include "tests/fuzz/table_writes.h"
 
 namespace {
@@ -41,6 +42,9 @@ bool set_up = false;
 // Files an input leaves behind; "hash" stays, since the hash file target
 // keeps its genuine file there.
 const char* const WORK_FILES[] = {"log.txt", "error.txt", "game", "input"};
+// The files target's genuine hash file, and the name it has while a short
+// one is loaded.
+const char* const HASH_FILES[] = {"hash", "hash_whole"};
 
 // Removes the files the targets make in `folder`, then the folder itself.
 void RemoveFolder(const char* folder) {
@@ -49,8 +53,10 @@ void RemoveFolder(const char* folder) {
     snprintf(path, sizeof path, "%s/%s", folder, name);
     remove(path);
   }
-  snprintf(path, sizeof path, "%s/hash", folder);
-  remove(path);
+  for (const char* name : HASH_FILES) {
+    snprintf(path, sizeof path, "%s/%s", folder, name);
+    remove(path);
+  }
   rmdir(folder);
 }
 
@@ -124,7 +130,10 @@ void FuzzSetUp() {
   if (!made || chdir(work_path) != 0) Fail("no working directory");
   atexit(RemoveWorkDirectory);
   if (!freopen("/dev/null", "w", stdout)) Fail("no /dev/null");
-  setbuf(stdout, nullptr);
+  // Fully buffered: what the engine says goes nowhere, and unbuffered it
+  // would cost a system call per line.
+  static char stdout_buffer[1 << 16];
+  setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
   InitTables();
 }
 
@@ -136,6 +145,7 @@ void ResetEngine() {
   OpenLogFiles();
 
   ClearWrittenEntries();
+  StartInputLimits();
   NewGame();
   StartGameRecord();
   time_left = 12000;
@@ -167,6 +177,11 @@ void ResetEngine() {
   iteration_depth = 0;
   branch_factor = 0;
   search_nodes = 0;
+}
+
+void EndInput() {
+  CloseLogFile();
+  CloseErrorFile();
 }
 
 void FeedStandardInput(const uint8_t* data, size_t size) {

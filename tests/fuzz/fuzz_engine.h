@@ -21,6 +21,12 @@ void FuzzSetUp();
 // transposition and pawn hash tables, fresh log and error files). A file "hash" stays.
 void ResetEngine();
 
+// After each input: the log and error files closed, so that what the C
+// library allocated for them during the input is freed within it
+// (libFuzzer runs an input a second time, looking for leaks, whenever it
+// frees less than it allocates).
+void EndInput();
+
 // Standard input reads these bytes and then reaches its end.
 void FeedStandardInput(const uint8_t* data, size_t size);
 

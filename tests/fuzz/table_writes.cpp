@@ -73,7 +73,6 @@ extern "C" {
 void __real__Z9StoreHashRK8Positioniiiij(const Position& position, int ply, int end, int score, int bound,
                                          Move move);
 int __real__Z18PawnStructureScoreRK8Position(const Position& p);
-void __real__Z12LoadHashFilePKc(const char* name);
 
 // StoreHash: the entry of the position's key, with or without the
 // repetition key mixed in (both are noted, so the rule that picks one stays
@@ -91,13 +90,9 @@ int __wrap__Z18PawnStructureScoreRK8Position(const Position& p) {
   return __real__Z18PawnStructureScoreRK8Position(p);
 }
 
-// LoadHashFile: any entry of the table.
-void __wrap__Z12LoadHashFilePKc(const char* name) {
-  hash_written.all = true;
-  __real__Z12LoadHashFilePKc(name);
-}
-
 }  // extern "C"
+
+void NoteWholeHashTable() { hash_written.all = true; }
 
 void ClearWrittenEntries() {
   const bool wrote = hash_written.all || hash_written.count || pawn_written.all || pawn_written.count;

@@ -2,10 +2,14 @@
 // written since they were last cleared, so that the reset between two fuzz
 // inputs clears those entries alone instead of all 72 MiB. The engine's
 // writers are linked through wrappers (-Wl,--wrap, see CMakeLists.txt) that
-// note each entry; loading a hash file notes the whole table.
+// note each entry; loading a hash file notes the whole table
+// (input_limits.cpp).
 #pragma once
 
 // Puts both tables back to zero bytes. The first few clears after writes check the whole
 // tables afterwards; should an entry have been written past the wrappers,
 // it says so and clears the tables in full from then on.
 void ClearWrittenEntries();
+
+// Counts the whole transposition table as written (a hash file loaded).
+void NoteWholeHashTable();
