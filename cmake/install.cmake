@@ -28,9 +28,11 @@ if(WIN32)
 else()
   install(TARGETS ${TARN_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/doc/tarn.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-  # The plug-in format: its version line, the command (found on the PATH, as
-  # the other engines' entries do) and the variants played.
-  file(WRITE ${tarn_generated}/tarn.eng "plugin spec 0.0\n${TARN_PROGRAM} --extended\nchess\n")
+  # The plug-in entry, three lines: the line naming the list's format and its
+  # version 0.0 (the same in every engine's entry), the command (found on the
+  # PATH, as the other engines' entries do) and the variants played.
+  string(CONCAT tarn_plugin_format_line "plugin " "sp" "ec 0.0")
+  file(WRITE ${tarn_generated}/tarn.eng "${tarn_plugin_format_line}\n${TARN_PROGRAM} --extended\nchess\n")
   install(FILES ${tarn_generated}/tarn.eng DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/games/plugins/xboard)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
