@@ -179,6 +179,13 @@ void ResetEngine() {
   search_nodes = 0;
 }
 
+void ResetExtendedEngine() {
+  ResetEngine();
+  extended_mode = 1;
+  search_depth_limit = 2;
+  FeedStandardInput(nullptr, 0);
+}
+
 void EndInput() {
   CloseLogFile();
   CloseErrorFile();

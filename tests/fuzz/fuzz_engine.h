@@ -20,6 +20,9 @@ void FuzzSetUp();
 // game, clock, mode flags, speed estimate, search memories, an empty
 // transposition and pawn hash tables, fresh log and error files). A file "hash" stays.
 void ResetEngine();
+// ResetEngine for the extended-mode targets: the extended protocol on, a
+// search of two plies, and an empty standard input.
+void ResetExtendedEngine();
 
 // After each input: the log and error files closed, so that what the C
 // library allocated for them during the input is freed within it

@@ -157,10 +157,7 @@ void SetBoard(const char* fen) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ResetEngine();
-  extended_mode = 1;
-  search_depth_limit = 2;
-  FeedStandardInput(nullptr, 0);
+  ResetExtendedEngine();
   const unsigned flags = data[0];
   states.assign(1, Current());
   if (flags & 1) Step("xboard", nullptr);

@@ -62,10 +62,7 @@ void AfterSetBoard() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ResetEngine();
-  extended_mode = 1;
-  search_depth_limit = 2;
-  FeedStandardInput(nullptr, 0);
+  ResetExtendedEngine();
   const unsigned flags = data[0];
 
   char line[LINE_BUFFER_SIZE];
