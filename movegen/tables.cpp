@@ -79,32 +79,46 @@ void BuildRays() {
     }
 }
 
+// The next subset of `mask` after `subset` (0 after the last).
+unsigned NextSubset(unsigned subset, unsigned mask) { return (subset - mask) & mask; }
+
 // One line: squares[b] is the square whose bit in the line's word is b, for
-// bits low..high; every word over those bits gets its attack set.
+// bits low..high; every word over those bits gets its attack set. A
+// slider's attacks run from the nearest blocker (or the line's end) below
+// it to the nearest above, so a set is the part its word's bits above the
+// slider give joined to the part its bits below give, whatever the slider's
+// own bit; reach[k] holds the squares of bits low..k-1.
 void BuildLine(Bitboard (*table)[256], const int* squares, int low, int high) {
-  int line_bits = 0;
-  for (int b = low; b <= high; ++b) line_bits |= 1 << b;
+  Bitboard reach[9] = {};
+  unsigned line_bits = 0;
   for (int b = low; b <= high; ++b) {
-    const int s = squares[b];
-    for (int w = 0; w < 256; ++w) {
-      if (w & ~line_bits) continue;
-      Bitboard set = 0;
-      for (int t = b - 1; t >= low; --t) {
-        set |= square_bit[squares[t]];
-        if (w & (1 << t)) break;
-      }
-      for (int t = b + 1; t <= high; ++t) {
-        set |= square_bit[squares[t]];
-        if (w & (1 << t)) break;
-      }
-      table[s][w] = set;
-    }
+    line_bits |= 1u << b;
+    reach[b + 1] = reach[b] | square_bit[squares[b]];
+  }
+  for (int b = low; b <= high; ++b) {
+    const unsigned bit = 1u << b, below_mask = line_bits & (bit - 1), above_mask = line_bits & ~(2 * bit - 1);
+    Bitboard down[128];  // by the word's bits below the slider
+    unsigned below = 0;
+    do {
+      down[below] = reach[b] & ~reach[below ? LastBit(below) : low];
+      below = NextSubset(below, below_mask);
+    } while (below != 0);
+    Bitboard* const row = table[squares[b]];
+    unsigned above = 0;
+    do {
+      const Bitboard up = reach[(above ? FirstBit(above) : high) + 1] & ~reach[b + 1];
+      do {
+        row[above | below] = row[above | below | bit] = up | down[below];
+        below = NextSubset(below, below_mask);
+      } while (below != 0);
+      above = NextSubset(above, above_mask);
+    } while (above != 0);
   }
 }
 
+// Words with bits off a diagonal are never looked up: those entries keep
+// the zero they have from the program's start.
 void BuildSliders() {
-  std::memset(diag_a1_attacks, 0, sizeof diag_a1_attacks);
-  std::memset(diag_h1_attacks, 0, sizeof diag_h1_attacks);
   int squares[8];
   for (int k = 0; k < 15; ++k) {  // file + rank = k
     const int low = k > 7 ? k - 7 : 0, high = k < 7 ? k : 7;
