@@ -9,22 +9,19 @@
 
 namespace {
 
-// A 32-bit build loads the bit: its 64-bit shift is a sequence of several
-// instructions.
-inline Bitboard Bit(int square) {
-#if UINTPTR_MAX > 0xFFFFFFFFu
-  return Bitboard(1) << square;
-#else
-  return square_bit[square];
-#endif
-}
+// The bit of a square is loaded: one instruction, where a shift by a
+// variable count takes three (and a 32-bit build's 64-bit shift several).
+inline Bitboard Bit(int square) { return square_bit[square]; }
+
+// The bit of a file or rank within a line word, loaded for the same reason.
+constexpr int32_t line_bit[8] = {1, 2, 4, 8, 16, 32, 64, 128};
 
 // Flips a square in the four line words through it: the square must change
 // between empty and occupied. Unsigned arithmetic keeps the indices free of
 // sign extensions.
 inline void FlipLines(Position& p, unsigned square) {
   const unsigned file = square & 7, rank = square >> 3;
-  const int32_t file_bit = int32_t(1u << file), rank_bit = int32_t(1u << rank);
+  const int32_t file_bit = line_bit[file], rank_bit = line_bit[rank];
   p.diag_a1_occ[file + rank] ^= file_bit;
   p.diag_h1_occ[file + 7 - rank] ^= file_bit;
   p.diag_file_occ[file] ^= rank_bit;
