@@ -8,6 +8,9 @@
 #include "board/types.h"
 
 extern int piece_value[7];  // 0, 100, 300, 300, 500, 900, 4500
+// The values BuildEvaluationTables gives piece_value; code that values a
+// piece it names reads them here, as constants.
+inline constexpr int PIECE_VALUES[7] = {0, 100, 300, 300, 500, 900, 4500};
 extern Bitboard white_king_shelter[64];
 extern Bitboard black_king_shelter[64];
 extern Bitboard white_front_mask[64];

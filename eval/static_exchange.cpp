@@ -43,18 +43,18 @@ inline bool RecaptureFor(const Position& p, Bitboard& attackers, int target, Bit
   Bitboard candidates;
   int value;
   if ((candidates = own & PawnsOf<C>(p))) {
-    value = piece_value[PAWN];
+    value = PIECE_VALUES[PAWN];
   } else if ((candidates = own & KnightsOf<C>(p))) {
-    value = piece_value[KNIGHT];
+    value = PIECE_VALUES[KNIGHT];
   } else if ((candidates = own & BishopsOf<C>(p))) {
-    value = piece_value[BISHOP];
+    value = PIECE_VALUES[BISHOP];
   } else if ((candidates = own & RooksOf<C>(p))) {
-    value = piece_value[ROOK];
+    value = PIECE_VALUES[ROOK];
   } else if ((candidates = own & QueensOf<C>(p))) {
-    value = piece_value[QUEEN];
+    value = PIECE_VALUES[QUEEN];
   } else {
     candidates = own;  // the king is all that is left
-    value = piece_value[KING];
+    value = PIECE_VALUES[KING];
   }
 
   const int square = LastBit(candidates);
