@@ -49,7 +49,7 @@ inline Move* PieceTargets(int from, int piece, const Position& p, Bitboard targe
 }
 
 template <int US>
-Move* Captures(const Position& p, Move* out) {
+__attribute__((always_inline)) inline Move* Captures(const Position& p, Move* out) {
   constexpr int THEM = 1 - US;
   const Bitboard their = PiecesOf<THEM>(p);
   const Bitboard pawns = PawnsOf<US>(p);
