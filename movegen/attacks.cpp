@@ -64,8 +64,9 @@ inline int SliderOnRay(const Position& c, int s, int d) {
 
 // En passant also empties the victim's square; castling moves a rook too.
 inline bool MovesMoreThanOnePiece(const Position& p, Move m) {
-  return (MovePiece(m) == PAWN && MoveTo(m) == p.enpassant_square && MoveCaptured(m) == PAWN) ||
-         MovePiece(m) == KING;
+  // The mover and captured fields side by side: a pawn taking a pawn.
+  constexpr Move PAWN_TAKES_PAWN = Move(PAWN) | Move(PAWN) << 3;
+  return MovePiece(m) == KING || (((m >> 12) & 63) == PAWN_TAKES_PAWN && MoveTo(m) == p.enpassant_square);
 }
 
 template <int US>
