@@ -9,22 +9,19 @@
 
 namespace {
 
-// A 32-bit build loads the bit: its 64-bit shift is a sequence of several
-// instructions.
-inline Bitboard Bit(int square) {
-#if UINTPTR_MAX > 0xFFFFFFFFu
-  return Bitboard(1) << square;
-#else
-  return square_bit[square];
-#endif
-}
+// The bit of a square is loaded: one instruction, where a shift by a
+// variable count takes three (and a 32-bit build's 64-bit shift several).
+inline Bitboard Bit(int square) { return square_bit[square]; }
+
+// The bit of a file or rank within a line word, loaded for the same reason.
+constexpr int32_t line_bit[8] = {1, 2, 4, 8, 16, 32, 64, 128};
 
 // Flips a square in the four line words through it: the square must change
 // between empty and occupied. Unsigned arithmetic keeps the indices free of
 // sign extensions.
 inline void FlipLines(Position& p, unsigned square) {
   const unsigned file = square & 7, rank = square >> 3;
-  const int32_t file_bit = int32_t(1u << file), rank_bit = int32_t(1u << rank);
+  const int32_t file_bit = line_bit[file], rank_bit = line_bit[rank];
   p.diag_a1_occ[file + rank] ^= file_bit;
   p.diag_h1_occ[file + 7 - rank] ^= file_bit;
   p.diag_file_occ[file] ^= rank_bit;
@@ -104,22 +101,37 @@ __attribute__((noinline)) uint64_t Promote(Position& p, int to, int promotion) {
   return key;
 }
 
-// The en-passant capture: the pawn taken stands behind the to-square.
+// The en-passant capture, the whole move: the pawn taken stands behind the
+// to-square. key already holds the side's and the old target's changes.
 template <int US>
-__attribute__((noinline)) uint64_t CaptureEnPassant(Position& p, int to) {
+__attribute__((noinline)) void MakeEnPassant(Position& p, int from, int to, uint64_t key) {
   constexpr int THEM = 1 - US;
   const int victim = US ? to - 8 : to + 8;
-  const Bitboard victim_bit = Bit(victim);
-  p.board[victim] = 0;
-  PawnsOf<THEM>(p) ^= victim_bit;
+  const Bitboard from_bit = Bit(from), to_bit = Bit(to), victim_bit = Bit(victim);
+  const Bitboard both = from_bit | to_bit;
+  p.enpassant_bitboard = 0;
+  p.enpassant_square = -1;
+  p.occupied = ((p.occupied & ~from_bit) | to_bit) ^ victim_bit;
+  p.untouched_squares &= ~(both | victim_bit);
+  PiecesOf<US>(p) ^= both;
+  PawnsOf<US>(p) ^= both;
   PiecesOf<THEM>(p) ^= victim_bit;
-  p.occupied ^= victim_bit;
-  FlipLines(p, victim);
+  PawnsOf<THEM>(p) ^= victim_bit;
+  FlipLines(p, from);
   FlipLines(p, to);
-  p.untouched_squares &= ~victim_bit;
-  const uint64_t k = piece_keys[THEM][PAWN][victim];
+  FlipLines(p, victim);
+  p.board[from] = 0;
+  p.board[to] = US ? PAWN : -PAWN;
+  p.board[victim] = 0;
+  const uint64_t k = piece_keys[US][PAWN][from] ^ piece_keys[US][PAWN][to] ^ piece_keys[THEM][PAWN][victim];
+  key ^= k;
   p.pawn_hash_key ^= k;
-  return k;
+  MaterialOf<THEM>(p) -= material_value[PAWN];
+  p.repetition_start = p.repetition_end;
+  p.white_to_move = THEM;
+  p.hash_key = key;
+  key_history[p.repetition_end] = key;
+  ++p.repetition_end;
 }
 
 // The steps that only some moves need (promotion, double step, castling
@@ -129,24 +141,26 @@ template <int US>
 void MakeMoveFor(Position& p, Move m) {
   constexpr int THEM = 1 - US;
   const int from = MoveFrom(m), to = MoveTo(m);
-  const int piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
-  const Bitboard from_bit = Bit(from), to_bit = Bit(to), both = from_bit | to_bit;
+  const int piece = MovePiece(m), captured = MoveCaptured(m);
   uint64_t key = p.hash_key ^ side_key;
 
-  // The old en-passant target goes; an en-passant capture is recognised by it.
-  const int old_target = p.enpassant_square;
+  // The old en-passant target goes; an en-passant capture is recognised by
+  // it and played apart, so that no value of it stays live here.
   if (p.enpassant_bitboard) {
+    const int old_target = p.enpassant_square;
     key ^= enpassant_keys[old_target];
+    if (captured == PAWN && to == old_target) return MakeEnPassant<US>(p, from, to, key);
     p.enpassant_bitboard = 0;
     p.enpassant_square = -1;
   }
 
-  // Squares. The to-square's line bits change only when it was empty: a
-  // quiet move or en passant (at the end).
+  // Squares. The to-square's line bits change only when it was empty.
+  const Bitboard from_bit = Bit(from), to_bit = Bit(to), both = from_bit | to_bit;
   p.occupied = (p.occupied & ~from_bit) | to_bit;
   p.untouched_squares &= ~both;
   PiecesOf<US>(p) ^= both;
   FlipLines(p, from);
+  if (!captured) FlipLines(p, to);
 
   // The mover.
   p.board[from] = 0;
@@ -158,7 +172,7 @@ void MakeMoveFor(Position& p, Move m) {
       p.pawn_hash_key ^= k;
       PawnsOf<US>(p) ^= both;
       p.repetition_start = p.repetition_end;
-      if (promotion) {
+      if (const int promotion = MovePromotion(m)) {
         key ^= Promote<US>(p, to, promotion);
       } else if ((US ? to - from : from - to) == 16) {
         // A double step sets the new target.
@@ -214,49 +228,43 @@ void MakeMoveFor(Position& p, Move m) {
   if (captured) {
     p.repetition_start = p.repetition_end;
     MaterialOf<THEM>(p) -= material_value[captured];
-    if (captured == PAWN && to == old_target) {
-      key ^= CaptureEnPassant<US>(p, to);
-    } else {
-      PiecesOf<THEM>(p) ^= to_bit;
-      switch (captured) {
-        case PAWN: {
-          const uint64_t k = piece_keys[THEM][PAWN][to];
-          key ^= k;
-          p.pawn_hash_key ^= k;
-          PawnsOf<THEM>(p) ^= to_bit;
-          break;
-        }
-        case BISHOP:
-          key ^= piece_keys[THEM][BISHOP][to];
-          BishopsOf<THEM>(p) ^= to_bit;
-          BishopsQueensOf<THEM>(p) ^= to_bit;
-          --CountOf<THEM>(p);
-          break;
-        case KNIGHT:
-          key ^= piece_keys[THEM][KNIGHT][to];
-          KnightsOf<THEM>(p) ^= to_bit;
-          --CountOf<THEM>(p);
-          break;
-        case ROOK:
-          key ^= piece_keys[THEM][ROOK][to];
-          RooksOf<THEM>(p) ^= to_bit;
-          RooksQueensOf<THEM>(p) ^= to_bit;
-          --CountOf<THEM>(p);
-          RevokeCorner<THEM>(p, to, key);
-          break;
-        case QUEEN:
-          key ^= piece_keys[THEM][QUEEN][to];
-          QueensOf<THEM>(p) ^= to_bit;
-          BishopsQueensOf<THEM>(p) ^= to_bit;
-          RooksQueensOf<THEM>(p) ^= to_bit;
-          --CountOf<THEM>(p);
-          break;
-        default:
-          break;
+    PiecesOf<THEM>(p) ^= to_bit;
+    switch (captured) {
+      case PAWN: {
+        const uint64_t k = piece_keys[THEM][PAWN][to];
+        key ^= k;
+        p.pawn_hash_key ^= k;
+        PawnsOf<THEM>(p) ^= to_bit;
+        break;
       }
+      case BISHOP:
+        key ^= piece_keys[THEM][BISHOP][to];
+        BishopsOf<THEM>(p) ^= to_bit;
+        BishopsQueensOf<THEM>(p) ^= to_bit;
+        --CountOf<THEM>(p);
+        break;
+      case KNIGHT:
+        key ^= piece_keys[THEM][KNIGHT][to];
+        KnightsOf<THEM>(p) ^= to_bit;
+        --CountOf<THEM>(p);
+        break;
+      case ROOK:
+        key ^= piece_keys[THEM][ROOK][to];
+        RooksOf<THEM>(p) ^= to_bit;
+        RooksQueensOf<THEM>(p) ^= to_bit;
+        --CountOf<THEM>(p);
+        RevokeCorner<THEM>(p, to, key);
+        break;
+      case QUEEN:
+        key ^= piece_keys[THEM][QUEEN][to];
+        QueensOf<THEM>(p) ^= to_bit;
+        BishopsQueensOf<THEM>(p) ^= to_bit;
+        RooksQueensOf<THEM>(p) ^= to_bit;
+        --CountOf<THEM>(p);
+        break;
+      default:
+        break;
     }
-  } else {
-    FlipLines(p, to);
   }
 
   // Side to move and history.

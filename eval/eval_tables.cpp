@@ -31,8 +31,7 @@ void BuildEvaluationTables() {
   __builtin_cpu_init();
   hardware_popcount = __builtin_cpu_supports("popcnt") ? 1 : 0;
 
-  static const int values[7] = {0, 100, 300, 300, 500, 900, 4500};
-  for (int i = 0; i < 7; ++i) piece_value[i] = values[i];
+  for (int i = 0; i < 7; ++i) piece_value[i] = PIECE_VALUES[i];
 
   for (int s = 0; s < 64; ++s) {
     const int f = FileOf(s);

@@ -36,8 +36,6 @@ constexpr int ROOK_LINES = 8;
 constexpr int CASTLING_RIGHT = 15;
 constexpr int KING_PLACEMENT = 10;
 
-constexpr int LAZY_MARGIN = 100;
-
 inline int Lowest(Bitboard set) { return FirstBit(set); }
 
 // The two ways of counting squares. The hardware count is inlined only into
@@ -158,19 +156,13 @@ __attribute__((noinline)) int FullEvaluationPortable(const Position& p) {
 
 int hardware_popcount;
 
+int FullEvaluate(const Position& p) {
+  const int total = hardware_popcount ? FullEvaluationWithPopcount(p) : FullEvaluationPortable(p);
+  return p.white_to_move ? total : -total;
+}
+
 int Position::Evaluate(int alpha, int beta) const {
-  // A lone minor piece (or nothing) on each side and no pawns: nobody can
-  // win, and the engine should not steer into it.
-  if (!(white_pawns | black_pawns) && white_material <= 300 && black_material <= 300)
-    return white_to_move == engine_side ? -DRAW_SCORE : DRAW_SCORE;
-
-  // Material alone far outside the window: the positional terms cannot
-  // bring it back, so skip them.
-  const int material = white_material - black_material;
-  const int balance = white_to_move ? material : -material;
-  if (balance < alpha - LAZY_MARGIN) return alpha;
-  if (balance > beta + LAZY_MARGIN) return beta;
-
-  const int total = hardware_popcount ? FullEvaluationWithPopcount(*this) : FullEvaluationPortable(*this);
-  return white_to_move ? total : -total;
+  int score;
+  if (EvaluateWithoutTerms(*this, alpha, beta, &score)) return score;
+  return FullEvaluate(*this);
 }

@@ -1,11 +1,16 @@
-// Static evaluation tables and the pawn-structure score with its pawn hash
-// table. Position::Evaluate and Position::StaticExchange are declared in
+// Static evaluation tables, the evaluation's cheap exits and its full
+// score, and the pawn-structure score with its pawn hash table.
+// Position::Evaluate and Position::StaticExchange are declared in
 // board/types.h.
 #pragma once
 
+#include "board/new_game.h"
 #include "board/types.h"
 
 extern int piece_value[7];  // 0, 100, 300, 300, 500, 900, 4500
+// The values BuildEvaluationTables gives piece_value; code that values a
+// piece it names reads them here, as constants.
+inline constexpr int PIECE_VALUES[7] = {0, 100, 300, 300, 500, 900, 4500};
 extern Bitboard white_king_shelter[64];
 extern Bitboard black_king_shelter[64];
 extern Bitboard white_front_mask[64];
@@ -29,3 +34,29 @@ extern int hardware_popcount;
 void BuildEvaluationTables();
 void ClearPawnHashTable();
 int PawnStructureScore(const Position& p);  // White's point of view
+
+// Position::Evaluate in two parts, so that the search can take the cheap
+// exits inline. The first gives the score (and 1) when no positional term
+// matters: a lone minor piece (or nothing) on each side and no pawns, which
+// nobody can win and the engine should not steer into, or material alone so
+// far outside the window that the terms cannot bring it back (alpha or beta
+// is the score then). Otherwise it gives 0, and the score is FullEvaluate.
+constexpr int LAZY_MARGIN = 100;
+inline int EvaluateWithoutTerms(const Position& p, int alpha, int beta, int* score) {
+  if (!(p.white_pawns | p.black_pawns) && p.white_material <= 300 && p.black_material <= 300) {
+    *score = p.white_to_move == engine_side ? -DRAW_SCORE : DRAW_SCORE;
+    return 1;
+  }
+  const int material = p.white_material - p.black_material;
+  const int balance = p.white_to_move ? material : -material;
+  if (balance < alpha - LAZY_MARGIN) {
+    *score = alpha;
+    return 1;
+  }
+  if (balance > beta + LAZY_MARGIN) {
+    *score = beta;
+    return 1;
+  }
+  return 0;
+}
+int FullEvaluate(const Position& p);  // material and every term, for the side to move

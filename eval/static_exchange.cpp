@@ -1,8 +1,6 @@
 // Static exchange evaluation: the material outcome of a move on its
 // to-square when both sides keep recapturing with their cheapest piece and
 // each may stop when going on would lose.
-#include <type_traits>
-
 #include "board/bits.h"
 #include "board/side_fields.h"
 #include "eval/evaluate.h"
@@ -10,9 +8,25 @@
 
 namespace {
 
-// One entry per capture of a sequence. Every piece captures at most once, so
-// a board of 32 pieces never needs more; the loop stops here regardless.
+// At most this many captures in a sequence. Every piece captures at most
+// once, so a board of 32 pieces never needs more; the loop stops here
+// regardless.
 constexpr int MAX_GAINS = 32;
+
+// The exchange so far. Backing the gains up from the last capture, each side
+// taking the better of stopping and going on, gives min(b0, max(b1, min(b2,
+// ...))) where bi is the material after capture i for the side that moved
+// first (b0 the first gain). Read from the front, that nesting keeps the
+// result within [low, high] whatever follows, and low and high are updated
+// capture by capture: the same result without the list, and once the two
+// meet the rest of the sequence cannot change it.
+struct Exchange {
+  Bitboard attackers;
+  int balance;    // b of the last capture
+  int on_target;  // value of the piece that made it
+  int low, high;
+  int count;  // captures so far
+};
 
 // The slider hidden behind square q on its line through target, of either
 // colour, that joins the exchange once the piece on q has captured: the
@@ -32,38 +46,47 @@ inline Bitboard XrayBehind(const Position& p, int q, int target, Bitboard diagon
 }
 
 // One recapture by side C with its cheapest attacker of the target (knights
-// before bishops, and the highest square among pieces of one kind): notes
-// the gain, takes the piece out of the attackers and adds the slider behind
-// it. False when C has no attacker left or the gains are full.
-template <int C>
-inline bool RecaptureFor(const Position& p, Bitboard& attackers, int target, Bitboard diagonal,
-                         Bitboard straight, int* gain, int& count, int& on_target) {
-  const Bitboard own = attackers & PiecesOf<C>(p);
+// before bishops, and the highest square among pieces of one kind): the
+// bounds take in the choice C had of stopping before it, the balance its
+// capture, and the attackers lose the piece and gain the slider behind it.
+// FIRST tells whether C moved first. False when the exchange is over: C has
+// no attacker left, the captures are full or the bounds have met.
+template <int C, bool FIRST>
+inline bool RecaptureFor(const Position& p, Exchange& x, int target, Bitboard diagonal, Bitboard straight) {
+  const Bitboard own = x.attackers & PiecesOf<C>(p);
   if (!own) return false;
   Bitboard candidates;
   int value;
   if ((candidates = own & PawnsOf<C>(p))) {
-    value = piece_value[PAWN];
+    value = PIECE_VALUES[PAWN];
   } else if ((candidates = own & KnightsOf<C>(p))) {
-    value = piece_value[KNIGHT];
+    value = PIECE_VALUES[KNIGHT];
   } else if ((candidates = own & BishopsOf<C>(p))) {
-    value = piece_value[BISHOP];
+    value = PIECE_VALUES[BISHOP];
   } else if ((candidates = own & RooksOf<C>(p))) {
-    value = piece_value[ROOK];
+    value = PIECE_VALUES[ROOK];
   } else if ((candidates = own & QueensOf<C>(p))) {
-    value = piece_value[QUEEN];
+    value = PIECE_VALUES[QUEEN];
   } else {
     candidates = own;  // the king is all that is left
-    value = piece_value[KING];
+    value = PIECE_VALUES[KING];
   }
 
+  if (FIRST) {
+    if (x.balance > x.low) x.low = x.balance;
+    x.balance += x.on_target;
+  } else {
+    const int stop = x.balance > x.low ? x.balance : x.low;
+    if (stop < x.high) x.high = stop;
+    x.balance -= x.on_target;
+  }
+  if (x.low >= x.high) return false;
   const int square = LastBit(candidates);
-  gain[count] = on_target - gain[count - 1];
-  ++count;
-  on_target = value;
-  attackers &= ~square_bit[square];
-  attackers |= XrayBehind(p, square, target, diagonal, straight);
-  return count < MAX_GAINS;
+  ++x.count;
+  x.on_target = value;
+  x.attackers &= ~square_bit[square];
+  x.attackers |= XrayBehind(p, square, target, diagonal, straight);
+  return x.count < MAX_GAINS;
 }
 
 }  // namespace
@@ -72,43 +95,39 @@ int Position::StaticExchange(Move m) const {
   const int target = MoveTo(m);
   const int from = MoveFrom(m);
 
-  int gain[MAX_GAINS];
-  gain[0] = piece_value[MoveCaptured(m)];
-  int on_target = piece_value[MovePiece(m)];
+  Exchange x;
+  x.balance = piece_value[MoveCaptured(m)];
+  x.on_target = piece_value[MovePiece(m)];
   if (const int promotion = MovePromotion(m)) {
-    gain[0] += piece_value[promotion] - piece_value[MovePiece(m)];
-    on_target = piece_value[promotion];
+    x.balance += piece_value[promotion] - piece_value[MovePiece(m)];
+    x.on_target = piece_value[promotion];
   }
 
   const Bitboard diagonal = white_bishops_queens | black_bishops_queens;
   const Bitboard straight = white_rooks_queens | black_rooks_queens;
-  Bitboard attackers = (black_pawn_attacks[target] & white_pawns) |
-                       (white_pawn_attacks[target] & black_pawns) |
-                       (knight_attacks[target] & (white_knights | black_knights)) |
-                       (king_attacks[target] & (square_bit[white_king] | square_bit[black_king])) |
-                       (BishopAttacks(*this, target) & diagonal) | (RookAttacks(*this, target) & straight);
-  attackers &= ~square_bit[from];
-  attackers |= XrayBehind(*this, from, target, diagonal, straight);
+  x.attackers = (black_pawn_attacks[target] & white_pawns) | (white_pawn_attacks[target] & black_pawns) |
+                (knight_attacks[target] & (white_knights | black_knights)) |
+                (king_attacks[target] & (square_bit[white_king] | square_bit[black_king])) |
+                (BishopAttacks(*this, target) & diagonal) | (RookAttacks(*this, target) & straight);
+  x.attackers &= ~square_bit[from];
+  x.attackers |= XrayBehind(*this, from, target, diagonal, straight);
+  x.low = -INFINITE_SCORE * 8;
+  x.high = INFINITE_SCORE * 8;
+  x.count = 1;
 
   // The sides recapture in turn, each step written for its colour.
-  int count = 1;
-  const auto recapture = [&](auto side) {
-    constexpr int C = decltype(side)::value;
-    return RecaptureFor<C>(*this, attackers, target, diagonal, straight, gain, count, on_target);
-  };
-  const std::integral_constant<int, WHITE> white;
-  const std::integral_constant<int, BLACK> black;
   if (white_to_move) {
-    while (recapture(black) && recapture(white)) {
+    while (RecaptureFor<BLACK, false>(*this, x, target, diagonal, straight) &&
+           RecaptureFor<WHITE, true>(*this, x, target, diagonal, straight)) {
     }
   } else {
-    while (recapture(white) && recapture(black)) {
+    while (RecaptureFor<WHITE, false>(*this, x, target, diagonal, straight) &&
+           RecaptureFor<BLACK, true>(*this, x, target, diagonal, straight)) {
     }
   }
 
-  // Each side chooses the better of stopping and going on; the first
-  // capture is the move itself and always happens.
-  int best = gain[count - 1];
-  for (int i = count - 1; i > 0; --i) best = -(-gain[i - 1] > best ? -gain[i - 1] : best);
-  return best;
+  // The last capture ends the sequence; the first is the move itself and
+  // always happens.
+  const int last = x.balance > x.low ? x.balance : x.low;
+  return last < x.high ? last : x.high;
 }

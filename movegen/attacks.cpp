@@ -51,29 +51,22 @@ int MoverInCheck(const Position& c) {
 namespace {
 
 // 1 when a slider of side BY stands first on the ray from square s in
-// direction d (1..8) in c.
+// direction d (1..8) in c: the nearest piece on the ray is a slider of the
+// ray's kind. Such a slider is rarely on the ray at all, which the first
+// test settles without a jump table.
 template <int BY>
 inline int SliderOnRay(const Position& c, int s, int d) {
   const Bitboard ray = ray_beyond[d][s];
-  switch (d) {
-    case DIR_NW:
-    case DIR_SE:
-      return (ray & BishopsQueensOf<BY>(c)) && (DiagA1Attacks(c, s) & ray & BishopsQueensOf<BY>(c));
-    case DIR_NE:
-    case DIR_SW:
-      return (ray & BishopsQueensOf<BY>(c)) && (DiagH1Attacks(c, s) & ray & BishopsQueensOf<BY>(c));
-    case DIR_N:
-    case DIR_S:
-      return (ray & RooksQueensOf<BY>(c)) && (FileAttacks(c, s) & ray & RooksQueensOf<BY>(c));
-    default:  // DIR_W, DIR_E
-      return (ray & RooksQueensOf<BY>(c)) && (RankAttacks(c, s) & ray & RooksQueensOf<BY>(c));
-  }
+  const Bitboard sliders = ray & (IsDiagonal(d) ? BishopsQueensOf<BY>(c) : RooksQueensOf<BY>(c));
+  if (!sliders) return 0;
+  return (sliders & square_bit[NearestOnRay(d, ray & c.occupied)]) != 0;
 }
 
 // En passant also empties the victim's square; castling moves a rook too.
 inline bool MovesMoreThanOnePiece(const Position& p, Move m) {
-  return (MovePiece(m) == PAWN && MoveTo(m) == p.enpassant_square && MoveCaptured(m) == PAWN) ||
-         MovePiece(m) == KING;
+  // The mover and captured fields side by side: a pawn taking a pawn.
+  constexpr Move PAWN_TAKES_PAWN = Move(PAWN) | Move(PAWN) << 3;
+  return MovePiece(m) == KING || (((m >> 12) & 63) == PAWN_TAKES_PAWN && MoveTo(m) == p.enpassant_square);
 }
 
 template <int US>

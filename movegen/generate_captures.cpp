@@ -49,25 +49,28 @@ inline Move* PieceTargets(int from, int piece, const Position& p, Bitboard targe
 }
 
 template <int US>
-Move* Captures(const Position& p, Move* out) {
+__attribute__((always_inline)) inline Move* Captures(const Position& p, Move* out) {
   constexpr int THEM = 1 - US;
   const Bitboard their = PiecesOf<THEM>(p);
   const Bitboard pawns = PawnsOf<US>(p);
-  const Bitboard empty = ~p.occupied;
   if constexpr (US == WHITE) {
     const Bitboard promoting = pawns & RANK_7, others = pawns & ~RANK_7;
     const Bitboard capturable = their | p.enpassant_bitboard;
-    out = PawnTargets<US>(p, ((promoting & ~FILE_A) << 7) & their, 7, QUEEN, out);
-    out = PawnTargets<US>(p, ((promoting & ~FILE_H) << 9) & their, 9, QUEEN, out);
-    out = PawnTargets<US>(p, (promoting << 8) & empty, 8, QUEEN, out);
+    if (promoting) {
+      out = PawnTargets<US>(p, ((promoting & ~FILE_A) << 7) & their, 7, QUEEN, out);
+      out = PawnTargets<US>(p, ((promoting & ~FILE_H) << 9) & their, 9, QUEEN, out);
+      out = PawnTargets<US>(p, (promoting << 8) & ~p.occupied, 8, QUEEN, out);
+    }
     out = PawnCaptures<US>(p, ((others & ~FILE_A) << 7) & capturable, 7, out);
     out = PawnCaptures<US>(p, ((others & ~FILE_H) << 9) & capturable, 9, out);
   } else {
     const Bitboard promoting = pawns & RANK_2, others = pawns & ~RANK_2;
     const Bitboard capturable = their | p.enpassant_bitboard;
-    out = PawnTargets<US>(p, ((promoting & ~FILE_A) >> 9) & their, -9, QUEEN, out);
-    out = PawnTargets<US>(p, ((promoting & ~FILE_H) >> 7) & their, -7, QUEEN, out);
-    out = PawnTargets<US>(p, (promoting >> 8) & empty, -8, QUEEN, out);
+    if (promoting) {
+      out = PawnTargets<US>(p, ((promoting & ~FILE_A) >> 9) & their, -9, QUEEN, out);
+      out = PawnTargets<US>(p, ((promoting & ~FILE_H) >> 7) & their, -7, QUEEN, out);
+      out = PawnTargets<US>(p, (promoting >> 8) & ~p.occupied, -8, QUEEN, out);
+    }
     out = PawnCaptures<US>(p, ((others & ~FILE_A) >> 9) & capturable, -9, out);
     out = PawnCaptures<US>(p, ((others & ~FILE_H) >> 7) & capturable, -7, out);
   }

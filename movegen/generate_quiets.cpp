@@ -67,9 +67,11 @@ Move* Quiets(const Position& p, Move* out) {
   const Bitboard pawns = PawnsOf<US>(p);
   if constexpr (US == WHITE) {
     const Bitboard promoting = pawns & RANK_7, others = pawns & ~RANK_7;
-    out = UnderPromotions(p, ((promoting & ~FILE_A) << 7) & their, 7, out);
-    out = UnderPromotions(p, ((promoting & ~FILE_H) << 9) & their, 9, out);
-    out = UnderPromotions(p, (promoting << 8) & empty, 8, out);
+    if (promoting) {
+      out = UnderPromotions(p, ((promoting & ~FILE_A) << 7) & their, 7, out);
+      out = UnderPromotions(p, ((promoting & ~FILE_H) << 9) & their, 9, out);
+      out = UnderPromotions(p, (promoting << 8) & empty, 8, out);
+    }
     const Bitboard single = (others << 8) & empty;
     out = Pushes(single, 8, out);
     out = Pushes(((single & RANK_3) << 8) & empty, 16, out);
@@ -81,9 +83,11 @@ Move* Quiets(const Position& p, Move* out) {
       *out++ = WHITE_OOO_MOVE;
   } else {
     const Bitboard promoting = pawns & RANK_2, others = pawns & ~RANK_2;
-    out = UnderPromotions(p, ((promoting & ~FILE_A) >> 9) & their, -9, out);
-    out = UnderPromotions(p, ((promoting & ~FILE_H) >> 7) & their, -7, out);
-    out = UnderPromotions(p, (promoting >> 8) & empty, -8, out);
+    if (promoting) {
+      out = UnderPromotions(p, ((promoting & ~FILE_A) >> 9) & their, -9, out);
+      out = UnderPromotions(p, ((promoting & ~FILE_H) >> 7) & their, -7, out);
+      out = UnderPromotions(p, (promoting >> 8) & empty, -8, out);
+    }
     const Bitboard single = (others >> 8) & empty;
     out = Pushes(single, -8, out);
     out = Pushes(((single & RANK_6) >> 8) & empty, -16, out);

@@ -97,7 +97,23 @@ void ResetMovePicker(int ply) {
   move_end[ply] = move_list[ply];
 }
 
-Move NextMove(const Position& position, int ply) {
+namespace {
+
+// PHASE_REST: whatever is left, in list order; then 0.
+inline Move NextListedMove(int ply) {
+  Move* next = move_next[ply];
+  Move* const end = move_end[ply];
+  while (next < end && *next == 0) ++next;
+  if (next == end) {
+    move_next[ply] = next;
+    return 0;
+  }
+  move_next[ply] = next + 1;
+  return *next;
+}
+
+// The move of the phase the ply is in, moving on through the phases.
+__attribute__((noinline)) Move NextMoveInPhase(const Position& position, int ply) {
   switch (move_phase[ply]) {
     case PHASE_HASH_MOVE:
       move_phase[ply] = PHASE_GENERATE_CAPTURES;
@@ -223,16 +239,16 @@ Move NextMove(const Position& position, int ply) {
       ReportError("Error: Illegal move_phase[ply].");
       return 0;
   }
-  // PHASE_REST: whatever is left, in list order.
-  Move* next = move_next[ply];
-  Move* const end = move_end[ply];
-  while (next < end && *next == 0) ++next;
-  if (next == end) {
-    move_next[ply] = next;
-    return 0;
-  }
-  move_next[ply] = next + 1;
-  return *next;
+  return NextListedMove(ply);
+}
+
+}  // namespace
+
+// Most calls come in the last phase, which only walks the list: it is kept
+// apart from the others so that it calls nothing and saves no registers.
+Move NextMove(const Position& position, int ply) {
+  if (move_phase[ply] == PHASE_REST) return NextListedMove(ply);
+  return NextMoveInPhase(position, ply);
 }
 
 void RecordCutoff(int ply, int end, Move move) {

@@ -22,26 +22,10 @@ inline Bitboard PawnGuardedSquares(const Position& p) {
   return ((p.white_pawns & ~FILE_A) << 7) | ((p.white_pawns & ~FILE_H) << 9);
 }
 
-}  // namespace
-
-int Quiesce(int ply, int alpha, int beta) {
-  ++search_nodes;
-  ++quiesce_nodes;
-  --poll_countdown;  // never polled here: polls happen at full-width nodes
-  pv[ply][0] = 0;
-
+// The captures of a node that did not stand pat: best is the score to beat
+// and margin how far below it a capture's victim may fall short.
+__attribute__((noinline)) int QuiesceMoves(int ply, int beta, int best, int margin) {
   const Position& position = positions[ply];
-  const int stand = position.Evaluate(alpha, beta);
-  int best, margin;
-  if (stand > alpha) {
-    if (stand >= beta) return stand;
-    best = stand;
-    margin = 0;
-  } else {
-    best = alpha;
-    margin = alpha - stand - 100;
-  }
-  if (ply >= MAX_PLY - 1) return best;
 
   // Filter in generation order, keeping the survivors packed at the front.
   Move* const list = move_list[ply];
@@ -88,4 +72,39 @@ int Quiesce(int ply, int alpha, int beta) {
     }
   }
   return best;
+}
+
+// Stand pat on the static score, or search the captures.
+inline int StandPat(int ply, int alpha, int beta, int stand) {
+  int best, margin;
+  if (stand > alpha) {
+    if (stand >= beta) return stand;
+    best = stand;
+    margin = 0;
+  } else {
+    best = alpha;
+    margin = alpha - stand - 100;
+  }
+  if (ply >= MAX_PLY - 1) return best;
+  return QuiesceMoves(ply, beta, best, margin);
+}
+
+// The node whose score needs the positional terms: out of line, so that
+// Quiesce itself calls nothing on its cheap exits and saves no registers.
+__attribute__((noinline)) int QuiesceWithFullEvaluation(int ply, int alpha, int beta) {
+  return StandPat(ply, alpha, beta, FullEvaluate(positions[ply]));
+}
+
+}  // namespace
+
+int Quiesce(int ply, int alpha, int beta) {
+  ++search_nodes;
+  ++quiesce_nodes;
+  --poll_countdown;  // never polled here: polls happen at full-width nodes
+  pv[ply][0] = 0;
+
+  int stand;
+  if (!EvaluateWithoutTerms(positions[ply], alpha, beta, &stand))
+    return QuiesceWithFullEvaluation(ply, alpha, beta);
+  return StandPat(ply, alpha, beta, stand);
 }

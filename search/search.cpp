@@ -33,14 +33,8 @@ void MakeNullMove(Position& child) {
   ++child.repetition_end;
 }
 
-}  // namespace
-
-int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
-  if (ply >= end || ply >= LAST_PLY) {
-    ++leaf_nodes;
-    return Quiesce(ply, alpha, beta);
-  }
-
+// A full-width node: everything of Search but the leaf test.
+__attribute__((noinline)) int SearchNode(int ply, int end, int alpha, int beta, int null_ok, int scout) {
   ++search_nodes;
   pv[ply][0] = 0;
   if (PollStops()) return alpha;
@@ -163,4 +157,16 @@ int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
   if (a > alpha) StoreHash(position, ply, end, a, HASH_EXACT, pv[ply][0]);
   else StoreHash(position, ply, end, best, HASH_UPPER, 0);
   return a;
+}
+
+}  // namespace
+
+// Most calls are leaves, which go to the quiescence search before any
+// register is saved for the full-width node.
+int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
+  if (ply >= end || ply >= LAST_PLY) {
+    ++leaf_nodes;
+    return Quiesce(ply, alpha, beta);
+  }
+  return SearchNode(ply, end, alpha, beta, null_ok, scout);
 }

@@ -1,13 +1,21 @@
 // Static exchange evaluation: exchanges counted by hand, each checked as
-// given and with the board turned (colours swapped, ranks mirrored).
+// given and with the board turned (colours swapped, ranks mirrored); and
+// every move of small trees against a plain square-by-square exchange that
+// writes the whole list of gains and backs it up from the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "board/fen.h"
+#include "board/make_move.h"
+#include "board/position_copy.h"
 #include "eval/evaluate.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
 
 namespace {
 
@@ -109,6 +117,127 @@ TEST_F(StaticExchangeTest, Exchanges) {
     ASSERT_TRUE(ReadFen(mirrored.c_str(), q)) << mirrored;
     EXPECT_EQ(q.StaticExchange(WordOf(q, Mirror(from), Mirror(to), promotion)), c.turned)
         << mirrored << " (turned) " << c.move;
+  }
+}
+
+// The plain exchange, read off the board square by square.
+int Sign(int x) { return (x > 0) - (x < 0); }
+
+// True when nothing stands strictly between the two squares of a line.
+bool ClearBetween(const Position& p, int a, int b) {
+  const int df = Sign(b % 8 - a % 8), dr = Sign(b / 8 - a / 8);
+  for (int f = a % 8 + df, r = a / 8 + dr; f + 8 * r != b; f += df, r += dr)
+    if (p.board[f + 8 * r]) return false;
+  return true;
+}
+
+// Does the piece on q, one of those in `present`, attack t along a free line or by a step?
+bool Attacks(const Position& p, const bool* present, int q, int t) {
+  if (!present[q] || q == t) return false;
+  const int code = p.board[q], piece = std::abs(code);
+  const int df = t % 8 - q % 8, dr = t / 8 - q / 8;
+  const bool straight = df == 0 || dr == 0, diagonal = std::abs(df) == std::abs(dr);
+  switch (piece) {
+    case PAWN:
+      return std::abs(df) == 1 && dr == (code > 0 ? 1 : -1);
+    case KNIGHT:
+      return std::abs(df * dr) == 2;
+    case KING:
+      return std::max(std::abs(df), std::abs(dr)) == 1;
+    case BISHOP:
+      return diagonal && ClearBetween(p, q, t);
+    case ROOK:
+      return straight && ClearBetween(p, q, t);
+    case QUEEN:
+      return (diagonal || straight) && ClearBetween(p, q, t);
+    default:
+      return false;
+  }
+}
+
+// The slider of the line's kind first beyond q, seen from t, joins in.
+void AddHidden(const Position& p, bool* present, int q, int t) {
+  const int df = q % 8 - t % 8, dr = q / 8 - t / 8;
+  const bool straight = df == 0 || dr == 0;
+  if (!straight && std::abs(df) != std::abs(dr)) return;
+  for (int f = q % 8 + Sign(df), r = q / 8 + Sign(dr); f >= 0 && f < 8 && r >= 0 && r < 8;
+       f += Sign(df), r += Sign(dr)) {
+    const int piece = std::abs(p.board[f + 8 * r]);
+    if (!piece) continue;
+    if (piece == QUEEN || piece == (straight ? ROOK : BISHOP)) present[f + 8 * r] = true;
+    return;
+  }
+}
+
+int PlainExchange(const Position& p, Move m) {
+  const int t = MoveTo(m), s = MoveFrom(m);
+  int gain[40];
+  gain[0] = piece_value[MoveCaptured(m)];
+  int on = piece_value[MovePiece(m)];
+  if (MovePromotion(m)) {
+    gain[0] += piece_value[MovePromotion(m)] - piece_value[MovePiece(m)];
+    on = piece_value[MovePromotion(m)];
+  }
+  bool present[64];
+  for (int q = 0; q < 64; ++q) present[q] = p.board[q] != 0;
+  bool attacker[64];
+  for (int q = 0; q < 64; ++q) attacker[q] = Attacks(p, present, q, t);
+  attacker[s] = false;
+  AddHidden(p, attacker, s, t);
+  int n = 1;
+  for (int white = !p.white_to_move;; white = !white) {
+    static const int order[] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING};
+    int chosen = -1;
+    for (int piece : order) {
+      for (int q = 63; q >= 0 && chosen < 0; --q)
+        if (attacker[q] && p.board[q] == (white ? piece : -piece)) chosen = q;
+      if (chosen >= 0) break;
+    }
+    if (chosen < 0) break;
+    gain[n] = on - gain[n - 1];
+    ++n;
+    on = piece_value[std::abs(p.board[chosen])];
+    attacker[chosen] = false;
+    AddHidden(p, attacker, chosen, t);
+  }
+  for (int i = n - 1; i > 0; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);
+  return gain[0];
+}
+
+// Compares every pseudo-legal move of the tree below p; returns how many.
+long CompareBelow(const Position& p, int depth) {
+  Move list[1000];
+  Move* end = GenerateCaptures(p, list);
+  end = GenerateQuiets(p, end);
+  long compared = 0;
+  for (const Move* m = list; m != end; ++m) {
+    EXPECT_EQ(p.StaticExchange(*m), PlainExchange(p, *m)) << "move word " << *m;
+    ++compared;
+    if (depth <= 1) continue;
+    Position child;
+    CopyPosition(child, p);
+    MakeMove(child, *m);
+    if (!MoverInCheck(child)) compared += CompareBelow(child, depth - 1);
+  }
+  return compared;
+}
+
+TEST_F(StaticExchangeTest, AgreesWithTheBackedUpListOnEveryMove) {
+  const char* const fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+      // Long sequences on d5 and e4: batteries of both colours on files and diagonals.
+      "1b1r1rk1/1q3ppp/2n2n2/3p4/2PNP3/1B3N2/1Q3PPP/3RR1K1 w - - 0 1",
+      "3q2k1/1b1r1ppp/3r4/3p4/3R4/3R4/1B1Q1PPP/6K1 b - - 0 1",
+      // En passant next to the kings, and promotions onto guarded squares.
+      "8/8/8/2k5/3Pp3/8/8/4K2Q b - d3 0 1",
+      "1r2k3/2P1P3/8/8/8/8/2p1p3/1R2K3 w - - 0 1",
+  };
+  for (const char* fen : fens) {
+    Position p;
+    ASSERT_TRUE(ReadFen(fen, p)) << fen;
+    SCOPED_TRACE(fen);
+    EXPECT_GT(CompareBelow(p, 2), 100);
   }
 }
 
