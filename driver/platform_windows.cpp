@@ -98,8 +98,10 @@ bool PipeIsBroken(DWORD error) { return error == ERROR_BROKEN_PIPE || error == E
 
 }  // namespace
 
-int InputWaiting() {
-  if (input_kind == InputKind::Unknown) ClassifyInput();
+namespace {
+
+// The question itself, put to the system.
+int AskInputWaiting() {
   DWORD count = 0;
   switch (input_kind) {
     case InputKind::Pipe:
@@ -119,6 +121,40 @@ int InputWaiting() {
     default:
       return 0;
   }
+}
+
+// Until a game's speed is known the search polls every few hundred nodes,
+// thousands of times a second, and each question costs wine a round trip
+// to its server (tens of microseconds). An answer that nothing waits is
+// therefore kept for a millisecond, the unit of the engine's clock, before
+// the system is asked again; any other answer is never kept. Counted on the
+// performance counter, whose reading costs no system request; without one
+// every poll asks.
+LONGLONG counts_per_ms = -1;  // -1: not yet found; 0: no counter
+LONGLONG nothing_waiting_at = 0;
+bool nothing_waiting = false;
+
+LONGLONG CounterNow() {
+  LARGE_INTEGER now;
+  return QueryPerformanceCounter(&now) ? now.QuadPart : 0;
+}
+
+}  // namespace
+
+int InputWaiting() {
+  if (input_kind == InputKind::Unknown) ClassifyInput();
+  if (counts_per_ms < 0) {
+    LARGE_INTEGER frequency;
+    counts_per_ms = QueryPerformanceFrequency(&frequency) ? frequency.QuadPart / 1000 : 0;
+  }
+  if (nothing_waiting && counts_per_ms > 0) {
+    const LONGLONG since = CounterNow() - nothing_waiting_at;
+    if (since >= 0 && since < counts_per_ms) return 0;
+  }
+  const int waiting = AskInputWaiting();
+  nothing_waiting = waiting == 0;
+  if (nothing_waiting && counts_per_ms > 0) nothing_waiting_at = CounterNow();
+  return waiting;
 }
 
 bool InputCanBePolled() {
