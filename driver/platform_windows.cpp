@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <winternl.h>
 
 #include <climits>
 #include <csignal>
@@ -43,6 +44,37 @@ enum class InputKind { Unknown, Pipe, UnaskablePipe, Console, File };
 InputKind input_kind = InputKind::Unknown;
 HANDLE input_handle = nullptr;
 
+// The system's own query of a pipe's state, found at start-up where the
+// system has it. It tells the byte count that PeekNamedPipe tells, in one
+// request where PeekNamedPipe takes two under wine, whose every pipe request
+// is a round trip to its server; the search asks at every poll.
+typedef NTSTATUS(NTAPI* QueryFileFunction)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, FILE_INFORMATION_CLASS);
+QueryFileFunction query_file = nullptr;
+
+// A pipe's state as the query gives it: connected, with nothing to read.
+constexpr ULONG kPipeConnected = 3;
+
+void FindPipeQuery() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  FARPROC found = ntdll ? GetProcAddress(ntdll, "NtQueryInformationFile") : nullptr;
+  // Through the generic function type, which converts to any other.
+  query_file = reinterpret_cast<QueryFileFunction>(reinterpret_cast<void (*)()>(found));
+}
+
+// True when the pipe is connected and holds no byte: the one answer of the
+// query that settles the poll alone. Bytes waiting, a closed or broken pipe
+// and a failed query are all left to PeekNamedPipe, which answers them as
+// it always has.
+bool PipeConnectedAndEmpty() {
+  if (!query_file) return false;
+  IO_STATUS_BLOCK status;
+  FILE_PIPE_LOCAL_INFORMATION info;
+  if (!NT_SUCCESS(query_file(input_handle, &status, &info, sizeof info, FilePipeLocalInformation))) {
+    return false;
+  }
+  return info.ReadDataAvailable == 0 && info.NamedPipeState == kPipeConnected;
+}
+
 void ClassifyInput() {
   input_handle = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
@@ -52,6 +84,7 @@ void ClassifyInput() {
     input_kind = InputKind::File;
   } else if (!GetConsoleMode(input_handle, &mode)) {
     input_kind = InputKind::Pipe;
+    FindPipeQuery();
   } else {
     input_kind = InputKind::Console;
     // No window-size or mouse events; they would count as waiting input.
@@ -65,11 +98,14 @@ bool PipeIsBroken(DWORD error) { return error == ERROR_BROKEN_PIPE || error == E
 
 }  // namespace
 
-int InputWaiting() {
-  if (input_kind == InputKind::Unknown) ClassifyInput();
+namespace {
+
+// The question itself, put to the system.
+int AskInputWaiting() {
   DWORD count = 0;
   switch (input_kind) {
     case InputKind::Pipe:
+      if (PipeConnectedAndEmpty()) return 0;
       if (!PeekNamedPipe(input_handle, nullptr, 0, nullptr, &count, nullptr)) {
         if (PipeIsBroken(GetLastError())) return 1;
         // Answering 1 here would end every search at its first poll, and
@@ -85,6 +121,40 @@ int InputWaiting() {
     default:
       return 0;
   }
+}
+
+// Until a game's speed is known the search polls every few hundred nodes,
+// thousands of times a second, and each question costs wine a round trip
+// to its server (tens of microseconds). An answer that nothing waits is
+// therefore kept for a millisecond, the unit of the engine's clock, before
+// the system is asked again; any other answer is never kept. Counted on the
+// performance counter, whose reading costs no system request; without one
+// every poll asks.
+LONGLONG counts_per_ms = -1;  // -1: not yet found; 0: no counter
+LONGLONG nothing_waiting_at = 0;
+bool nothing_waiting = false;
+
+LONGLONG CounterNow() {
+  LARGE_INTEGER now;
+  return QueryPerformanceCounter(&now) ? now.QuadPart : 0;
+}
+
+}  // namespace
+
+int InputWaiting() {
+  if (input_kind == InputKind::Unknown) ClassifyInput();
+  if (counts_per_ms < 0) {
+    LARGE_INTEGER frequency;
+    counts_per_ms = QueryPerformanceFrequency(&frequency) ? frequency.QuadPart / 1000 : 0;
+  }
+  if (nothing_waiting && counts_per_ms > 0) {
+    const LONGLONG since = CounterNow() - nothing_waiting_at;
+    if (since >= 0 && since < counts_per_ms) return 0;
+  }
+  const int waiting = AskInputWaiting();
+  nothing_waiting = waiting == 0;
+  if (nothing_waiting && counts_per_ms > 0) nothing_waiting_at = CounterNow();
+  return waiting;
 }
 
 bool InputCanBePolled() {
