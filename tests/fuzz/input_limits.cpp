@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "board/types.h"
@@ -27,6 +29,9 @@ uint32_t kept_indices[KEPT_CAPACITY];
 HashEntry kept_entries[KEPT_CAPACITY];
 uint32_t kept_count = 0;
 bool kept_valid = false;
+// A dump that wrote its file also keeps its entries, and the next load of
+// that file checks that it gives exactly the table the kept entries make.
+bool kept_for_check = false;
 char kept_name[64];
 
 unsigned long dumps = 0;
@@ -45,6 +50,36 @@ bool Fits(const char* name) { return strlen(name) < sizeof kept_name; }
 
 // The table becomes the kept file's: every entry written so far empty
 // again, then the kept ones, each noted for the next reset.
+void KeepWrittenEntries(const char* name, const uint32_t* written, uint32_t count) {
+  strcpy(kept_name, name);
+  for (uint32_t i = 0; i < count; ++i) {
+    kept_indices[i] = written[i];
+    kept_entries[i] = hash_table[written[i]];
+  }
+  kept_count = count;
+}
+
+// After a load of a file a dump wrote: the table must hold the kept
+// entries and empty ones everywhere else.
+void CheckAgainstKept() {
+  const HashEntry empty = {};
+  uint32_t filled = 0;
+  for (uint32_t i = 0; i < kept_count; ++i) {
+    if (memcmp(&hash_table[kept_indices[i]], &kept_entries[i], sizeof(HashEntry)) != 0) {
+      fprintf(stderr, "fuzz check failed: a loaded entry differs from the one dumped\n");
+      abort();
+    }
+    filled += memcmp(&kept_entries[i], &empty, sizeof empty) != 0;
+  }
+  uint32_t found = 0;
+  for (uint32_t index = 0; index < HASH_TABLE_SIZE; ++index)
+    found += memcmp(&hash_table[index], &empty, sizeof empty) != 0;
+  if (found != filled) {
+    fprintf(stderr, "fuzz check failed: the loaded table holds entries the dump did not\n");
+    abort();
+  }
+}
+
 void LoadKeptFile() {
   uint32_t count = 0;
   const uint32_t* written = WrittenHashEntries(&count);
@@ -63,6 +98,7 @@ void LoadKeptFile() {
 
 void KeepHashFile(const char* name, const uint32_t* indices, const HashEntry* entries, uint32_t count) {
   kept_valid = Fits(name) && count <= KEPT_CAPACITY;
+  kept_for_check = false;
   if (!kept_valid) return;
   strcpy(kept_name, name);
   memcpy(kept_indices, indices, sizeof(uint32_t) * count);
@@ -73,6 +109,7 @@ void KeepHashFile(const char* name, const uint32_t* indices, const HashEntry* en
 void StartInputLimits() {
   loaded_valid = false;
   kept_valid = false;
+  kept_for_check = false;
 }
 
 extern "C" {
@@ -92,18 +129,17 @@ int __wrap__Z12DumpHashFilePKc(const char* name) {
   loaded_valid = false;
   uint32_t count = 0;
   const uint32_t* written = WrittenHashEntries(&count);
-  if (fuzz_dump_period > 0 && dumps++ % unsigned(fuzz_dump_period) != 0 && written && Fits(name)) {
-    strcpy(kept_name, name);
-    for (uint32_t i = 0; i < count; ++i) {
-      kept_indices[i] = written[i];
-      kept_entries[i] = hash_table[written[i]];
-    }
-    kept_count = count;
+  const bool keep = fuzz_dump_period > 0 && written && Fits(name);
+  kept_valid = false;
+  kept_for_check = false;
+  if (keep) KeepWrittenEntries(name, written, count);
+  if (keep && dumps++ % unsigned(fuzz_dump_period) != 0) {
     kept_valid = true;
     return 1;
   }
-  kept_valid = false;
-  return __real__Z12DumpHashFilePKc(name);
+  const int written_ok = __real__Z12DumpHashFilePKc(name);
+  kept_for_check = keep && written_ok;
+  return written_ok;
 }
 
 // The entries the file holds may change, and are noted for the next reset.
@@ -124,6 +160,10 @@ void __wrap__Z12LoadHashFilePKc(const char* name) {
     return;
   }
   __real__Z12LoadHashFilePKc(name);
+  if (kept_for_check && strcmp(name, kept_name) == 0) {
+    CheckAgainstKept();
+    kept_for_check = false;
+  }
   // A short file leaves part of the table as it was, so only a whole one
   // is kept.
   if (whole && Fits(name)) {
