@@ -107,8 +107,12 @@ int SetSideToMove(int white) {
 
 void PonderAfterMove() {
   if (ponder_move == 0) {
-    MarkRepetition(game_position);
-    const Move stored = StoredMove(game_position);
+    // The table's move is looked up on a marked copy: the game's own flag
+    // is the one its moves and end-of-game tests gave it, which a take-back's
+    // replay gives it again.
+    Position copy = game_position;
+    MarkRepetition(copy);
+    const Move stored = StoredMove(copy);
     if (!IsValidMove(game_position, stored)) return;
     ponder_move = stored;
     if (ponder_move == 0) return;

@@ -10,6 +10,7 @@
 //   bit 4  a short clock ("time 30": limits of zero)
 //   bit 5  a legal move of the game after every line read
 //   bit 6  the command loop itself instead of the checked line steps
+//   bit 7  the engine's move searches two plies deep instead of one
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,13 +33,15 @@ void RunInput(const uint8_t* data, size_t size) {
   if (size == 0) return;
   ResetEngine();
   remove("hash");  // from an earlier input's "dumphash"
-  // Two plies still give the line a ponder move; the searches are not what
-  // this target is after, so pondering looks one ply deep, and of the
-  // 64 MiB writes of "dumphash" one per input reaches the file.
-  search_depth_limit = 2;
-  fuzz_ponder_depth = 1;
-  fuzz_hash_dumps = 1;
+  // The searches are not what this target is after: one ply gives the
+  // engine its move (and pondering the table's move when the line is too
+  // short to hold one), pondering looks one ply deep, and an input may
+  // still ask for two plies. Of the 64 MiB files of "dumphash", most stay
+  // in memory.
   const unsigned flags = data[0];
+  search_depth_limit = (flags & 128) ? 2 : 1;
+  fuzz_ponder_depth = 1;
+  fuzz_dump_period = 64;
   FeedStandardInput(data + 1, size - 1);
 
   if (flags & 1) Command("xboard");

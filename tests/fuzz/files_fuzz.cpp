@@ -5,12 +5,13 @@
 //
 // The first byte chooses:
 //   bits 0-1  0 "read game", 1 "testgame game", 2 "loadhash" of the whole
-//             file, 3 "loadhash" of a short file (its first 1/64, 1 MiB,
+//             file, 3 "loadhash" of a short file (its first 1/256, 256 KiB,
 //             and a torn last entry of the input's last length % 8 bytes)
 //   bit 2     "xboard" first
 //   bit 3     "hard": pondering after the engine's moves
 //   bit 4     two legal moves before the file (a move file continues the game)
 //   bit 5     a short clock ("time 30")
+//   bit 6     searches three plies deep instead of one
 // The rest is the move file, or the hash fields: 8 bytes per entry (info,
 // then score, little-endian) for the entries of the genuine file in the
 // order below, the positions nearest the start of the game first (for the
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "search/hash_table.h"
 #include "search/iterate.h"
 #include "tests/fuzz/fuzz_engine.h"
+#include "tests/fuzz/input_limits.h"
 
 namespace {
 
@@ -46,11 +49,22 @@ struct Genuine {
 std::vector<Genuine> genuine;
 bool genuine_ready = false;
 
+// Every non-empty entry of the genuine file, as the loader decodes it, and
+// where in that list each entry of `genuine` stands. Most whole-file inputs
+// hand these, patched, to the load as the file's content instead of
+// writing and reading 64 MiB; one in WHOLE_FILE_PERIOD (the first among
+// them) patches the file and loads it for real.
+constexpr unsigned long WHOLE_FILE_PERIOD = 64;
+unsigned long whole_file_loads = 0;
+std::vector<uint32_t> base_indices, input_indices;
+std::vector<HashEntry> base_entries, input_entries;
+std::vector<uint32_t> genuine_slot;
+
 // The short file: the genuine file's first entries, which the entries of
 // `genuine` among them patch in the same order. Reading 64 MiB is most of
 // the cost of a whole-file input; the short one also ends early, as a file
 // cut off in writing does.
-constexpr uint32_t SHORT_ENTRIES = HASH_TABLE_SIZE / 64;
+constexpr uint32_t SHORT_ENTRIES = HASH_TABLE_SIZE / 256;
 std::vector<uint8_t> short_file, short_input;
 std::vector<uint32_t> short_genuine;
 
@@ -126,6 +140,15 @@ void MakeGenuineFile() {
   for (uint32_t index = 0; index < HASH_TABLE_SIZE; ++index) {
     if (hash_table[index].key != 0 && !taken[index]) genuine.push_back({index, {}});
   }
+  std::vector<uint32_t> slot_of(HASH_TABLE_SIZE, UINT32_MAX);
+  const HashEntry empty = {};
+  for (uint32_t index = 0; index < HASH_TABLE_SIZE; ++index) {
+    if (memcmp(&hash_table[index], &empty, sizeof empty) == 0) continue;
+    slot_of[index] = uint32_t(base_indices.size());
+    base_indices.push_back(index);
+    base_entries.push_back(hash_table[index]);
+  }
+  for (const Genuine& g : genuine) genuine_slot.push_back(slot_of[g.index]);
   FILE* file = fopen("hash", "rb");
   if (!file) return;
   for (Genuine& g : genuine) {
@@ -168,6 +191,44 @@ size_t PatchHashFile(const uint8_t* fields, size_t count) {
   return count;
 }
 
+uint32_t Little(const uint8_t* bytes) {
+  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// The genuine entries with the first `count` patched by `fields`, as the
+// loader would decode them from the patched file.
+void PatchedEntries(const uint8_t* fields, size_t count) {
+  input_indices = base_indices;
+  input_entries = base_entries;
+  if (count > genuine.size()) count = genuine.size();
+  for (size_t i = 0; i < count; ++i) {
+    HashEntry& entry = input_entries[genuine_slot[i]];
+    entry.info = Little(fields + 8 * i);
+    entry.score = int32_t(Little(fields + 8 * i + 4));
+  }
+}
+
+// "loadhash" of the whole file with the input's fields: from the file on
+// disk now and then, and then checked against the entries the other loads
+// are given.
+void LoadWholeFile(const uint8_t* rest, size_t rest_size) {
+  PatchedEntries(rest, rest_size / 8);
+  if (whole_file_loads++ % WHOLE_FILE_PERIOD != 0) {
+    KeepHashFile("hash", input_indices.data(), input_entries.data(), uint32_t(input_indices.size()));
+    Command("loadhash");
+    return;
+  }
+  const size_t patched = PatchHashFile(rest, rest_size / 8);
+  Command("loadhash");
+  PatchHashFile(nullptr, patched);
+  for (size_t i = 0; i < input_indices.size(); ++i) {
+    if (memcmp(&hash_table[input_indices[i]], &input_entries[i], sizeof(HashEntry)) != 0) {
+      fprintf(stderr, "fuzz check failed: a loaded entry differs from the file's\n");
+      abort();
+    }
+  }
+}
+
 // Loads the short file made of the input's fields and torn tail; the
 // genuine file is put aside meanwhile and back afterwards.
 void LoadShortFile(const uint8_t* rest, size_t rest_size) {
@@ -196,6 +257,10 @@ void RunInput(const uint8_t* data, size_t size) {
   ResetEngine();
   FeedStandardInput(nullptr, 0);
   const unsigned flags = data[0];
+  // One ply still probes the loaded entries of the position and of its
+  // children; an input may ask for three, pondering as deep.
+  search_depth_limit = (flags & 64) ? FUZZ_SEARCH_DEPTH : 1;
+  fuzz_ponder_depth = (flags & 64) ? 0 : 1;
   const uint8_t* rest = data + 1;
   const size_t rest_size = size - 1;
 
@@ -218,9 +283,7 @@ void RunInput(const uint8_t* data, size_t size) {
   if ((flags & 3) == 3) {
     LoadShortFile(rest, rest_size);
   } else {
-    const size_t patched = PatchHashFile(rest, rest_size / 8);
-    Command("loadhash");
-    PatchHashFile(nullptr, patched);
+    LoadWholeFile(rest, rest_size);
   }
   Prelude(flags);
   Command("go");

@@ -10,6 +10,7 @@
 //   bit 1  "hard": pondering after the engine's moves
 //   bit 2  "force" first
 //   bit 3  a short clock ("time 30")
+//   bit 4  the engine's searches two plies deep instead of one
 // Then each byte is one step (its low four bits), some taking the next byte
 // as their argument:
 //   0-4   a legal move of the game, chosen by the next byte
@@ -33,6 +34,7 @@
 #include "driver/notation.h"
 #include "movegen/generate.h"
 #include "tests/fuzz/fuzz_engine.h"
+#include "tests/fuzz/input_limits.h"
 
 namespace {
 
@@ -159,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   ResetExtendedEngine();
   const unsigned flags = data[0];
+  search_depth_limit = (flags & 16) ? 2 : 1;
+  fuzz_ponder_depth = 1;
   states.assign(1, Current());
   if (flags & 1) Step("xboard", nullptr);
   if (flags & 2) Step("hard", nullptr);
@@ -210,5 +214,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
+  // What the input allocated is freed within it: libFuzzer runs an input
+  // once more, looking for a leak, whenever it frees less than it allocated.
+  states.clear();
+  EndInput();
   return 0;
 }

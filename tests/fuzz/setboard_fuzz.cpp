@@ -58,10 +58,8 @@ void AfterSetBoard() {
   CheckConsistent(now);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
+void RunInput(const uint8_t* data, size_t size) {
+  if (size == 0) return;
   ResetExtendedEngine();
   const unsigned flags = data[0];
 
@@ -81,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 4) Command("hard");
   if (flags & 8) Command("analyze");
   if (flags & 16) PlayLegalMove(unsigned(length));
-  if (quit_requested) return 0;
+  if (quit_requested) return;
 
   const uint64_t first_key = key_history[0];
   valid = ReadFen(fen, read) && HasPlayableMaterial(read);
@@ -89,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   before = game_position;
   before_key = key_history[before.repetition_end - 1];
   Command(line, AfterSetBoard);
-  if (quit_requested) return 0;
+  if (quit_requested) return;
 
   if (flags & 32) Command("go");
   if (flags & 64) {
@@ -98,5 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Command("remove");
   }
   CheckConsistent(game_position);
+  return;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  RunInput(data, size);
+  // The log files' buffers are freed within the input: libFuzzer runs an
+  // input once more, looking for a leak, whenever it frees less than it
+  // allocated.
+  EndInput();
   return 0;
 }

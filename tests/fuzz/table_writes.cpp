@@ -94,6 +94,13 @@ int __wrap__Z18PawnStructureScoreRK8Position(const Position& p) {
 
 void NoteWholeHashTable() { hash_written.all = true; }
 
+const uint32_t* WrittenHashEntries(uint32_t* count) {
+  *count = hash_written.all ? 0 : hash_written.count;
+  return hash_written.all ? nullptr : hash_written.list;
+}
+
+void NoteHashEntry(uint32_t index) { hash_written.Note(index); }
+
 void ClearWrittenEntries() {
   const bool wrote = hash_written.all || hash_written.count || pawn_written.all || pawn_written.count;
   const bool whole_hash =

@@ -6,6 +6,8 @@
 // (input_limits.cpp).
 #pragma once
 
+#include <cstdint>
+
 // Puts both tables back to zero bytes. The first few clears after writes check the whole
 // tables afterwards; should an entry have been written past the wrappers,
 // it says so and clears the tables in full from then on.
@@ -13,3 +15,10 @@ void ClearWrittenEntries();
 
 // Counts the whole transposition table as written (a hash file loaded).
 void NoteWholeHashTable();
+
+// The transposition-table entries noted since the last clear, `*count` of
+// them; nullptr when the whole table counts as written.
+const uint32_t* WrittenHashEntries(uint32_t* count);
+
+// Notes one transposition-table entry as written.
+void NoteHashEntry(uint32_t index);

@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "board/new_game.h"
+#include "driver/engine_state.h"
 #include "driver/game_flow.h"
 #include "driver/game_record.h"
 #include "driver/notation.h"
 #include "movegen/tables.h"
+#include "search/search_state.h"
 #include "tests/unit/driver_scratch_dir.h"
 
 namespace {
@@ -117,4 +119,24 @@ TEST_F(GameRecord, TakeBackKeepsTheRepetitionFlag) {
   int ended = 0;
   ASSERT_EQ(TakeBackMoves(1, &ended, nullptr), 1);
   ExpectSameGame(repeated);
+}
+
+// A position reached the third time ends the game before its repetition
+// scan sets the flag, which keeps the value of the position before; looking up a move to ponder on must not
+// set it either, or a take-back of a later move gives back another flag than the game had.
+TEST_F(GameRecord, PonderLookupLeavesTheGameFlagForTakeBack) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  // The start comes back the third time from a position not seen before.
+  for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8", "g1h3", "g8h6", "h3g1", "h6g8"})
+    PlayGameMove(ParseMove(game_position, text));
+  ponder_enabled = 0;
+  ponder_move = 0;
+  const Snapshot third = Take();
+  PonderAfterMove();
+  ExpectSameGame(third);
+  PlayGameMove(ParseMove(game_position, "e2e4"));
+  int ended = 0;
+  ASSERT_EQ(TakeBackMoves(1, &ended, nullptr), 1);
+  ExpectSameGame(third);
 }
