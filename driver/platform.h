@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Wall clock in milliseconds, truncated to a signed 32-bit value.
 long WallClockMs();
@@ -21,3 +22,15 @@ void PlatformStartup();
 // it offers them, which saves address-translation misses on random access.
 // Only a hint: the contents stay as they are.
 void AdviseLargePages(void* start, size_t bytes);
+
+// The whole 2 MiB pages inside a table, [first, last): the hint works on
+// page ranges. Empty (last <= first) when the table holds none.
+struct LargePageRange {
+  uintptr_t first;
+  uintptr_t last;
+};
+inline LargePageRange WholeLargePages(const void* start, size_t bytes) {
+  constexpr uintptr_t kLargePage = uintptr_t(1) << 21;
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(start);
+  return {(begin + kLargePage - 1) & ~(kLargePage - 1), (begin + bytes) & ~(kLargePage - 1)};
+}

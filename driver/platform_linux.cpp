@@ -56,14 +56,12 @@ void PlatformStartup() {
 }
 
 void AdviseLargePages(void* start, size_t bytes) {
-  // Only whole large pages inside the table: the hint works on page ranges.
-  constexpr uintptr_t kLargePage = uintptr_t(1) << 21;
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
-  const uintptr_t last = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kLargePage - 1);
+  const LargePageRange pages = WholeLargePages(start, bytes);
 #ifdef MADV_HUGEPAGE
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  if (pages.last > pages.first) {
+    madvise(reinterpret_cast<void*>(pages.first), pages.last - pages.first, MADV_HUGEPAGE);
+  }
 #else
-  (void)first;
-  (void)last;
+  (void)pages;
 #endif
 }

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "driver/platform.h"
 
@@ -178,5 +179,46 @@ void PlatformStartup() {
   setbuf(stdin, nullptr);
 }
 
-// Large pages need a privilege that a console program does not normally hold.
-void AdviseLargePages(void*, size_t) {}
+namespace {
+
+// True when the program runs under wine on a Linux system: wine's ntdll
+// names its host, which Windows's own ntdll has no export for.
+bool RunsUnderWineOnLinux() {
+  typedef void(CDECL * HostVersionFunction)(const char**, const char**);
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  FARPROC found = ntdll ? GetProcAddress(ntdll, "wine_get_host_version") : nullptr;
+  if (!found) return false;
+  const char* system = nullptr;
+  const char* release = nullptr;
+  reinterpret_cast<HostVersionFunction>(reinterpret_cast<void (*)()>(found))(&system, &release);
+  return system && std::strcmp(system, "Linux") == 0;
+}
+
+}  // namespace
+
+// Large pages need a privilege that a console program does not normally
+// hold. Under wine on Linux the program is a Linux process whose memory
+// the Linux system backs with large pages when asked, as the Linux
+// programs ask, and wine does not pass the question on: the program asks
+// the Linux system itself (madvise, MADV_HUGEPAGE), through the 32-bit
+// system-call gate, which a Linux system offers every 32-bit process. The
+// answer is not needed: it is only a hint.
+void AdviseLargePages(void* start, size_t bytes) {
+#if defined(__i386__)
+  static const bool on_linux = RunsUnderWineOnLinux();
+  if (!on_linux) return;
+  const LargePageRange pages = WholeLargePages(start, bytes);
+  if (pages.last <= pages.first) return;
+  constexpr long kLinuxMadvise = 219;   // the i386 system-call number
+  constexpr long kHugePageAdvice = 14;  // MADV_HUGEPAGE
+  long result;
+  asm volatile("int $0x80"
+               : "=a"(result)
+               : "a"(kLinuxMadvise), "b"(pages.first), "c"(pages.last - pages.first), "d"(kHugePageAdvice)
+               : "memory");
+  (void)result;
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
