@@ -46,8 +46,13 @@ inline int FileOf(int square) { return square & 7; }
 inline int RankOf(int square) { return square >> 3; }
 
 // The whole position, copied by value for every move (copy-make).
-// Field order and types are fixed; all ints are 32-bit.
-struct Position {
+// Field order and types are fixed; all ints are 32-bit. The record is
+// aligned to 16 bytes: a 32-bit build would otherwise place its 64-bit
+// fields on 4-byte boundaries and make it 668 bytes long, so that the
+// records of an array (one per search ply) lie at odd offsets and their
+// whole-record copies straddle cache lines; at 672 bytes, as on x86-64,
+// every record of an array aligned to 32 bytes starts on such a boundary.
+struct alignas(16) Position {
   int32_t board[64];
   Bitboard occupied;
   Bitboard white_pieces, black_pieces;
