@@ -46,12 +46,14 @@ inline int FileOf(int square) { return square & 7; }
 inline int RankOf(int square) { return square >> 3; }
 
 // The whole position, copied by value for every move (copy-make).
-// Field order and types are fixed; all ints are 32-bit. The record is
-// aligned to 16 bytes: a 32-bit build would otherwise place its 64-bit
-// fields on 4-byte boundaries and make it 668 bytes long, so that the
-// records of an array (one per search ply) lie at odd offsets and their
-// whole-record copies straddle cache lines; at 672 bytes, as on x86-64,
-// every record of an array aligned to 32 bytes starts on such a boundary.
+// Field order and types are fixed; all ints are 32-bit. The i386 Linux
+// convention aligns 64-bit fields to 4 bytes only; the two alignments below
+// give such a build the x86-64 layout of 672 bytes. Otherwise
+// untouched_squares, which every move updates, would straddle a cache line,
+// and the records of an array (one per search ply) would lie at 4-byte
+// offsets, so that their whole-record copies straddle cache lines too; at
+// 672 bytes every record of an array aligned to 32 bytes starts on a
+// 32-byte boundary.
 struct alignas(16) Position {
   int32_t board[64];
   Bitboard occupied;
@@ -69,7 +71,7 @@ struct alignas(16) Position {
   int32_t white_material, black_material;
   int32_t white_count_pieces, black_count_pieces;
   int32_t WhiteOO, WhiteOOO, blackOO, blackOOO;
-  Bitboard untouched_squares;
+  alignas(8) Bitboard untouched_squares;
   uint64_t hash_key;
   uint64_t pawn_hash_key;
   int32_t repetition_start;  // index into key_history
@@ -86,6 +88,7 @@ struct alignas(16) Position {
   // Material outcome of the exchange started by m on its to-square (eval/static_exchange.cpp).
   int StaticExchange(Move m) const;
 };
+static_assert(sizeof(Position) == 672, "one layout on every platform");
 
 // Keys of the positions since the last irreversible move; the game uses the
 // front, search plies append behind it as scratch space.
