@@ -52,6 +52,19 @@ inline int PopCount(Bitboard set) {
 #endif
 }
 
+// Calls visit(square) for each square of set, lowest first. A 32-bit build
+// walks the two halves in turn with 32-bit steps: stepping a 64-bit set
+// takes a 64-bit subtraction and a scan over both halves at every square.
+template <class Visit>
+__attribute__((always_inline)) inline void ForEachSquare(Bitboard set, Visit visit) {
+#if UINTPTR_MAX > 0xFFFFFFFFu
+  for (; set; set &= set - 1) visit(__builtin_ctzll(set));
+#else
+  for (uint32_t low = uint32_t(set); low; low &= low - 1) visit(__builtin_ctz(low));
+  for (uint32_t high = uint32_t(set >> 32); high; high &= high - 1) visit(32 + __builtin_ctz(high));
+#endif
+}
+
 // The same scans through the 16-bit tables, chunk by chunk.
 int FirstBitByTable(Bitboard set);
 int LastBitByTable(Bitboard set);

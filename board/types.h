@@ -46,8 +46,15 @@ inline int FileOf(int square) { return square & 7; }
 inline int RankOf(int square) { return square >> 3; }
 
 // The whole position, copied by value for every move (copy-make).
-// Field order and types are fixed; all ints are 32-bit.
-struct Position {
+// Field order and types are fixed; all ints are 32-bit. The i386 Linux
+// convention aligns 64-bit fields to 4 bytes only; the two alignments below
+// give such a build the x86-64 layout of 672 bytes. Otherwise
+// untouched_squares, which every move updates, would straddle a cache line,
+// and the records of an array (one per search ply) would lie at 4-byte
+// offsets, so that their whole-record copies straddle cache lines too; at
+// 672 bytes every record of an array aligned to 32 bytes starts on a
+// 32-byte boundary.
+struct alignas(16) Position {
   int32_t board[64];
   Bitboard occupied;
   Bitboard white_pieces, black_pieces;
@@ -64,7 +71,7 @@ struct Position {
   int32_t white_material, black_material;
   int32_t white_count_pieces, black_count_pieces;
   int32_t WhiteOO, WhiteOOO, blackOO, blackOOO;
-  Bitboard untouched_squares;
+  alignas(8) Bitboard untouched_squares;
   uint64_t hash_key;
   uint64_t pawn_hash_key;
   int32_t repetition_start;  // index into key_history
@@ -81,6 +88,7 @@ struct Position {
   // Material outcome of the exchange started by m on its to-square (eval/static_exchange.cpp).
   int StaticExchange(Move m) const;
 };
+static_assert(sizeof(Position) == 672, "one layout on every platform");
 
 // Keys of the positions since the last irreversible move; the game uses the
 // front, search plies append behind it as scratch space.

@@ -18,33 +18,24 @@ inline int CodeAt(const Position& p, int square) {
 // Pawn moves whose to-squares are given set-wise; from = to - shift.
 template <int US>
 inline Move* PawnTargets(const Position& p, Bitboard targets, int shift, int promotion, Move* out) {
-  while (targets) {
-    const int to = FirstBit(targets);
-    targets &= targets - 1;
-    *out++ = MoveWord(to - shift, to, PAWN, CodeAt<US>(p, to), promotion);
-  }
+  ForEachSquare(targets,
+                [&](int to) { *out++ = MoveWord(to - shift, to, PAWN, CodeAt<US>(p, to), promotion); });
   return out;
 }
 
 // En-passant targets are empty squares, so CodeAt is 0 there: captured 1.
 template <int US>
 inline Move* PawnCaptures(const Position& p, Bitboard targets, int shift, Move* out) {
-  while (targets) {
-    const int to = FirstBit(targets);
-    targets &= targets - 1;
+  ForEachSquare(targets, [&](int to) {
     const int code = CodeAt<US>(p, to);
     *out++ = MoveWord(to - shift, to, PAWN, code ? code : PAWN, 0);
-  }
+  });
   return out;
 }
 
 template <int US>
 inline Move* PieceTargets(int from, int piece, const Position& p, Bitboard targets, Move* out) {
-  while (targets) {
-    const int to = FirstBit(targets);
-    targets &= targets - 1;
-    *out++ = MoveWord(from, to, piece, CodeAt<US>(p, to), 0);
-  }
+  ForEachSquare(targets, [&](int to) { *out++ = MoveWord(from, to, piece, CodeAt<US>(p, to), 0); });
   return out;
 }
 
@@ -74,22 +65,17 @@ __attribute__((always_inline)) inline Move* Captures(const Position& p, Move* ou
     out = PawnCaptures<US>(p, ((others & ~FILE_A) >> 9) & capturable, -9, out);
     out = PawnCaptures<US>(p, ((others & ~FILE_H) >> 7) & capturable, -7, out);
   }
-  for (Bitboard set = KnightsOf<US>(p); set; set &= set - 1) {
-    const int from = FirstBit(set);
+  ForEachSquare(KnightsOf<US>(p), [&](int from) {
     out = PieceTargets<US>(from, KNIGHT, p, knight_attacks[from] & their, out);
-  }
-  for (Bitboard set = BishopsOf<US>(p); set; set &= set - 1) {
-    const int from = FirstBit(set);
+  });
+  ForEachSquare(BishopsOf<US>(p), [&](int from) {
     out = PieceTargets<US>(from, BISHOP, p, BishopAttacks(p, from) & their, out);
-  }
-  for (Bitboard set = RooksOf<US>(p); set; set &= set - 1) {
-    const int from = FirstBit(set);
-    out = PieceTargets<US>(from, ROOK, p, RookAttacks(p, from) & their, out);
-  }
-  for (Bitboard set = QueensOf<US>(p); set; set &= set - 1) {
-    const int from = FirstBit(set);
+  });
+  ForEachSquare(RooksOf<US>(p),
+                [&](int from) { out = PieceTargets<US>(from, ROOK, p, RookAttacks(p, from) & their, out); });
+  ForEachSquare(QueensOf<US>(p), [&](int from) {
     out = PieceTargets<US>(from, QUEEN, p, QueenAttacks(p, from) & their, out);
-  }
+  });
   const int king = KingOf<US>(p);
   return PieceTargets<US>(king, KING, p, king_attacks[king] & their, out);
 }

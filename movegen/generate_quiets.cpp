@@ -10,36 +10,26 @@
 namespace {
 
 inline Move* PieceTargets(int from, int piece, Bitboard targets, Move* out) {
-  while (targets) {
-    const int to = FirstBit(targets);
-    targets &= targets - 1;
-    *out++ = MoveWord(from, to, piece, 0, 0);
-  }
+  ForEachSquare(targets, [&](int to) { *out++ = MoveWord(from, to, piece, 0, 0); });
   return out;
 }
 
 // Under-promotions onto the given to-squares, from = to - shift: rook,
 // knight, bishop for each.
 inline Move* UnderPromotions(const Position& p, Bitboard targets, int shift, Move* out) {
-  while (targets) {
-    const int to = FirstBit(targets);
-    targets &= targets - 1;
+  ForEachSquare(targets, [&](int to) {
     const int code = p.board[to] < 0 ? -p.board[to] : p.board[to];
     const Move base = MoveWord(to - shift, to, PAWN, code, 0);
     out[0] = base | Move(ROOK) << 18;
     out[1] = base | Move(KNIGHT) << 18;
     out[2] = base | Move(BISHOP) << 18;
     out += 3;
-  }
+  });
   return out;
 }
 
 inline Move* Pushes(Bitboard targets, int shift, Move* out) {
-  while (targets) {
-    const int to = FirstBit(targets);
-    targets &= targets - 1;
-    *out++ = MoveWord(to - shift, to, PAWN, 0, 0);
-  }
+  ForEachSquare(targets, [&](int to) { *out++ = MoveWord(to - shift, to, PAWN, 0, 0); });
   return out;
 }
 
@@ -48,22 +38,14 @@ Move* Quiets(const Position& p, Move* out) {
   constexpr int THEM = 1 - US;
   const Bitboard empty = ~p.occupied;
   const Bitboard their = PiecesOf<THEM>(p);
-  for (Bitboard set = KnightsOf<US>(p); set; set &= set - 1) {
-    const int from = FirstBit(set);
-    out = PieceTargets(from, KNIGHT, knight_attacks[from] & empty, out);
-  }
-  for (Bitboard set = BishopsOf<US>(p); set; set &= set - 1) {
-    const int from = FirstBit(set);
-    out = PieceTargets(from, BISHOP, BishopAttacks(p, from) & empty, out);
-  }
-  for (Bitboard set = RooksOf<US>(p); set; set &= set - 1) {
-    const int from = FirstBit(set);
-    out = PieceTargets(from, ROOK, RookAttacks(p, from) & empty, out);
-  }
-  for (Bitboard set = QueensOf<US>(p); set; set &= set - 1) {
-    const int from = FirstBit(set);
-    out = PieceTargets(from, QUEEN, QueenAttacks(p, from) & empty, out);
-  }
+  ForEachSquare(KnightsOf<US>(p),
+                [&](int from) { out = PieceTargets(from, KNIGHT, knight_attacks[from] & empty, out); });
+  ForEachSquare(BishopsOf<US>(p),
+                [&](int from) { out = PieceTargets(from, BISHOP, BishopAttacks(p, from) & empty, out); });
+  ForEachSquare(RooksOf<US>(p),
+                [&](int from) { out = PieceTargets(from, ROOK, RookAttacks(p, from) & empty, out); });
+  ForEachSquare(QueensOf<US>(p),
+                [&](int from) { out = PieceTargets(from, QUEEN, QueenAttacks(p, from) & empty, out); });
   const Bitboard pawns = PawnsOf<US>(p);
   if constexpr (US == WHITE) {
     const Bitboard promoting = pawns & RANK_7, others = pawns & ~RANK_7;
