@@ -2,7 +2,9 @@
 // counters and the iteration and root-score state.
 #include "search/search_state.h"
 
-Position positions[MAX_PLY + 1];
+// On a 32-byte boundary, so that every 672-byte record starts on one and
+// its whole-record copy touches no more cache lines than it must.
+alignas(32) Position positions[MAX_PLY + 1];
 Move pv[MAX_PLY + 1][PV_LENGTH];
 int in_check[MAX_PLY + 1];
 Move hash_move[MAX_PLY + 1];
