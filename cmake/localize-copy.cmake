@@ -29,7 +29,6 @@ list(LENGTH entry count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "localize-copy: ${INPUT} defines ${count} symbols named for ${ENTRY}, not one")
 endif()
-file(WRITE ${OUTPUT}.renames "${renames}")
 
 execute_process(COMMAND ${OBJDUMP} -h ${INPUT} OUTPUT_VARIABLE sections RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -55,12 +55,16 @@ QueryFileFunction query_file = nullptr;
 // A pipe's state as the query gives it: connected, with nothing to read.
 constexpr ULONG kPipeConnected = 3;
 
-void FindPipeQuery() {
+// A function that the system's ntdll exports under the name, or null.
+template <class Function>
+Function NtdllExport(const char* name) {
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  FARPROC found = ntdll ? GetProcAddress(ntdll, "NtQueryInformationFile") : nullptr;
+  FARPROC found = ntdll ? GetProcAddress(ntdll, name) : nullptr;
   // Through the generic function type, which converts to any other.
-  query_file = reinterpret_cast<QueryFileFunction>(reinterpret_cast<void (*)()>(found));
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
+
+void FindPipeQuery() { query_file = NtdllExport<QueryFileFunction>("NtQueryInformationFile"); }
 
 // True when the pipe is connected and holds no byte: the one answer of the
 // query that settles the poll alone. Bytes waiting, a closed or broken pipe
@@ -185,12 +189,11 @@ namespace {
 // names its host, which Windows's own ntdll has no export for.
 bool RunsUnderWineOnLinux() {
   typedef void(CDECL * HostVersionFunction)(const char**, const char**);
-  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  FARPROC found = ntdll ? GetProcAddress(ntdll, "wine_get_host_version") : nullptr;
-  if (!found) return false;
+  const HostVersionFunction host_version = NtdllExport<HostVersionFunction>("wine_get_host_version");
+  if (!host_version) return false;
   const char* system = nullptr;
   const char* release = nullptr;
-  reinterpret_cast<HostVersionFunction>(reinterpret_cast<void (*)()>(found))(&system, &release);
+  host_version(&system, &release);
   return system && std::strcmp(system, "Linux") == 0;
 }
 

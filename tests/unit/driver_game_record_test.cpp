@@ -122,8 +122,9 @@ TEST_F(GameRecord, TakeBackKeepsTheRepetitionFlag) {
 }
 
 // A position reached the third time ends the game before its repetition
-// scan sets the flag, which keeps the value of the position before; looking up a move to ponder on must not
-// set it either, or a take-back of a later move gives back another flag than the game had.
+// scan sets the flag, which keeps the value of the position before; looking
+// up a move to ponder on must not set it either, or a take-back of a later
+// move gives back another flag than the game had.
 TEST_F(GameRecord, PonderLookupLeavesTheGameFlagForTakeBack) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
