@@ -28,6 +28,17 @@ if(tarn_i386_without_sse2 AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT TARN_S
   set(TARN_SSE2_COPY ON)
 endif()
 set(tarn_sse2_flags -msse2 -mfpmath=387)
+if(WIN32)
+  # The 32-bit Windows convention promises only a 4-byte aligned stack. The
+  # compiler then realigns the stack in every function that keeps 16-byte
+  # values on it and, because of that, keeps 64-bit arithmetic out of the
+  # vector registers: square sets would stay in register pairs and the SSE2
+  # copy would gain little. The entry realigns the stack once
+  # (driver/processor_entry.cpp), and nothing else enters the SSE2 copy (it
+  # registers no callback and has no dynamic initialiser), so the copy may
+  # take the stack as aligned throughout.
+  list(APPEND tarn_sse2_flags -mno-stackrealign -mincoming-stack-boundary=4)
+endif()
 
 function(tarn_add_program name main_source)
   if(NOT TARN_SSE2_COPY)
