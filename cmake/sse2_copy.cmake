@@ -14,8 +14,9 @@
 # a whole program: the copy that nearly every processor runs is the one
 # linked whole.)
 #
-#   tarn_add_program(NAME MAIN_SOURCE)  the program NAME from MAIN_SOURCE
-#                                       (its main) and the engine
+#   tarn_add_program(NAME MAIN_SOURCE [SOURCE...])  the program NAME from
+#                                       MAIN_SOURCE (its main), any further
+#                                       sources of its own and the engine
 include(CheckCXXSourceCompiles)
 check_cxx_source_compiles("
 #if !defined(__i386__) || defined(__SSE2__)
@@ -42,12 +43,12 @@ endif()
 
 function(tarn_add_program name main_source)
   if(NOT TARN_SSE2_COPY)
-    add_executable(${name} ${main_source})
+    add_executable(${name} ${main_source} ${ARGN})
     target_link_libraries(${name} PRIVATE tarn_engine)
     return()
   endif()
   # The portable copy: every source once more, in one object.
-  add_library(${name}_portable_objects OBJECT ${tarn_engine_sources} ${main_source})
+  add_library(${name}_portable_objects OBJECT ${tarn_engine_sources} ${main_source} ${ARGN})
   target_compile_definitions(${name}_portable_objects PRIVATE main=TarnMainPortable)
   target_include_directories(${name}_portable_objects PRIVATE ${PROJECT_SOURCE_DIR})
   set(partial ${CMAKE_CURRENT_BINARY_DIR}/${name}_portable_partial.o)
@@ -73,7 +74,7 @@ function(tarn_add_program name main_source)
   add_library(${name}_entry OBJECT ${PROJECT_SOURCE_DIR}/driver/processor_entry.cpp)
   set_target_properties(${name}_entry PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
   # The program: the SSE2 copy, the entry and the portable copy.
-  add_executable(${name} ${tarn_engine_sources} ${main_source} $<TARGET_OBJECTS:${name}_entry> ${copy})
+  add_executable(${name} ${tarn_engine_sources} ${main_source} ${ARGN} $<TARGET_OBJECTS:${name}_entry> ${copy})
   target_compile_options(${name} PRIVATE ${tarn_sse2_flags})
   target_link_options(${name} PRIVATE ${tarn_sse2_flags})
   target_compile_definitions(${name} PRIVATE main=TarnMainSse2)

@@ -1,6 +1,7 @@
 // The few things that differ between the Linux and Windows programs: the
 // millisecond wall clock, processor time, the input-waiting test, the
-// start-up of standard input and output, and the memory hint for big tables.
+// start-up of standard input and output, the null device's name and the
+// memory hint for big tables.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,8 @@ int InputWaiting();
 // (a Windows pipe that cannot be asked for its byte count). A search that
 // has no clock, such as pondering, would then never end, so none is begun.
 bool InputCanBePolled();
+// The device that discards what is written to it.
+extern const char kNullDevice[];
 // Ignores the interrupt signal and makes standard input and output unbuffered.
 void PlatformStartup();
 // Asks the system to back a big static table with large memory pages where

@@ -47,6 +47,8 @@ int InputWaiting() {
 // select() sees every kind of standard input.
 bool InputCanBePolled() { return true; }
 
+const char kNullDevice[] = "/dev/null";
+
 void PlatformStartup() {
   signal(SIGINT, SIG_IGN);
   // No stdio buffers: replies leave at once, and bytes not yet read by the

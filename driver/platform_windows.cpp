@@ -170,6 +170,8 @@ bool InputCanBePolled() {
   return input_kind != InputKind::UnaskablePipe;
 }
 
+const char kNullDevice[] = "NUL";
+
 void PlatformStartup() {
   signal(SIGINT, SIG_IGN);
   // In text mode a byte 0x1a (Ctrl-Z) from a pipe or a file would end the

@@ -1,27 +1,21 @@
 // bench: the engine's speed benchmark. Searches a fixed set of positions
 // from real games to a fixed depth, each from empty tables and fresh search
 // state, and prints the node count and nodes per second of each position
-// and of all of them. It then starts the engine program, measures the time
-// from its start to its banner and, after "quit", its peak resident memory,
-// also once after a short search.
+// and of all of them. Where the system lets it (tools/engine_figures.h), it
+// then starts the engine program, measures the time from its start to its
+// banner and, after "quit", its peak resident memory, also once after a
+// short search.
 // The last line is the total node count: the signature of the search tree,
 // the same in every build, which changes only when the tree does.
 //
 //   bench [--depth N] [--engine PATH | --no-engine] [--runs N]
 //
 // The engine defaults to the program of this build (../tarn64 or ../tarn32
-// beside the tools folder); it runs in a scratch folder of its own, so its
-// log and error files do not land in the working folder.
+// beside the tools folder). The Windows build of the tool measures the
+// search alone.
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,17 +25,18 @@
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/engine_state.h"
+#include "driver/platform.h"
 #include "eval/evaluate.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
 #include "search/search_state.h"
+#include "tools/engine_figures.h"
 
 namespace {
 
 constexpr int kDefaultDepth = 9;
 constexpr int kDefaultRuns = 5;
-constexpr char kBanner[] = "\nTarn 0.90 JA by Ostvar, Netherlands.";
 
 struct BenchPosition {
   const char* fen;
@@ -120,20 +115,14 @@ const BenchPosition kPositions[] = {
 };
 constexpr int kPositionCount = int(sizeof kPositions / sizeof kPositions[0]);
 
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// Thinking lines go to /dev/null while a search runs: printing them costs
+// Thinking lines go to the null device while a search runs: printing them costs
 // little, but they would bury the figures.
 class QuietOutput {
  public:
   QuietOutput() {
     std::fflush(stdout);
     saved_ = dup(1);
-    const int null_fd = open("/dev/null", O_WRONLY);
+    const int null_fd = open(kNullDevice, O_WRONLY);
     if (null_fd >= 0) {
       dup2(null_fd, 1);
       close(null_fd);
@@ -159,152 +148,13 @@ int64_t SearchOne(const Position& position, int depth, double* seconds) {
   // No poll may end the search or cut it short: the tree must be fixed.
   poll_interval = 4000000000u;
   poll_countdown = int64_t(1) << 62;
-  const double start = Now();
+  const double start = SecondsNow();
   {
     QuietOutput quiet;
     Iterate(position, 0, depth);
   }
-  *seconds = Now() - start;
+  *seconds = SecondsNow() - start;
   return search_nodes;
-}
-
-// The engine program started once in a scratch folder: the time until its
-// banner has arrived, then its peak resident memory after "quit".
-struct EngineRun {
-  bool ok;
-  double startup_ms;
-  long peak_kib;
-};
-
-bool ReadUntil(int fd, const char* wanted, double deadline, std::string& seen) {
-  char buffer[4096];
-  for (;;) {
-    if (wanted && seen.find(wanted) != std::string::npos) return true;
-    const int wait_ms = int((deadline - Now()) * 1000);
-    if (wait_ms <= 0) return false;
-    pollfd waiting = {fd, POLLIN, 0};
-    if (poll(&waiting, 1, wait_ms) <= 0) return false;
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) return wanted == nullptr;  // end of output
-    seen.append(buffer, size_t(got));
-  }
-}
-
-// After the banner, session (if any) is sent and the run waits until the
-// engine has written awaited; then "quit" ends it.
-EngineRun RunEngineOnce(const char* path, const char* session, const char* awaited) {
-  EngineRun run = {false, 0, 0};
-  char folder[] = "/tmp/tarn-bench-XXXXXX";
-  if (!mkdtemp(folder)) return run;
-  int to_engine[2], from_engine[2];
-  if (pipe(to_engine) != 0) return run;
-  if (pipe(from_engine) != 0) {
-    close(to_engine[0]);
-    close(to_engine[1]);
-    return run;
-  }
-  const double start = Now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(to_engine[0], 0);
-    dup2(from_engine[1], 1);
-    close(to_engine[0]);
-    close(to_engine[1]);
-    close(from_engine[0]);
-    close(from_engine[1]);
-    if (chdir(folder) == 0) execl(path, path, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(to_engine[0]);
-  close(from_engine[1]);
-  if (pid > 0) {
-    std::string seen;
-    const bool banner = ReadUntil(from_engine[0], kBanner, start + 5.0, seen);
-    const double arrived = Now();
-    bool answered = banner;
-    if (banner && session) {
-      const ssize_t length = ssize_t(std::strlen(session));
-      answered = write(to_engine[1], session, size_t(length)) == length &&
-                 ReadUntil(from_engine[0], awaited, Now() + 60.0, seen);
-    }
-    const char quit[] = "quit\n";
-    const bool sent = answered && write(to_engine[1], quit, sizeof quit - 1) == ssize_t(sizeof quit - 1);
-    close(to_engine[1]);
-    const bool ended = sent && ReadUntil(from_engine[0], nullptr, Now() + 5.0, seen);
-    if (!ended) kill(pid, SIGKILL);
-    int status = 0;
-    rusage usage;
-    std::memset(&usage, 0, sizeof usage);
-    if (wait4(pid, &status, 0, &usage) == pid && banner && ended && WIFEXITED(status) &&
-        WEXITSTATUS(status) == 0) {
-      run.ok = true;
-      run.startup_ms = (arrived - start) * 1000.0;
-      run.peak_kib = usage.ru_maxrss;  // kibibytes on Linux
-    }
-  } else {
-    close(to_engine[1]);
-  }
-  close(from_engine[0]);
-  for (const char* name : {"log.txt", "error.txt", "hash"}) {
-    const std::string file = std::string(folder) + "/" + name;
-    unlink(file.c_str());
-  }
-  rmdir(folder);
-  return run;
-}
-
-// The engine program of this build: beside the tools folder that holds bench.
-std::string DefaultEngine() {
-  char self[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return std::string();
-  self[n] = '\0';
-  std::string dir(self);
-  dir.erase(dir.find_last_of('/') + 1);
-  return dir + (sizeof(void*) == 8 ? "../tarn64" : "../tarn32");
-}
-
-// Start-up time and peak memory of the engine program over several runs.
-struct EngineFigures {
-  std::string name;
-  std::string note;  // why nothing was measured, or empty
-  double median_ms, best_ms;
-  int good_runs;
-  long peak_kib;
-  long search_peak_kib;  // after one short search, 0 if it failed
-};
-
-// A short timed search as the engine's first move: it fills much of the
-// transposition table, which start-up leaves untouched.
-constexpr char kSearchSession[] = "xboard\nnew\ntime 1000\notim 1000\ngo\n";
-
-// Run before the bench fills its own tables: a child's peak resident memory
-// includes what it shared with this process between the fork and the exec.
-EngineFigures MeasureEngine(const std::string& path, int runs) {
-  EngineFigures figures = {path, std::string(), 0, 0, 0, 0, 0};
-  const size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos) figures.name = path.substr(slash + 1);
-  if (access(path.c_str(), X_OK) != 0) {
-    figures.note = "not measured (no program at " + path + ")";
-    return figures;
-  }
-  double times[64];
-  for (int i = 0; i < runs; ++i) {
-    const EngineRun run = RunEngineOnce(path.c_str(), nullptr, nullptr);
-    if (!run.ok) continue;
-    times[figures.good_runs++] = run.startup_ms;
-    figures.peak_kib = std::max(figures.peak_kib, run.peak_kib);
-  }
-  const EngineRun searched = RunEngineOnce(path.c_str(), kSearchSession, "\nmove ");
-  if (searched.ok) figures.search_peak_kib = searched.peak_kib;
-  if (figures.good_runs == 0) {
-    figures.note = "not measured (the program did not show its banner and quit)";
-    return figures;
-  }
-  std::sort(times, times + figures.good_runs);
-  figures.median_ms = times[figures.good_runs / 2];
-  figures.best_ms = times[0];
-  return figures;
 }
 
 void PrintEngineFigures(const EngineFigures& figures) {
@@ -357,7 +207,6 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  signal(SIGPIPE, SIG_IGN);  // an engine that dies early must not end the bench
   EngineFigures engine_figures = {};
   if (measure_engine) engine_figures = MeasureEngine(engine, runs);
 
