@@ -78,6 +78,7 @@ function(tarn_add_program name main_source)
   target_compile_options(${name} PRIVATE ${tarn_sse2_flags})
   target_link_options(${name} PRIVATE ${tarn_sse2_flags})
   target_compile_definitions(${name} PRIVATE main=TarnMainSse2)
+  target_link_libraries(${name} PRIVATE ${tarn_system_libraries})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # The partial link reads the portable objects: they are built first.
   add_dependencies(${name} ${name}_portable_objects)

@@ -1,4 +1,5 @@
-// Start-up, the command loop and the dispatch of every command line.
+// Start-up and the default mode's command loop: the line read, its ending
+// and what follows it.
 #pragma once
 
 // How a handled line continues the loop.
@@ -18,13 +19,10 @@ int ReadCommandLine(char* line);
 // and form feeds.
 void TrimLine(char* line);
 
-// Handles one command line; a "quit" sets quit_requested.
-Ending HandleLine(const char* line);
-
 // Acts on an ending: clears search_pending, resumes or starts thinking.
 void FinishCommand(Ending ending);
 
-// The loop itself; returns the exit status when the engine ends.
+// The default mode's loop; returns the exit status when the engine ends.
 int CommandLoop();
 
 // Start-up followed by the loop: the whole program.

@@ -120,7 +120,7 @@ void PrintEvaluation(Position& p) {
 
 void PrintMoveWord(const char* number) {
   char text[8];
-  printf("%s\n", MoveText(Move(ReadNumber(number)), text));
+  printf("%s\n", ProtocolMoveText(Move(ReadNumber(number)), text));
 }
 
 void TracePv(const char* const* moves, int count) {

@@ -4,13 +4,14 @@
 
 #include <cstdio>
 
+#include "board/bits.h"
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/diagnostics.h"
 #include "driver/engine_state.h"
-#include "driver/extended_protocol.h"
+#include "driver/modern_session.h"
 #include "driver/game_record.h"
 #include "driver/log_files.h"
 #include "driver/notation.h"
@@ -53,11 +54,23 @@ int ClaimResult(const char* result, const char* reason) {
   return 1;
 }
 
-// The move a pondering search works on, kept for resuming it and for hints.
+// The move a pondering search works on, kept for hints.
 Move pondered_move = 0;
-int ponder_interrupted = 0;
+
+constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAull;
 
 }  // namespace
+
+int InsufficientMaterial(const Position& p) {
+  const Bitboard heavy = p.white_pawns | p.black_pawns | p.white_rooks_queens | p.black_rooks_queens;
+  if (heavy) return 0;
+  const Bitboard knights = p.white_knights | p.black_knights;
+  const Bitboard bishops = p.white_bishops | p.black_bishops;
+  // King against king, or king and one minor piece against king.
+  if (PopCount(knights | bishops) <= 1) return 1;
+  // Bishops alone, all on squares of one colour, can never mate.
+  return knights == 0 && ((bishops & LIGHT_SQUARES) == 0 || (bishops & ~LIGHT_SQUARES) == 0);
+}
 
 int PlayGameMove(Move m) {
   AdvanceGame(m);
@@ -76,7 +89,14 @@ int ClaimGameEnd() {
     if (!p.white_to_move) return ClaimResult("1-0", "White mates");
     return ClaimResult("0-1", "Black mates");
   }
-  if (IsDraw(p)) return ClaimResult("1/2-1/2", "Draw by repetition");
+  // The draw test also answers the hundred-ply rule, which the modern mode
+  // names as such, as it names the draw by material that the default
+  // mode leaves unclaimed.
+  const bool fifty = p.repetition_end - p.repetition_start > 100;
+  if (IsDraw(p)) {
+    return ClaimResult("1/2-1/2", extended_mode && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
+  }
+  if (extended_mode && InsufficientMaterial(p)) return ClaimResult("1/2-1/2", "Insufficient material");
   return 0;
 }
 
@@ -105,7 +125,7 @@ int SetSideToMove(int white) {
   return 1;
 }
 
-void PonderAfterMove() {
+Move FindPonderMove() {
   if (ponder_move == 0) {
     // The table's move is looked up on a marked copy: the game's own flag
     // is the one its moves and end-of-game tests gave it, which a take-back's
@@ -113,45 +133,35 @@ void PonderAfterMove() {
     Position copy = game_position;
     MarkRepetition(copy);
     const Move stored = StoredMove(copy);
-    if (!IsValidMove(game_position, stored)) return;
+    if (!IsValidMove(game_position, stored)) return 0;
     ponder_move = stored;
-    if (ponder_move == 0) return;
   }
-  if (!ponder_enabled || force_mode || !InputCanBePolled()) return;
+  return ponder_move;
+}
+
+bool StartPondering() {
+  if (!ponder_enabled || force_mode || !InputCanBePolled()) return false;
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.
   if (!IsValidMove(game_position, ponder_move) || !IsLegalMove(game_position, ponder_move)) {
     ReportError("Pondermove is not valid in this position");
-    return;
+    return false;
   }
   char text[8];
-  printf(xboard_mode ? "Hint: %s\n" : "Pondering move %s\n", MoveText(ponder_move, text));
+  printf(xboard_mode ? "Hint: %s\n" : "Pondering move %s\n", ProtocolMoveText(ponder_move, text));
   pondered_move = ponder_move;
   thinking_start_ms = WallClockMs();
-  Position copy = game_position;
-  MakeMove(copy, ponder_move);
-  Iterate(copy, 1, search_depth_limit);
-  ponder_interrupted = input_pending;
+  return true;
 }
 
-int PonderingInterrupted() { return ponder_interrupted; }
-
-void ResumePondering() {
-  ponder_interrupted = 0;
-  if (!ponder_enabled || force_mode || !IsLegalMove(game_position, pondered_move)) return;
-  // Lines that came together ("time", "otim", the move) are read first: a
-  // search begun now would notice them only at its first poll.
-  if (InputWaiting()) {
-    ponder_interrupted = 1;
-    return;
-  }
+void PonderAfterMove() {
+  if (FindPonderMove() == 0 || !StartPondering()) return;
   Position copy = game_position;
   MakeMove(copy, pondered_move);
   Iterate(copy, 1, search_depth_limit);
-  ponder_interrupted = input_pending;
 }
 
-void ForgetPondering() { ponder_interrupted = 0; }
+Move PonderedMove() { return pondered_move; }
 
 Move ExpectedReply() {
   if (ponder_move != 0 && IsLegalMove(game_position, ponder_move)) return ponder_move;
@@ -194,15 +204,16 @@ void EngineTurn() {
   AnswerMove(best);
 }
 
-void AnswerMove(Move best) {
+void PlayEngineMove(Move best) {
   search_pending = 0;
   char text[8];
-  printf("move %s\n", MoveText(best, text));
+  printf("move %s\n", ProtocolMoveText(best, text));
   StopClock();
   PlayGameMove(best);
   if (!xboard_mode && auto_display) DrawBoard(game_position);
-  // Pings that came while the engine was on move are answered once it has
-  // moved; pondering does not hold them back.
-  AnswerPendingPings();
+}
+
+void AnswerMove(Move best) {
+  PlayEngineMove(best);
   PonderAfterMove();
 }

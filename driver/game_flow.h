@@ -22,10 +22,12 @@ int ClaimGameEnd();
 void AdvanceGame(Move m);
 
 // The engine's answer `best` (a legal move): written, the clock stopped, the
-// move played, then pondering.
+// move played.
+void PlayEngineMove(Move best);
+// The default mode's answer: PlayEngineMove, then pondering.
 void AnswerMove(Move best);
 
-// The think ending of the command loop: search, answer, ponder.
+// The think ending of the default command loop: search, answer, ponder.
 void EngineTurn();
 
 // A legal move of game_position for a search that ended on the clock
@@ -33,24 +35,26 @@ void EngineTurn();
 // legal list; 0 when there is no legal move.
 Move MoveWithoutSearch();
 
-// After the engine's move: finds the reply to expect (from the search's
-// line or the table) and, when pondering is on, searches it until input
-// arrives.
+// The reply to expect after the engine's move: the search's second move,
+// else the table's move for the position, kept in ponder_move; 0 when
+// there is none.
+Move FindPonderMove();
+// Whether to ponder on ponder_move now: pondering on, not in force mode, a
+// legal move; then announces it and notes it as the pondered move.
+bool StartPondering();
+// The move the last pondering search began with.
+Move PonderedMove();
+// After the engine's move in the default mode: finds the reply to expect
+// and, when pondering is on, searches it until input arrives.
 void PonderAfterMove();
-
-// Whether the last pondering search was ended by waiting input.
-int PonderingInterrupted();
-// Searches the pondered move again after a line that changed nothing;
-// nothing when pondering is off or the move no longer fits the game. When
-// the next line is already waiting, the search stays interrupted for that
-// line to resume.
-void ResumePondering();
-// Drops the interrupted pondering search for good.
-void ForgetPondering();
 
 // A move to suggest in game_position: the reply expected after the engine's
 // move, else the table's move for the position; 0 when there is none.
 Move ExpectedReply();
+
+// Whether neither side can ever mate: no pawns, rooks or queens, and at
+// most one minor piece, or bishops only, all on squares of one colour.
+int InsufficientMaterial(const Position& p);
 
 // Makes `white` (1) or Black (0) the side to move of game_position. When
 // the side really changes, the en-passant target is cleared and the key

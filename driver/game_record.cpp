@@ -107,9 +107,12 @@ int TakeBackMoves(int plies, int* ended, int* force_before) {
   }
   ReplayFromStart(keep);
   move_count = keep;
+  RewriteLogFile();
+  return plies;
+}
 
+void RewriteLogFile() {
   RestartLogFile();
   char text[8];
-  for (int i = 0; i < keep; ++i) LogPrintf("%s\n", CoordinateText(moves[i], text));
-  return plies;
+  for (int i = 0; i < move_count; ++i) LogPrintf("%s\n", CoordinateText(moves[i], text));
 }

@@ -29,3 +29,6 @@ int RecordedMoves();
 // that ended the game, *force_before (if given) is set to the force mode
 // from before that end and 1 is stored in *ended; else *ended is 0.
 int TakeBackMoves(int plies, int* ended, int* force_before);
+
+// Writes "log.txt" afresh with the recorded moves.
+void RewriteLogFile();

@@ -1,6 +1,8 @@
 // The game log "log.txt" (one move per line) and the error reporter, which
 // shows a message and appends it with a time stamp to "error.txt". A file
-// that cannot be opened is simply left out.
+// that cannot be opened is simply left out. Both files are in the working
+// directory, or in the folder the modern mode gives; with the files off
+// neither is written.
 #include "driver/log_files.h"
 
 #include <cstdarg>
@@ -8,22 +10,53 @@
 #include <ctime>
 
 #include "driver/engine_state.h"
+#include "driver/platform.h"
 
 namespace {
 
 FILE* log_file = nullptr;
 FILE* error_file = nullptr;
+bool files_on = true;
+char folder[1024] = "";  // empty: the working directory
+
+// The file's name in its folder; nullptr when that does not fit.
+const char* PathOf(const char* name, char* path, size_t size) {
+  if (folder[0] == '\0') return name;
+  const int length = snprintf(path, size, "%s%c%s", folder, kPathSeparator, name);
+  return length > 0 && size_t(length) < size ? path : nullptr;
+}
+
+FILE* OpenIn(const char* name, const char* mode) {
+  char path[1100];
+  const char* at = PathOf(name, path, sizeof path);
+  return at ? fopen(at, mode) : nullptr;
+}
 
 }  // namespace
 
+void SetLogFolder(const char* path) {
+  snprintf(folder, sizeof folder, "%s", path ? path : "");
+}
+
+void SetLogFilesOn(bool on) {
+  files_on = on;
+  if (!on) {
+    CloseLogFile();
+    CloseErrorFile();
+  }
+}
+
+bool LogFilesOn() { return files_on; }
+
 void OpenLogFiles() {
-  if (!error_file) error_file = fopen("error.txt", "at");
+  if (!files_on) return;
+  if (!error_file) error_file = OpenIn("error.txt", "at");
   RestartLogFile();
 }
 
 void RestartLogFile() {
   CloseLogFile();
-  log_file = fopen("log.txt", "wt");
+  if (files_on) log_file = OpenIn("log.txt", "wt");
 }
 
 void CloseLogFile() {

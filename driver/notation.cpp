@@ -2,6 +2,7 @@
 // against the legal move list, and the two printed forms of a move.
 #include "driver/notation.h"
 
+#include "driver/modern_session.h"
 #include "movegen/generate.h"
 
 namespace {
@@ -81,6 +82,10 @@ Move ParseMove(const Position& p, const char* text) {
 }
 
 int IsLegalMove(const Position& p, Move m) {
+  // The list is made on scratch copies, whose keys land in the history slot
+  // behind the position's own; a search running meanwhile (the modern mode
+  // answers some lines during one) keeps its keys there.
+  const KeptHistorySlot kept(p);
   Move moves[LEGAL_LIST_SIZE];
   const Move* end = GenerateLegalMoves(p, moves);
   for (const Move* it = moves; it != end; ++it) {
@@ -88,6 +93,8 @@ int IsLegalMove(const Position& p, Move m) {
   }
   return 0;
 }
+
+char* ProtocolMoveText(Move m, char* buffer) { return extended_mode ? CoordinateText(m, buffer) : MoveText(m, buffer); }
 
 char* MoveText(Move m, char* buffer) {
   const char* fixed = nullptr;

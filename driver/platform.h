@@ -37,3 +37,40 @@ inline LargePageRange WholeLargePages(const void* start, size_t bytes) {
   const uintptr_t begin = reinterpret_cast<uintptr_t>(start);
   return {(begin + kLargePage - 1) & ~(kLargePage - 1), (begin + bytes) & ~(kLargePage - 1)};
 }
+
+// Threads of the program's own (the modern mode's input reader and search
+// helpers) and the one kind of lock they share data under.
+struct PlatformThread {
+  uintptr_t native = 0;
+  void (*body)(void*) = nullptr;
+  void* argument = nullptr;
+};
+// Runs body(argument) on a new thread; false when the system refuses one.
+// The record must stay in place until JoinThread.
+bool StartThread(PlatformThread* thread, void (*body)(void*), void* argument);
+void JoinThread(PlatformThread* thread);
+
+// A lock with a signal to wait for: WaitMonitor releases the lock while it
+// sleeps and holds it again when it wakes (a wake may come without a notify,
+// so callers wait in a loop on their own condition).
+struct PlatformMonitor {
+  alignas(16) unsigned char storage[128];
+};
+void InitMonitor(PlatformMonitor* monitor);
+void LockMonitor(PlatformMonitor* monitor);
+void UnlockMonitor(PlatformMonitor* monitor);
+void WaitMonitor(PlatformMonitor* monitor);
+void NotifyMonitor(PlatformMonitor* monitor);  // wakes every waiter
+
+// Reads up to `size` bytes of standard input, waiting until there is at
+// least one; 0 at the end of input (or when it cannot be read any more).
+int ReadStandardInput(char* buffer, int size);
+// Whether standard input is a terminal (a console on Windows).
+bool StandardInputIsTerminal();
+
+// The folder the modern mode keeps its files in, made when it is missing:
+// $XDG_STATE_HOME/tarn, else ~/.local/state/tarn; %LOCALAPPDATA%\Tarn on
+// Windows. Writes the path, without a separator at the end, and returns
+// true; false when there is no such folder and none can be made.
+bool StateFolder(char* path, size_t size);
+extern const char kPathSeparator;

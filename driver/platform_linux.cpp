@@ -1,15 +1,21 @@
 // Linux forms of the platform layer: the millisecond wall clock from the time
-// of day, processor time, the input-waiting test and the start-up of the
-// standard streams.
+// of day, processor time, the input-waiting test, the start-up of the
+// standard streams, threads and their lock, and the folder for the modern
+// mode's files.
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <new>
 
 #include "driver/engine_state.h"
 #include "driver/platform.h"
@@ -66,4 +72,93 @@ void AdviseLargePages(void* start, size_t bytes) {
 #else
   (void)pages;
 #endif
+}
+
+namespace {
+
+void* ThreadStart(void* record) {
+  PlatformThread* thread = static_cast<PlatformThread*>(record);
+  thread->body(thread->argument);
+  return nullptr;
+}
+
+struct LinuxMonitor {
+  pthread_mutex_t mutex;
+  pthread_cond_t signal;
+};
+static_assert(sizeof(LinuxMonitor) <= sizeof(PlatformMonitor::storage), "monitor storage too small");
+
+LinuxMonitor* Native(PlatformMonitor* monitor) { return reinterpret_cast<LinuxMonitor*>(monitor->storage); }
+
+}  // namespace
+
+bool StartThread(PlatformThread* thread, void (*body)(void*), void* argument) {
+  thread->body = body;
+  thread->argument = argument;
+  pthread_t native;
+  if (pthread_create(&native, nullptr, ThreadStart, thread) != 0) return false;
+  thread->native = static_cast<uintptr_t>(native);
+  return true;
+}
+
+void JoinThread(PlatformThread* thread) {
+  pthread_join(static_cast<pthread_t>(thread->native), nullptr);
+  thread->native = 0;
+}
+
+void InitMonitor(PlatformMonitor* monitor) {
+  LinuxMonitor* m = new (monitor->storage) LinuxMonitor;
+  pthread_mutex_init(&m->mutex, nullptr);
+  pthread_cond_init(&m->signal, nullptr);
+}
+void LockMonitor(PlatformMonitor* monitor) { pthread_mutex_lock(&Native(monitor)->mutex); }
+void UnlockMonitor(PlatformMonitor* monitor) { pthread_mutex_unlock(&Native(monitor)->mutex); }
+void WaitMonitor(PlatformMonitor* monitor) { pthread_cond_wait(&Native(monitor)->signal, &Native(monitor)->mutex); }
+void NotifyMonitor(PlatformMonitor* monitor) { pthread_cond_broadcast(&Native(monitor)->signal); }
+
+int ReadStandardInput(char* buffer, int size) {
+  for (;;) {
+    const ssize_t got = read(0, buffer, static_cast<size_t>(size));
+    if (got >= 0) return static_cast<int>(got);
+    if (errno != EINTR) return 0;
+  }
+}
+
+bool StandardInputIsTerminal() { return isatty(0) != 0; }
+
+const char kPathSeparator = '/';
+
+namespace {
+
+// Makes every missing folder of an absolute path, as "mkdir -p" does.
+bool MakeFolders(char* path) {
+  for (char* at = path + 1;; ++at) {
+    if (*at != '/' && *at != '\0') continue;
+    const char kept = *at;
+    *at = '\0';
+    const bool made = mkdir(path, 0700) == 0 || errno == EEXIST;
+    *at = kept;
+    if (!made) return false;
+    if (kept == '\0') break;
+  }
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+bool StateFolder(char* path, size_t size) {
+  // The base directory must be absolute; a relative one is to be ignored.
+  const char* state = getenv("XDG_STATE_HOME");
+  const char* home = getenv("HOME");
+  int length;
+  if (state && state[0] == '/') {
+    length = snprintf(path, size, "%s/tarn", state);
+  } else if (home && home[0] == '/') {
+    length = snprintf(path, size, "%s/.local/state/tarn", home);
+  } else {
+    return false;
+  }
+  if (length <= 0 || static_cast<size_t>(length) >= size) return false;
+  return MakeFolders(path);
 }

@@ -1,11 +1,17 @@
 // Windows forms of the platform layer: the millisecond wall clock from the
 // system tick count, processor time, the input-waiting test for a pipe, a
-// console or a file, and the start-up of the standard streams.
+// console or a file, the start-up of the standard streams, threads and their
+// lock, and the folder for the modern mode's files.
 //
 // A pipe that cannot be asked for its byte count (a Unix pipe handed to the
 // program by wine, where the question fails whether or not a line waits) is
 // taken as never holding waiting input: a search on it ends by its clock or
 // depth, and the engine does not ponder on it (InputCanBePolled).
+// Condition variables came with Windows Vista.
+#if !defined(_WIN32_WINNT) || _WIN32_WINNT < 0x0600
+#undef _WIN32_WINNT
+#define _WIN32_WINNT 0x0600
+#endif
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -15,7 +21,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "driver/platform.h"
 
@@ -226,4 +234,77 @@ void AdviseLargePages(void* start, size_t bytes) {
   (void)start;
   (void)bytes;
 #endif
+}
+
+namespace {
+
+// The system calls a thread's entry with the 4-byte stack alignment of the
+// 32-bit Windows convention; the SSE2 copy of the engine takes 16 bytes for
+// granted, so the entry realigns it first.
+__attribute__((force_align_arg_pointer)) DWORD WINAPI ThreadStart(LPVOID record) {
+  PlatformThread* thread = static_cast<PlatformThread*>(record);
+  thread->body(thread->argument);
+  return 0;
+}
+
+struct WindowsMonitor {
+  CRITICAL_SECTION lock;
+  CONDITION_VARIABLE signal;
+};
+static_assert(sizeof(WindowsMonitor) <= sizeof(PlatformMonitor::storage), "monitor storage too small");
+
+WindowsMonitor* Native(PlatformMonitor* monitor) { return reinterpret_cast<WindowsMonitor*>(monitor->storage); }
+
+}  // namespace
+
+bool StartThread(PlatformThread* thread, void (*body)(void*), void* argument) {
+  thread->body = body;
+  thread->argument = argument;
+  HANDLE handle = CreateThread(nullptr, 0, ThreadStart, thread, 0, nullptr);
+  if (!handle) return false;
+  thread->native = reinterpret_cast<uintptr_t>(handle);
+  return true;
+}
+
+void JoinThread(PlatformThread* thread) {
+  HANDLE handle = reinterpret_cast<HANDLE>(thread->native);
+  WaitForSingleObject(handle, INFINITE);
+  CloseHandle(handle);
+  thread->native = 0;
+}
+
+void InitMonitor(PlatformMonitor* monitor) {
+  WindowsMonitor* m = new (monitor->storage) WindowsMonitor;
+  InitializeCriticalSection(&m->lock);
+  InitializeConditionVariable(&m->signal);
+}
+void LockMonitor(PlatformMonitor* monitor) { EnterCriticalSection(&Native(monitor)->lock); }
+void UnlockMonitor(PlatformMonitor* monitor) { LeaveCriticalSection(&Native(monitor)->lock); }
+void WaitMonitor(PlatformMonitor* monitor) {
+  SleepConditionVariableCS(&Native(monitor)->signal, &Native(monitor)->lock, INFINITE);
+}
+void NotifyMonitor(PlatformMonitor* monitor) { WakeAllConditionVariable(&Native(monitor)->signal); }
+
+int ReadStandardInput(char* buffer, int size) {
+  DWORD got = 0;
+  // A broken pipe, a closed console and every other failure end the input.
+  if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
+  return static_cast<int>(got);
+}
+
+bool StandardInputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+const char kPathSeparator = '\\';
+
+bool StateFolder(char* path, size_t size) {
+  const char* local = std::getenv("LOCALAPPDATA");
+  if (!local || !local[0]) return false;
+  const int length = std::snprintf(path, size, "%s\\Tarn", local);
+  if (length <= 0 || static_cast<size_t>(length) >= size) return false;
+  if (!CreateDirectoryA(path, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

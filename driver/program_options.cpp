@@ -1,11 +1,12 @@
-// Command-line options. Without any, the engine starts exactly as it always
-// has; --extended switches on the protocol of today's front ends.
+// Command-line options and the program's name. Under its own names without
+// options the engine starts exactly as it always has; under the name "tarn"
+// ("tarn.exe"), or with --extended, it runs the modern mode.
 #include "driver/program_options.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "driver/extended_protocol.h"
+#include "driver/modern_session.h"
 #include "driver/version.h"
 
 namespace {
@@ -20,13 +21,27 @@ const char* ProgramName(const char* path) {
   return name;
 }
 
+// "tarn", "tarn.exe" in any letter case (Windows names are case-blind).
+bool IsModernName(const char* name) {
+  static const char kName[] = "tarn";
+  for (int i = 0; i < 4; ++i) {
+    if ((name[i] | 0x20) != kName[i]) return false;
+  }
+  const char* rest = name + 4;
+  if (*rest == '\0') return true;
+  return (rest[0] == '.' && (rest[1] | 0x20) == 'e' && (rest[2] | 0x20) == 'x' && (rest[3] | 0x20) == 'e' &&
+          rest[4] == '\0');
+}
+
 void PrintUsage(const char* program) {
   printf("Usage: %s [--extended] [--help] [--version]\n", program);
   printf("Tarn %s, a chess engine for the xboard protocol, version 2.\n", ENGINE_VERSION);
-  printf("It reads commands on standard input and writes its answers on standard output,\n");
-  printf("and keeps log.txt and error.txt in its working directory.\n\n");
-  printf("  --extended  the protocol as today's front ends speak it: no prompt in xboard\n");
-  printf("              mode, ping, setboard, undo, remove, analyze, ?, st, sd, hint\n");
+  printf("It reads commands on standard input and writes its answers on standard output.\n");
+  printf("Started as \"tarn\" it speaks the protocol as today's front ends do and keeps\n");
+  printf("log.txt and error.txt in the user's state folder; under its own name it keeps\n");
+  printf("them in its working directory.\n\n");
+  printf("  --extended  the modern mode under any name: no prompt in xboard mode, ping,\n");
+  printf("              setboard, undo, remove, analyze, pause, options\n");
   printf("  --help      show this text and end\n");
   printf("  --version   show the version and end\n");
 }
@@ -35,7 +50,7 @@ void PrintUsage(const char* program) {
 
 int ReadProgramOptions(int argc, const char* const* argv, int* exit_status) {
   const char* program = ProgramName(argc > 0 ? argv[0] : nullptr);
-  int extended = 0;
+  int extended = argc > 0 && argv[0] && IsModernName(program);
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
     if (strcmp(option, "--extended") == 0) {

@@ -58,6 +58,7 @@ int RootSearch(int depth) {
   }
 
   root_move_done = 0;
+  root_moves_searched = 0;
   ResetMovePicker(0);
   int best = -INFINITE_SCORE;
   int legal = 0;
@@ -88,6 +89,7 @@ int RootSearch(int depth) {
     if (abort_search) return best;
     root_move_done = 1;
     ++legal;
+    root_moves_searched = legal;
     if (v > best) {
       root_score = v;
       best = v;

@@ -23,4 +23,5 @@ double branch_factor;
 int root_score;
 int last_score;
 int root_move_done;
+int root_moves_searched;
 int ponder_search;

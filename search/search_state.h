@@ -37,4 +37,5 @@ extern double branch_factor;
 extern int root_score;
 extern int last_score;
 extern int root_move_done;
+extern int root_moves_searched;  // root moves searched to the end in this iteration
 extern int ponder_search;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "driver/engine_state.h"
-#include "driver/extended_protocol.h"
+#include "driver/modern_session.h"
 #include "driver/notation.h"
 #include "driver/platform.h"
 #include "search/search_state.h"
@@ -35,7 +35,7 @@ void PrintThinking(int depth, int score, const Move* line) {
   int i = 0;
   while (i < PV_LENGTH && line[i] != 0) {
     char text[16];
-    MoveText(line[i], text);
+    ProtocolMoveText(line[i], text);
     const size_t n = std::strlen(text);
     if (length + n + 1 >= sizeof(moves) - 2) break;
     moves[length++] = ' ';
@@ -43,8 +43,9 @@ void PrintThinking(int depth, int score, const Move* line) {
     length += n;
     ++i;
   }
-  // A line cut short by an exact table hit carries the mark after its end.
-  if (i + 1 < PV_LENGTH && line[i] == 0 && line[i + 1] == PV_HASH_MARK) {
+  // A line cut short by an exact table hit carries the mark after its end;
+  // the modern mode gives moves only, which front ends read as such.
+  if (!extended_mode && i + 1 < PV_LENGTH && line[i] == 0 && line[i + 1] == PV_HASH_MARK) {
     moves[length++] = ' ';
     moves[length++] = '!';
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "driver/clock.h"
+#include "driver/modern_session.h"
 #include "driver/platform.h"
 #include "search/search_state.h"
 
@@ -16,7 +17,7 @@ inline bool PollStops() {
     abort_search = 1;
     return true;
   }
-  if (InputWaiting()) {
+  if (extended_mode ? ModernPoll() : InputWaiting()) {
     abort_search = 1;
     input_pending = 1;
     return true;

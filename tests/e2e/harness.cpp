@@ -222,17 +222,28 @@ std::string ReadWholeFile(const std::string& path) {
   return content;
 }
 
-void CollectFiles(const std::string& dir, std::map<std::string, std::string>& files) {
+// Every regular file below dir, named by its path from there ("state/tarn/log.txt").
+void CollectFiles(const std::string& dir, std::map<std::string, std::string>& files, const std::string& prefix = "") {
   DIR* listing = opendir(dir.c_str());
   if (!listing) return;
   while (struct dirent* entry = readdir(listing)) {
-    std::string path = dir + "/" + entry->d_name;
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = dir + "/" + name;
     struct stat info;
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      files[entry->d_name] = ReadWholeFile(path);
-    }
+    if (lstat(path.c_str(), &info) != 0) continue;
+    if (S_ISREG(info.st_mode)) files[prefix + name] = ReadWholeFile(path);
+    if (S_ISDIR(info.st_mode)) CollectFiles(path, files, prefix + name + "/");
   }
   closedir(listing);
+}
+
+// The program under the name "tarn": the link or copy the build puts
+// beside it.
+std::string ModernPath(Program program) {
+  const std::string path = ProgramPath(program);
+  const std::string folder = path.substr(0, path.rfind('/') + 1);
+  return folder + (program == Program::TarnWin ? "tarn.exe" : "tarn");
 }
 
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -339,9 +350,9 @@ bool StartSession(Program program, const Session& session, Child& child, Result&
   if (program == Program::TarnWin) {
     argv.push_back(WinePath());
     if (!from_file && session.windows_pipe) argv.push_back(WinePipePath());
-    argv.push_back(WindowsPath(ProgramPath(program)));
+    argv.push_back(WindowsPath(session.as_tarn ? ModernPath(program) : ProgramPath(program)));
   } else {
-    argv.push_back(ProgramPath(program));
+    argv.push_back(session.as_tarn ? ModernPath(program) : ProgramPath(program));
   }
   argv.insert(argv.end(), session.arguments.begin(), session.arguments.end());
 
@@ -368,6 +379,8 @@ bool StartSession(Program program, const Session& session, Child& child, Result&
     }
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
+    // The modern mode's files go to the session's own folder.
+    setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
     if (program == Program::TarnWin) SetWineEnvironment();
     Exec(argv);
   }

@@ -52,6 +52,10 @@ struct Session {
   // Windows front end gives) or, when false, on the harness's Unix pipe
   // itself, as a Linux front end starting "wine tarnwin.exe" gives it.
   bool windows_pipe = true;
+  // Started under the name "tarn" (tarn.exe): the modern mode without an
+  // option. The Linux programs then keep their files in the session's
+  // "state/tarn/" folder (XDG_STATE_HOME is the session's "state").
+  bool as_tarn = false;
 };
 
 struct Result {
@@ -62,7 +66,7 @@ struct Result {
   int term_signal = 0;  // the signal that ended it, 0 if it exited
   bool timed_out = false;
   bool wait_failed = false;  // a wait_for text never appeared
-  // Every regular file left in the working directory, by name.
+  // Every regular file left in the working directory, by its path from there.
   std::map<std::string, std::string> files;
   std::string error_output;  // standard error (wine's own messages included)
 };

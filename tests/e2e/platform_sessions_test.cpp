@@ -93,13 +93,17 @@ INSTANTIATE_TEST_SUITE_P(Programs, LinuxPipeSession, ::testing::Values(Program::
 
 // tarnwin on the two pipes it meets under wine: the Windows pipe of the
 // launcher, whose byte count it can ask, and the Unix pipe of a Linux front
-// end, where that question fails whatever waits. On the Unix pipe a search
-// must still run to its clock's end and the engine must not begin a
-// pondering search, which nothing could end. Both in the default and in
-// the extended mode.
+// end, where that question fails whatever waits. In the default mode a
+// search on the Unix pipe must still run to its clock's end and the engine
+// must not begin a pondering search, which nothing could end. The modern
+// mode reads its input on a thread of its own, which sees every line on
+// either pipe, so there it ponders and notices lines everywhere.
 class WindowsPipeSession : public ::testing::TestWithParam<std::tuple<bool, bool>> {
  protected:
   bool WindowsPipe() const { return std::get<0>(GetParam()); }
+  bool Modern() const { return std::get<1>(GetParam()); }
+  // Whether the program sees a line arrive while it searches.
+  bool SeesLines() const { return WindowsPipe() || Modern(); }
   Session PipeSession() const {
     Session session;
     session.windows_pipe = WindowsPipe();
@@ -131,15 +135,18 @@ TEST_P(WindowsPipeSession, PlaysMovesWithPonderingOn) {
   for (std::sregex_iterator it(result.output.begin(), result.output.end(), move_line), end; it != end; ++it) {
     logged += (*it)[1].str() + "\n";
   }
-  EXPECT_EQ(WithUnixNewlines(result.files.at("log.txt")), logged) << result.output;
+  // The modern mode's log is in the wine user's folder.
+  if (!Modern()) {
+    EXPECT_EQ(WithUnixNewlines(result.files.at("log.txt")), logged) << result.output;
+  }
   EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 3) << result.output;
-  // Only where the pipe can be asked does the engine ponder.
-  EXPECT_EQ(result.output.find("\nHint: ") != std::string::npos, WindowsPipe()) << result.output;
+  // Only where lines can be seen does the engine ponder.
+  EXPECT_EQ(result.output.find("\nHint: ") != std::string::npos, SeesLines()) << result.output;
 }
 
-// The end of input while the engine thinks: the broken Windows pipe counts
-// as waiting input and ends the search at once; on the Unix pipe the search
-// answers first. Either way the engine then reads the end and exits.
+// The end of input while the engine thinks: where it is seen it ends the
+// search at once; on the Unix pipe of the default mode the search answers
+// first. Either way the engine then reads the end and exits.
 TEST_P(WindowsPipeSession, EndOfInputWhileThinkingEndsTheProgram) {
   REQUIRE_PROGRAM(Program::TarnWin);
   Session session = PipeSession();
@@ -147,12 +154,11 @@ TEST_P(WindowsPipeSession, EndOfInputWhileThinkingEndsTheProgram) {
   const Result result = RunSession(Program::TarnWin, session);
   ASSERT_FALSE(result.timed_out) << result.output << result.error_output;
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(AnsweredMove(result.output).empty(), WindowsPipe()) << result.output;
+  EXPECT_EQ(AnsweredMove(result.output).empty(), SeesLines()) << result.output;
 }
 
-// Analysis, which no clock ends: on the Unix pipe each analysis search lasts
-// a few seconds and the next command is read after it, so a new position,
-// "exit" and a ping are still seen and answered.
+// Analysis, which no clock ends, sees a new position, "exit" and a ping on
+// either pipe.
 TEST_P(WindowsPipeSession, AnalysisReadsTheNextCommand) {
   REQUIRE_PROGRAM(Program::TarnWin);
   if (!std::get<1>(GetParam())) GTEST_SKIP() << "analysis is a command of the extended mode";

@@ -39,7 +39,7 @@ inline std::string LogText(const Result& result) {
 // The moves of the session's "move %s" answers, in order.
 inline std::vector<std::string> Answers(const std::string& output) {
   std::vector<std::string> moves;
-  static const std::regex move_line("(^|\n)move ([a-h][1-8][a-h][1-8][qrbn]?|O-O|O-O-O)\n");
+  static const std::regex move_line("(^|\n)move ([a-h][1-8][a-h][1-8][qrbn]?|O-O|O-O-O)(?=\n)");
   for (std::sregex_iterator it(output.begin(), output.end(), move_line), end; it != end; ++it) {
     moves.push_back((*it)[2].str());
   }

@@ -17,7 +17,8 @@
 #include "driver/clock.h"
 #include "driver/command_loop.h"
 #include "driver/engine_state.h"
-#include "driver/extended_protocol.h"
+#include "driver/default_commands.h"
+#include "driver/modern_session.h"
 #include "driver/game_record.h"
 #include "driver/log_files.h"
 #include "driver/notation.h"
@@ -156,7 +157,7 @@ void ResetEngine() {
   search_pending = 0;
   quit_requested = 0;
   search_depth_limit = FUZZ_SEARCH_DEPTH;
-  ResetExtendedState();
+  ResetModernSession();
 
   search_start_ms = 0;
   soft_limit = 0;
@@ -214,17 +215,27 @@ void CheckGame() {
 void Command(const char* line) { Command(line, nullptr); }
 
 void Command(const char* line, void (*after_line)()) {
+  if (extended_mode) {
+    Next next = HandleModernLine(line);
+    CheckGame();
+    if (after_line) after_line();
+    if (quit_requested) return;
+    const Position before = game_position;
+    const int ply = game_ply;
+    next = FinishModernLine(next);
+    if (game_ply == ply + 1) CheckEngineMove(before);
+    while (next != Next::INPUT) next = FinishModernLine(next);
+    FinishModernLine(Next::INPUT);
+    CheckGame();
+    return;
+  }
   const Ending ending = HandleLine(line);
   CheckGame();
   if (after_line) after_line();
   if (quit_requested) return;
   const Position before = game_position;
   const int ply = game_ply;
-  if (extended_mode) {
-    FinishExtendedCommand(ending);
-  } else {
-    FinishCommand(ending);
-  }
+  FinishCommand(ending);
   if (game_ply == ply + 1) CheckEngineMove(before);
   CheckGame();
 }

@@ -30,7 +30,7 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "driver/engine_state.h"
-#include "driver/extended_protocol.h"
+#include "driver/modern_session.h"
 #include "driver/notation.h"
 #include "movegen/generate.h"
 #include "tests/fuzz/fuzz_engine.h"
@@ -93,15 +93,26 @@ int take_back = 0;    // plies of an "undo" or "remove"
 Move typed_move = 0;  // a move typed by the harness
 bool setboard_valid = false;
 bool restart_always = false;  // "new" rather than "white" or "black"
+// A refused setboard leaves no position to play on: moves are illegal and
+// nothing is taken back until "new" or a setboard that is taken.
+bool refused = false;
 Position setboard_read;
 
 void AfterTakeBack() {
+  if (refused) {
+    if (!IsCurrent(states.back())) Fail("a take-back changed the game after a refused setboard");
+    return;
+  }
   const size_t back = size_t(take_back) < states.size() - 1 ? size_t(take_back) : states.size() - 1;
   states.resize(states.size() - back);
   if (!IsCurrent(states.back())) Fail("a take-back did not give back the earlier position");
 }
 
 void AfterTypedMove() {
+  if (refused) {
+    if (!IsCurrent(states.back())) Fail("a move was played after a refused setboard");
+    return;
+  }
   Position expected = states.back().position;
   MakeMove(expected, typed_move);
   if (game_position.hash_key != expected.hash_key ||
@@ -111,6 +122,7 @@ void AfterTypedMove() {
 }
 
 void AfterSetBoard() {
+  refused = !setboard_valid;
   if (setboard_valid) {
     if (game_position.hash_key != setboard_read.hash_key ||
         memcmp(game_position.board, setboard_read.board, sizeof setboard_read.board) != 0)
@@ -124,6 +136,7 @@ void AfterSetBoard() {
 // "new" starts the game record afresh, and so do "white" and "black" when
 // they change the side to move; otherwise the moves before them stay.
 void AfterRestart() {
+  if (restart_always) refused = false;
   if (restart_always || game_position.white_to_move != states.back().position.white_to_move)
     states.assign(1, Current());
   else if (!IsCurrent(states.back())) Fail("a side command changed the game without changing the side");
@@ -164,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   search_depth_limit = (flags & 16) ? 2 : 1;
   fuzz_ponder_depth = 1;
   states.assign(1, Current());
+  refused = false;
   if (flags & 1) Step("xboard", nullptr);
   if (flags & 2) Step("hard", nullptr);
   if (flags & 4) Step("force", nullptr);

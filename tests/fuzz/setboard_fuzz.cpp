@@ -25,7 +25,7 @@
 #include "board/new_game.h"
 #include "driver/command_loop.h"
 #include "driver/engine_state.h"
-#include "driver/extended_protocol.h"
+#include "driver/modern_session.h"
 #include "driver/game_record.h"
 #include "movegen/generate.h"
 #include "tests/fuzz/fuzz_engine.h"

@@ -10,6 +10,7 @@
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/command_loop.h"
+#include "driver/default_commands.h"
 #include "driver/engine_state.h"
 #include "driver/game_flow.h"
 #include "movegen/tables.h"
@@ -80,6 +81,8 @@ TEST_F(Commands, EachRowEndsAsTheTableSays) {
       {"read no/such/file", Ending::RESUME, "file not found\n"},
       {"testgame no/such/file", Ending::RESUME, "file not found\n"},
       {"testx no/such/file", Ending::RESUME, "file not found\n"},
+      {"tests no/such/file", Ending::RESUME, "file not found\n"},
+      {"reading no/such/file", Ending::RESUME, "file not found\n"},
       {"go", Ending::THINK, ""},
       {"hard", Ending::RESUME, ""},
       {"easy", Ending::RESUME, ""},
@@ -128,6 +131,8 @@ struct SettingCase {
 TEST_F(Commands, LevelAndTimeSetTheClock) {
   const SettingCase cases[] = {
       {"level 40 5 0", 30000, 0},
+      {"levelheaded 40 5 0", 30000, 0},  // taken by its first five letters
+      {"timeout 5", 5, 0},               // and "time" by its first four
       {"level 0 2:30 12", 12000, 12},
       {"level\t40\t5\t3", 30000, 3},
       {"level 40 5", 12000, 0},  // a token missing: nothing changes

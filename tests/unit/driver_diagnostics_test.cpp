@@ -9,6 +9,7 @@
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/command_loop.h"
+#include "driver/default_commands.h"
 #include "driver/diagnostics.h"
 #include "driver/engine_state.h"
 #include "movegen/tables.h"

@@ -10,6 +10,7 @@
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/command_loop.h"
+#include "driver/default_commands.h"
 #include "driver/engine_state.h"
 #include "driver/game_flow.h"
 #include "driver/notation.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "driver/extended_protocol.h"
+#include "driver/modern_session.h"
 #include "driver/program_options.h"
 
 namespace {

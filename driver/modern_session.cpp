@@ -1,0 +1,330 @@
+// The modern mode's session: the loop over queued lines, the poll that a
+// running search makes, and the three searches a line can lead to (the
+// engine's turn, pondering, analysis).
+#include "driver/modern_session.h"
+
+#include <cstdio>
+
+#include "board/make_move.h"
+#include "board/new_game.h"
+#include "driver/clock.h"
+#include "driver/engine_state.h"
+#include "driver/game_flow.h"
+#include "driver/input_queue.h"
+#include "driver/log_files.h"
+#include "driver/notation.h"
+#include "driver/platform.h"
+#include "driver/settings.h"
+#include "driver/xboard_commands.h"
+#include "movegen/generate.h"
+#include "search/iterate.h"
+#include "search/search_state.h"
+#include "search/statistics.h"
+
+int extended_mode = 0;
+int post_thinking = 1;
+int analyze_mode = 0;
+long thinking_start_ms = 0;
+SearchState search_state = SearchState::IDLE;
+int position_refused = 0;
+
+namespace {
+
+int stop_requested = 0;
+int move_now_requested = 0;
+// The state of the search that the line now first in the queue ended: that
+// line is handled as that state's row says, not as an idle one.
+SearchState stopped_state = SearchState::IDLE;
+// The engine's last searches that scored at or below the resignation
+// threshold, one after the other.
+int lost_searches = 0;
+// The score of the engine's last own search, from its side.
+int last_engine_score = 0;
+int engine_score_known = 0;
+
+// The analysis: the position it is on, and whether it still has to search.
+struct Analysis {
+  uint64_t key;
+  int ply;
+  int key_count;
+  long start_ms;
+  int wanted;
+};
+Analysis analysis;
+// How long one analysis search lasts where lines cannot be noticed.
+constexpr int ANALYSIS_SLICE_CENTISECONDS = 500;
+
+const ModernRow* command_table = XBOARD_TABLE;
+
+// The row that handles a command: the first with its word, else the last.
+const ModernRow& FindRow(const CommandLine& command) {
+  const ModernRow* row = command_table;
+  for (; row->word; ++row) {
+    if (Matches(command.text, command, row->word, Match::WORD, 0)) break;
+  }
+  return *row;
+}
+
+Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& command) {
+  Effect effect = row.idle;
+  switch (state) {
+    case SearchState::IDLE:
+      return row.idle;
+    case SearchState::THINKING:
+      effect = row.thinking;
+      break;
+    case SearchState::PONDERING:
+      effect = row.pondering;
+      break;
+    case SearchState::ANALYSING:
+      effect = row.analysing;
+      break;
+  }
+  if (effect == Effect::STOP && row.stops && !row.stops(command)) return Effect::TAKE;
+  return effect;
+}
+
+// Runs one search in the given state; the poll answers lines meanwhile.
+Move SearchIn(SearchState state, const Position& root, int ponder) {
+  UseModernPollInterval();
+  stop_requested = 0;
+  search_state = state;
+  const Move best = Iterate(root, ponder, search_depth_limit);
+  search_state = SearchState::IDLE;
+  stop_requested = 0;
+  return best;
+}
+
+void ConsiderResigning() {
+  lost_searches = last_score <= -resign_threshold ? lost_searches + 1 : 0;
+  if (!resign_enabled || force_mode || lost_searches < 2) return;
+  printf("resign\n");
+  force_mode = 1;
+}
+
+Next ModernEngineTurn() {
+  // Asked to move in a position that is over (set up, or after the claim),
+  // the engine claims the result again instead of searching nothing.
+  if (position_refused || ClaimGameEnd()) return Next::INPUT;
+  StartClock();
+  thinking_start_ms = search_start_ms;
+  move_now_requested = 0;
+  Move best = SearchIn(SearchState::THINKING, game_position, 0);
+  const int move_now = move_now_requested;
+  move_now_requested = 0;
+  // A line that changes the game ended the search: it is handled next and
+  // the search is dropped.
+  if (input_pending && !move_now) return Next::INPUT;
+  if (best == 0 && pv[0][0] != 0 && IsLegalMove(game_position, pv[0][0])) best = pv[0][0];
+  // The clock can stop the search before any root move has been searched
+  // to the end; the engine still answers.
+  if (best == 0) best = MoveWithoutSearch();
+  if (best == 0) return Next::INPUT;
+  last_engine_score = last_score;
+  engine_score_known = 1;
+  PlayEngineMove(best);
+  ConsiderResigning();
+  return Next::PONDER;
+}
+
+Next Ponder() {
+  if (position_refused || FindPonderMove() == 0 || !StartPondering()) return Next::INPUT;
+  Position copy = game_position;
+  MakeMove(copy, PonderedMove());
+  SearchIn(SearchState::PONDERING, copy, 1);
+  return Next::INPUT;
+}
+
+void NoteAnalysedPosition() {
+  analysis.key = game_position.hash_key;
+  analysis.ply = game_ply;
+  analysis.key_count = game_position.repetition_end;
+  analysis.start_ms = WallClockMs();
+  analysis.wanted = 1;
+}
+
+// Where no line can be noticed, an open-ended analysis could never be ended:
+// the position is searched for a fixed time instead, as "st" would, and the
+// next line is read after it. The game clock is not charged.
+void AnalyseForAWhile() {
+  const int saved_move_time = move_time_limit;
+  move_time_limit = ANALYSIS_SLICE_CENTISECONDS;
+  StartClock();
+  Iterate(game_position, 0, search_depth_limit);
+  move_time_limit = saved_move_time;
+}
+
+void Analyse() {
+  search_pending = 0;
+  force_mode = 1;
+  const Position& p = game_position;
+  if (p.hash_key != analysis.key || game_ply != analysis.ply || p.repetition_end != analysis.key_count) {
+    NoteAnalysedPosition();
+  }
+  // A line already waiting is read first, as it would end the search at its
+  // first poll anyway.
+  if (!analysis.wanted || position_refused || LineWaiting()) return;
+  if (CountLegalMoves(game_position) == 0) {
+    analysis.wanted = 0;
+    return;
+  }
+  thinking_start_ms = analysis.start_ms;
+  if (InputNoticed()) {
+    SearchIn(SearchState::ANALYSING, game_position, 1);
+    // Ended by a line, it goes on after that line; ended by itself (depth
+    // limit, mate) it waits for a new position.
+    analysis.wanted = input_pending;
+  } else {
+    AnalyseForAWhile();
+    analysis.wanted = 0;
+  }
+}
+
+}  // namespace
+
+bool EngineAcceptsDraw() { return engine_score_known && last_engine_score <= 0 && game_ply >= 80; }
+
+void StartAnalysis() {
+  analyze_mode = 1;
+  force_mode = 1;
+  NoteAnalysedPosition();
+}
+
+void StopSearch() {
+  if (search_state != SearchState::IDLE) stop_requested = 1;
+}
+
+void RequestMoveNow() {
+  if (search_state != SearchState::THINKING) return;
+  move_now_requested = 1;
+  stop_requested = 1;
+}
+
+int MoveNowRequested() { return move_now_requested; }
+
+bool InputNoticed() {
+  static const bool terminal = StandardInputIsTerminal();
+  return xboard_mode || terminal;
+}
+
+void UseModernPollInterval() {
+  // About two milliseconds of search between polls.
+  uint32_t interval = uint32_t(nps_estimate / 512);
+  if (interval < 100) interval = 100;
+  if (poll_interval > interval) poll_interval = interval;
+  if (poll_countdown > poll_interval) poll_countdown = poll_interval;
+}
+
+int ModernPoll() {
+  if (stop_requested) return 1;
+  if (!InputNoticed()) return 0;
+  char line[LINE_BUFFER_SIZE];
+  while (LineWaiting()) {
+    // The end of input ends every search.
+    if (!PeekLine(line)) return 1;
+    const SplitLine split(line);
+    const ModernRow& row = FindRow(split.command);
+    const Effect effect = EffectIn(row, search_state, split.command);
+    if (effect == Effect::WAIT) return 0;
+    if (effect == Effect::STOP) {
+      stopped_state = search_state;
+      return 1;
+    }
+    DropLine();
+    if (effect == Effect::TAKE) row.handler(split.command);
+    if (stop_requested) return 1;
+  }
+  return 0;
+}
+
+void WaitForInput() { WaitForQueuedLine(); }
+
+Next HandleModernLine(const char* line) {
+  const SplitLine split(line);
+  const ModernRow& row = FindRow(split.command);
+  const SearchState state = stopped_state;
+  stopped_state = SearchState::IDLE;
+  // A line that ended a search is one its state takes.
+  if (state == SearchState::IDLE && row.idle == Effect::SKIP) return Next::INPUT;
+  return row.handler(split.command);
+}
+
+Next FinishModernLine(Next next) {
+  switch (next) {
+    case Next::THINK:
+      return ModernEngineTurn();
+    case Next::PONDER:
+      return Ponder();
+    case Next::INPUT:
+      if (analyze_mode) Analyse();
+      break;
+  }
+  return Next::INPUT;
+}
+
+int ModernLoop() {
+  char line[LINE_BUFFER_SIZE];
+  Next next = Next::INPUT;
+  for (;;) {
+    if (quit_requested) break;
+    next = FinishModernLine(next);
+    if (next != Next::INPUT || quit_requested) continue;
+    // No prompt once a front end has said "xboard".
+    if (!xboard_mode) printf("\n> ");
+    if (!NextLine(line)) {
+      // End of input ends the engine as "quit" does.
+      CloseLogFile();
+      break;
+    }
+    next = HandleModernLine(line);
+  }
+  CloseErrorFile();
+  return 0;
+}
+
+void NewModernGame() {
+  position_refused = 0;
+  lost_searches = 0;
+  engine_score_known = 0;
+  ponder_move = 0;
+  search_pending = 0;
+  analysis.wanted = 1;
+  NewXboardGame();
+}
+
+void ResetModernSession() {
+  post_thinking = 1;
+  analyze_mode = 0;
+  thinking_start_ms = 0;
+  search_state = SearchState::IDLE;
+  stop_requested = move_now_requested = 0;
+  stopped_state = SearchState::IDLE;
+  analysis = Analysis();
+  command_table = XBOARD_TABLE;
+  move_time_limit = 0;
+  increment_fraction = 0;
+  ResetOptions();
+  ResetInputQueue();
+  ResetXboardCommands();
+  NewModernGame();
+}
+
+int ThinkingScore(int score) {
+  if (!extended_mode) return score;
+  if (score > MATE_THRESHOLD) {
+    const int moves = (MATE_SCORE - score + 1) / 2;
+    return 100000 + (moves > 0 ? moves : 0);
+  }
+  if (score < -MATE_THRESHOLD) {
+    const int moves = (MATE_SCORE + score) / 2;
+    return -100000 - (moves > 0 ? moves : 0);
+  }
+  return score;
+}
+
+long ThinkingTime() {
+  if (!extended_mode) return 0;
+  return long(CentisecondsBetween(thinking_start_ms, WallClockMs()));
+}
+
+int ThinkingShown() { return !extended_mode || post_thinking; }

@@ -1,0 +1,14 @@
+// The modern mode's xboard command table: protocol version 2 as today's
+// front ends speak it, and the engine's own commands, each with what it
+// does while the engine thinks, ponders or analyses.
+#pragma once
+
+#include "driver/modern_session.h"
+
+extern const ModernRow XBOARD_TABLE[];
+
+// The xboard side of "new": the depth limit of "sd" lifted, the clock back
+// to the time control's start, no paused search.
+void NewXboardGame();
+// The table's settings as at start-up (for tests).
+void ResetXboardCommands();
