@@ -1,13 +1,14 @@
 # Installation and packages.
 #
-# Linux (tarn64, tarn32): the program in bin/, the manual page tarn.6, the
-# xboard plug-in entry share/games/plugins/xboard/tarn.eng (read by Debian's
-# front ends; it starts the program with --extended) and the README under
-# share/doc/tarn. CPack makes a .deb of tarn64 for amd64.
+# Linux (tarn64, tarn32): the program in bin/ with the link "tarn" to it
+# (the name that starts the modern mode), the manual page tarn.6, the xboard
+# plug-in entry share/games/plugins/xboard/tarn.eng (read by Debian's front
+# ends; it starts "tarn") and the README under share/doc/tarn. CPack makes a
+# .deb of tarn64 for amd64.
 #
-# Windows (tarnwin): tarnwin.exe, README.txt with Windows line ends and
-# winboard-engine.txt, the line for WinBoard's engine list, side by side at
-# the top of the folder; CPack makes a zip of them.
+# Windows (tarnwin): tarnwin.exe and its copy tarn.exe, README.txt with
+# Windows line ends and winboard-engine.txt, the line for WinBoard's engine
+# list, side by side at the top of the folder; CPack makes a zip of them.
 include(GNUInstallDirs)
 
 set(TARN_VERSION 0.90)
@@ -15,6 +16,7 @@ set(tarn_generated ${CMAKE_BINARY_DIR}/install)
 
 if(WIN32)
   install(TARGETS ${TARN_PROGRAM} RUNTIME DESTINATION .)
+  install(PROGRAMS $<TARGET_FILE_DIR:${TARN_PROGRAM}>/tarn.exe DESTINATION .)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
   file(READ ${PROJECT_SOURCE_DIR}/README.md tarn_readme)
   string(REPLACE "\r\n" "\n" tarn_readme "${tarn_readme}")
@@ -23,16 +25,20 @@ if(WIN32)
   # WinBoard's engine list: a nickname, the command line and the engine's
   # own working folder, which keeps its log.txt, error.txt and hash files.
   file(WRITE ${tarn_generated}/winboard-engine.txt
-       "\"Tarn ${TARN_VERSION} JA\" -fcp \"tarnwin.exe --extended\" -fd \"C:\\Tarn\"\r\n")
+       "\"Tarn ${TARN_VERSION} JA\" -fcp \"tarn.exe\" -fd \"C:\\Tarn\"\r\n")
   install(FILES ${tarn_generated}/README.txt ${tarn_generated}/winboard-engine.txt DESTINATION .)
 else()
   install(TARGETS ${TARN_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The link "tarn" beside the program, made here and installed as a link.
+  file(CREATE_LINK ${TARN_PROGRAM} ${tarn_generated}/tarn SYMBOLIC)
+  install(FILES ${tarn_generated}/tarn DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/doc/tarn.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   # The plug-in entry, three lines: the line naming the list's format and its
   # version 0.0 (the same in every engine's entry), the command (found on the
-  # PATH, as the other engines' entries do) and the variants played.
+  # PATH, as the other engines' entries do; a bare program name, which every
+  # front end takes) and the variants played.
   string(CONCAT tarn_plugin_format_line "plugin " "sp" "ec 0.0")
-  file(WRITE ${tarn_generated}/tarn.eng "${tarn_plugin_format_line}\n${TARN_PROGRAM} --extended\nchess\n")
+  file(WRITE ${tarn_generated}/tarn.eng "${tarn_plugin_format_line}\ntarn\nchess\n")
   install(FILES ${tarn_generated}/tarn.eng DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/games/plugins/xboard)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

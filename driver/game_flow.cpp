@@ -140,7 +140,10 @@ Move FindPonderMove() {
 }
 
 bool StartPondering() {
-  if (!ponder_enabled || force_mode || !InputCanBePolled()) return false;
+  // The modern mode's input thread sees every line; the default mode's test
+  // of waiting input cannot ask every pipe.
+  const bool noticed = extended_mode ? InputNoticed() : InputCanBePolled();
+  if (!ponder_enabled || force_mode || !noticed) return false;
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.
   if (!IsValidMove(game_position, ponder_move) || !IsLegalMove(game_position, ponder_move)) {

@@ -130,7 +130,7 @@ TEST_P(WindowsPipeSession, PlaysMovesWithPonderingOn) {
   ASSERT_FALSE(result.wait_failed) << result.output;
   EXPECT_EQ(result.exit_status, 0);
   // Three answers, each a move of the game in the log.
-  std::regex move_line("\nmove ([a-h][1-8][a-h][1-8][qrbn]?)\n");
+  std::regex move_line("\nmove ([a-h][1-8][a-h][1-8][qrbn]?)(?=\n)");
   std::string logged;
   for (std::sregex_iterator it(result.output.begin(), result.output.end(), move_line), end; it != end; ++it) {
     logged += (*it)[1].str() + "\n";

@@ -1,0 +1,148 @@
+// The modern mode's command table: whole words only, the clock settings,
+// and what a line does to a running search (answered while it goes on,
+// ending it, or left waiting), read through the poll a search makes.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "board/new_game.h"
+#include "driver/clock.h"
+#include "driver/engine_state.h"
+#include "driver/input_queue.h"
+#include "driver/modern_session.h"
+#include "driver/xboard_commands.h"
+#include "movegen/tables.h"
+
+namespace {
+
+class ModernCommands : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitTables(); }
+
+  void SetUp() override {
+    extended_mode = 1;
+    xboard_mode = 1;
+    quit_requested = 0;
+    NewGame();
+    ResetModernSession();
+    time_left = 12000;
+    increment = 0;
+  }
+
+  void TearDown() override {
+    ResetModernSession();
+    extended_mode = 0;
+    xboard_mode = 0;
+  }
+
+  static std::string Run(const char* line) {
+    ::testing::internal::CaptureStdout();
+    HandleModernLine(line);
+    return ::testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(ModernCommands, TheTableNamesEachWordOnceAndEndsWithTheMoveRow) {
+  std::set<std::string> words;
+  const ModernRow* row = XBOARD_TABLE;
+  for (; row->word; ++row) {
+    EXPECT_TRUE(words.insert(row->word).second) << row->word;
+    EXPECT_NE(row->handler, nullptr) << row->word;
+  }
+  EXPECT_NE(row->handler, nullptr);
+  EXPECT_NE(row->stops, nullptr);
+}
+
+TEST_F(ModernCommands, WholeWordsOnly) {
+  const struct {
+    const char* line;
+    const char* output;
+  } cases[] = {
+      {"timeout 5", "Error (unknown command): timeout 5\n"},
+      {"levelheaded 40 5 0", "Error (unknown command): levelheaded 40 5 0\n"},
+      {"tests x", "Error (unknown command): tests x\n"},
+      {"reading x", "Error (unknown command): reading x\n"},
+      {"pingpong 1", "Error (unknown command): pingpong 1\n"},
+      {"ping 1", "pong 1\n"},
+      {"  ping 2", "pong 2\n"},
+      {"ping", "Error (no number): ping\n"},
+      {"e2e5", "Illegal move: e2e5\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Run(c.line), c.output) << c.line;
+}
+
+TEST_F(ModernCommands, ClockSettings) {
+  const struct {
+    const char* line;
+    int time_left, increment, fraction;
+  } cases[] = {
+      {"level 40 5 0", 30000, 0, 0},
+      {"level 0 0:30 0.5", 3000, 0, 50},
+      {"level 0 2:30 12", 15000, 12, 0},
+      {"level 40 5", 12000, 0, 0},  // a token missing: nothing changes
+      {"time 4321", 4321, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Run(c.line);
+    EXPECT_EQ(time_left, c.time_left) << c.line;
+    EXPECT_EQ(increment, c.increment) << c.line;
+    EXPECT_EQ(increment_fraction, c.fraction) << c.line;
+  }
+  // "new" brings the time control's base back to the clock.
+  SetUp();
+  Run("level 40 5 0");
+  Run("time 100");
+  Run("new");
+  EXPECT_EQ(time_left, 30000);
+}
+
+// A line queued while a search runs, as the search's poll sees it.
+TEST_F(ModernCommands, WhatALineDoesToARunningSearch) {
+  const struct {
+    SearchState state;
+    const char* line;
+    int stops;            // the poll ends the search
+    bool stays;           // the line is still queued afterwards
+    const char* output;   // what was answered during the search
+  } cases[] = {
+      {SearchState::PONDERING, "ping 3", 0, false, "pong 3\n"},
+      {SearchState::ANALYSING, "ping 3", 0, false, "pong 3\n"},
+      {SearchState::THINKING, "ping 3", 0, true, ""},  // answered after the move
+      {SearchState::PONDERING, "time 500", 0, false, ""},
+      {SearchState::PONDERING, "foo", 0, false, "Error (unknown command): foo\n"},
+      {SearchState::PONDERING, "e2e5", 0, false, "Illegal move: e2e5\n"},
+      {SearchState::PONDERING, "e2e4", 1, true, ""},  // a legal move ends it
+      {SearchState::ANALYSING, "exit", 1, true, ""},
+      {SearchState::PONDERING, "exit", 0, false, ""},
+      {SearchState::THINKING, "?", 1, false, ""},
+      {SearchState::PONDERING, "easy", 1, false, ""},
+      {SearchState::THINKING, "easy", 0, false, ""},
+      {SearchState::PONDERING, "new", 1, true, ""},
+      {SearchState::THINKING, "option Resign=1", 0, true, ""},
+      {SearchState::PONDERING, "quit", 1, true, ""},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    search_state = c.state;
+    QueueLine(c.line);
+    ::testing::internal::CaptureStdout();
+    const int stops = ModernPoll();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stops, c.stops) << c.line;
+    EXPECT_EQ(LineWaiting(), c.stays) << c.line;
+    EXPECT_EQ(output, c.output) << c.line;
+    if (std::string(c.line) == "?") {
+      EXPECT_TRUE(MoveNowRequested());
+    }
+    search_state = SearchState::IDLE;
+  }
+  // The end of input ends every search.
+  SetUp();
+  search_state = SearchState::PONDERING;
+  QueueLine(nullptr);
+  EXPECT_EQ(ModernPoll(), 1);
+}
+
+}  // namespace
