@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "board/keys.h"
+#include "driver/file_replacement.h"
+#include "driver/platform.h"
 
 HashEntry hash_table[HASH_TABLE_SIZE];
 
@@ -15,6 +17,7 @@ namespace {
 constexpr uint32_t INDEX_MASK = HASH_TABLE_SIZE - 1;
 constexpr int ENTRY_BYTES = 16;
 constexpr int FILE_CHUNK_ENTRIES = 4096;
+constexpr long FILE_BYTES = long(HASH_TABLE_SIZE) * ENTRY_BYTES;
 
 // I/O goes through one static buffer: nothing is allocated while running.
 unsigned char file_buffer[FILE_CHUNK_ENTRIES * ENTRY_BYTES];
@@ -90,21 +93,28 @@ Move StoredMove(const Position& position) {
   return entry.info >> 8;
 }
 
-void LoadHashFile(const char* name) {
-  FILE* file = std::fopen(name, "rb");
+HashFileResult LoadHashFile(const char* name, bool exact_size) {
+  FileRefusal refusal;
+  FILE* file = OpenRegularFile(name, "rb", &refusal);
   if (file == nullptr) {
-    std::printf("File not found: %s\n", name);
-    return;
+    return refusal == FileRefusal::NOT_REGULAR ? HashFileResult::NOT_REGULAR : HashFileResult::CANNOT_OPEN;
   }
+  if (exact_size) {
+    const bool sized = std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == FILE_BYTES;
+    if (!sized || std::fseek(file, 0, SEEK_SET) != 0) {
+      std::fclose(file);
+      return HashFileResult::WRONG_SIZE;
+    }
+  }
+  HashFileResult result = HashFileResult::DONE;
   uint32_t index = 0;
   while (index < HASH_TABLE_SIZE) {
     size_t want = HASH_TABLE_SIZE - index;
     if (want > FILE_CHUNK_ENTRIES) want = FILE_CHUNK_ENTRIES;
     const size_t got = std::fread(file_buffer, 1, want * ENTRY_BYTES, file);
     if (got == 0 && index == 0 && std::ferror(file)) {
-      // A name that opens but cannot be read (a folder, on Linux) is no
-      // file, as on Windows, where it does not open.
-      std::printf("File not found: %s\n", name);
+      // Opened but not readable from the first byte: as good as missing.
+      result = HashFileResult::CANNOT_OPEN;
       break;
     }
     // Only whole entries are taken; a torn last entry leaves the old one.
@@ -119,22 +129,25 @@ void LoadHashFile(const char* name) {
     if (entries < want) break;
   }
   std::fclose(file);
+  return result;
 }
 
-int DumpHashFile(const char* name) {
-  FILE* file = std::fopen(name, "wb");
-  if (file == nullptr) return 0;
-  int ok = 1;
-  for (uint32_t index = 0; ok && index < HASH_TABLE_SIZE; index += FILE_CHUNK_ENTRIES) {
+HashFileResult DumpHashFile(const char* name) {
+  FileReplacement out;
+  FileRefusal refusal;
+  if (!BeginReplacement(out, name, &refusal)) {
+    return refusal == FileRefusal::NOT_REGULAR ? HashFileResult::NOT_REGULAR : HashFileResult::CANNOT_OPEN;
+  }
+  bool written = true;
+  for (uint32_t index = 0; written && index < HASH_TABLE_SIZE; index += FILE_CHUNK_ENTRIES) {
     for (int i = 0; i < FILE_CHUNK_ENTRIES; ++i) {
       const HashEntry& entry = hash_table[index + i];
-      unsigned char* out = file_buffer + i * ENTRY_BYTES;
-      PutLittleEndian(out, entry.info, 4);
-      PutLittleEndian(out + 4, uint32_t(entry.score), 4);
-      PutLittleEndian(out + 8, entry.key, 8);
+      unsigned char* out_entry = file_buffer + i * ENTRY_BYTES;
+      PutLittleEndian(out_entry, entry.info, 4);
+      PutLittleEndian(out_entry + 4, uint32_t(entry.score), 4);
+      PutLittleEndian(out_entry + 8, entry.key, 8);
     }
-    if (std::fwrite(file_buffer, 1, sizeof(file_buffer), file) != sizeof(file_buffer)) ok = 0;
+    written = std::fwrite(file_buffer, 1, sizeof(file_buffer), out.file) == sizeof(file_buffer);
   }
-  if (std::fclose(file) != 0) ok = 0;
-  return ok;
+  return FinishReplacement(out, written) ? HashFileResult::DONE : HashFileResult::NOT_WRITTEN;
 }

@@ -20,5 +20,19 @@ void ClearHashTable();
 int ProbeHash(const Position& position, int ply, int end, int* score, Move* move);
 void StoreHash(const Position& position, int ply, int end, int score, int bound, Move move);
 Move StoredMove(const Position& position);
-void LoadHashFile(const char* name);
-int DumpHashFile(const char* name);  // 0 when the file could not be written
+
+// What became of a hash file.
+enum class HashFileResult {
+  DONE,
+  CANNOT_OPEN,       // missing or unreadable; for a dump, not writable there
+  NOT_REGULAR,       // a folder, a FIFO or a device: refused without waiting
+  WRONG_SIZE,        // not the table's size, when that was required
+  NOT_WRITTEN,       // writing failed; the file saved before is untouched
+};
+// Reads the file into the table in index order. A short file replaces the
+// entries it holds whole, a long one is read as far as the table goes;
+// with `exact_size`, a file of any size but the table's changes nothing.
+HashFileResult LoadHashFile(const char* name, bool exact_size);
+// Writes the table to the file, replacing it only once the whole table is
+// on the disk.
+HashFileResult DumpHashFile(const char* name);
