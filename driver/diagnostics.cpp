@@ -109,6 +109,8 @@ const HashFileReply HASH_FILE_REPLIES[] = {
     {HashFileResult::CANNOT_OPEN, "File not found: hash", "Could not write the hash file: hash"},
     {HashFileResult::NOT_REGULAR, "File not found: hash", "Could not write the hash file: hash"},
     {HashFileResult::WRONG_SIZE, "Error (hash file is not the size of the table): loadhash", nullptr},
+    {HashFileResult::NOT_DEFAULT_SIZE, "Error (hash table is not the default size): loadhash",
+     "Error (hash table is not the default size): dumphash"},
     {HashFileResult::NOT_WRITTEN, nullptr, "Could not write the hash file: hash"},
 };
 

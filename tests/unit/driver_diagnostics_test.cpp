@@ -13,6 +13,7 @@
 #include "driver/engine_state.h"
 #include "driver/extended_protocol.h"
 #include "movegen/tables.h"
+#include "search/hash_table.h"
 #include "search/statistics.h"
 #include "tests/unit/driver_scratch_dir.h"
 
@@ -171,6 +172,7 @@ TEST_F(Diagnostics, AnswersToFilesThatCannotBeUsed) {
   const auto folder = [] { mkdir("hash", 0700); };
   const auto short_file = [] { ScratchDirectory::Write("hash", std::string(32, 'x')); };
   const auto nothing = [] {};
+  const auto larger_table = [] { SetHashTableSize(128); };
   const struct {
     void (*make)();
     int modern;
@@ -189,6 +191,8 @@ TEST_F(Diagnostics, AnswersToFilesThatCannotBeUsed) {
       {folder, 1, "read hash", "file not found (not a regular file)\n"},
       {folder, 1, "testgame hash", "file not found (not a regular file)\n"},
       {nothing, 1, "read hash", "file not found\n"},
+      {larger_table, 1, "loadhash", "Error (hash table is not the default size): loadhash\n"},
+      {larger_table, 1, "dumphash", "Error (hash table is not the default size): dumphash\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line) + (c.modern ? " (modern)" : ""));
@@ -198,6 +202,7 @@ TEST_F(Diagnostics, AnswersToFilesThatCannotBeUsed) {
     extended_mode = c.modern;
     EXPECT_EQ(Run(c.line), c.reply);
     extended_mode = 0;
+    SetHashTableSize(64);
   }
 }
 
