@@ -57,6 +57,11 @@ uint64_t GetLittleEndian(const unsigned char* in, int bytes) {
   return value;
 }
 
+// A hash file that was not opened, by the platform's reason.
+HashFileResult Refused(FileRefusal refusal) {
+  return refusal == FileRefusal::NOT_REGULAR ? HashFileResult::NOT_REGULAR : HashFileResult::CANNOT_OPEN;
+}
+
 }  // namespace
 
 void ClearHashTable() { std::memset(table.entries, 0, (table.mask + 1) * sizeof(HashEntry)); }
@@ -144,9 +149,7 @@ HashFileResult LoadHashFile(const char* name, bool exact_size) {
   if (table.entries != hash_table) return HashFileResult::NOT_DEFAULT_SIZE;
   FileRefusal refusal;
   FILE* file = OpenRegularFile(name, "rb", &refusal);
-  if (file == nullptr) {
-    return refusal == FileRefusal::NOT_REGULAR ? HashFileResult::NOT_REGULAR : HashFileResult::CANNOT_OPEN;
-  }
+  if (file == nullptr) return Refused(refusal);
   if (exact_size) {
     const bool sized = std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == FILE_BYTES;
     if (!sized || std::fseek(file, 0, SEEK_SET) != 0) {
@@ -184,9 +187,7 @@ HashFileResult DumpHashFile(const char* name) {
   if (table.entries != hash_table) return HashFileResult::NOT_DEFAULT_SIZE;
   FileReplacement out;
   FileRefusal refusal;
-  if (!BeginReplacement(out, name, &refusal)) {
-    return refusal == FileRefusal::NOT_REGULAR ? HashFileResult::NOT_REGULAR : HashFileResult::CANNOT_OPEN;
-  }
+  if (!BeginReplacement(out, name, &refusal)) return Refused(refusal);
   bool written = true;
   for (uint32_t index = 0; written && index < HASH_TABLE_SIZE; index += FILE_CHUNK_ENTRIES) {
     for (int i = 0; i < FILE_CHUNK_ENTRIES; ++i) {
