@@ -11,6 +11,7 @@
 #include "driver/arguments.h"
 #include "driver/clock.h"
 #include "driver/engine_state.h"
+#include "driver/modern_session.h"
 #include "driver/game_flow.h"
 #include "driver/game_record.h"
 #include "driver/notation.h"
@@ -31,15 +32,17 @@ void WriteBorder() {
 constexpr int FILE_LINE_SIZE = 100;  // a move file's line: 99 characters
 
 // A move file open for reading, with the number of lines it held when it
-// was opened (-1 when that is not known: a pipe, a device). Only those are
-// read: "read" or "testgame" of "log.txt" would otherwise meet the moves
-// the command itself appends to the log and, on a game that comes back to
-// where it began, never end. (Counting lines rather than bytes keeps this
-// right under the Windows text mode, whose file offsets are not counts of
-// the characters read.)
+// was opened (-1 when that is not known). Only those are read: "read" or
+// "testgame" of "log.txt" would otherwise meet the moves the command
+// itself appends to the log and, on a game that comes back to where it
+// began, never end. (Counting lines rather than bytes keeps this right
+// under the Windows text mode, whose file offsets are not counts of the
+// characters read.) When it could not be opened, file is nullptr and
+// refusal says why.
 struct MoveFile {
   FILE* file = nullptr;
   long lines = -1;
+  FileRefusal refusal = FileRefusal::NONE;
 };
 
 // One line of a move file: at most 99 characters, one trailing newline
@@ -53,12 +56,12 @@ bool ReadFileLine(MoveFile& in, char* line) {
   return true;
 }
 
-// Opens a move file for reading; its file is nullptr when that fails. A
-// name that opens but cannot be read (a directory, on Linux) counts as not
-// found, as it does on Windows, where such a name does not open at all.
+// Opens a move file for reading. Only a regular file opens: a folder, a
+// FIFO or a device is refused at once. One that opens but cannot be read
+// counts as not found too.
 MoveFile OpenMoveFile(const char* name) {
   MoveFile in;
-  in.file = fopen(name, "r");
+  in.file = OpenRegularFile(name, "r", &in.refusal);
   if (!in.file) return in;
   long size = -1;
   if (fseek(in.file, 0, SEEK_END) == 0) size = ftell(in.file);
@@ -86,8 +89,37 @@ MoveFile OpenMoveFile(const char* name) {
   if (!readable) {
     fclose(in.file);
     in.file = nullptr;
+    in.refusal = FileRefusal::CANNOT_OPEN;
   }
   return in;
+}
+
+// The modern mode follows the default answer to a file that is no regular
+// file with the cause, which the default answer does not tell.
+const char* Cause(bool not_regular) { return extended_mode && not_regular ? " (not a regular file)" : ""; }
+
+// What "loadhash" and "dumphash" answer when the file was not read or
+// written (nullptr: the command cannot end so; DONE answers nothing).
+struct HashFileReply {
+  HashFileResult result;
+  const char* load;
+  const char* dump;
+};
+const HashFileReply HASH_FILE_REPLIES[] = {
+    {HashFileResult::CANNOT_OPEN, "File not found: hash", "Could not write the hash file: hash"},
+    {HashFileResult::NOT_REGULAR, "File not found: hash", "Could not write the hash file: hash"},
+    {HashFileResult::WRONG_SIZE, "Error (hash file is not the size of the table): loadhash", nullptr},
+    {HashFileResult::NOT_DEFAULT_SIZE, "Error (hash table is not the default size): loadhash",
+     "Error (hash table is not the default size): dumphash"},
+    {HashFileResult::NOT_WRITTEN, nullptr, "Could not write the hash file: hash"},
+};
+
+void AnswerHashFile(HashFileResult result, bool load) {
+  for (const HashFileReply& reply : HASH_FILE_REPLIES) {
+    const char* text = load ? reply.load : reply.dump;
+    if (reply.result != result || !text) continue;
+    printf("%s%s\n", text, Cause(result == HashFileResult::NOT_REGULAR));
+  }
 }
 
 // A quotient that reads 0 when there is nothing to divide by.
@@ -138,7 +170,7 @@ void TracePv(const char* const* moves, int count) {
 int ReadMoveFile(const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
-    printf("file not found\n");
+    printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
     return 0;
   }
   force_mode = 1;
@@ -158,7 +190,7 @@ int ReadMoveFile(const char* name) {
 int TestGame(const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
-    printf("file not found\n");
+    printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
     return 0;
   }
   NewGame();
@@ -214,8 +246,8 @@ int TestGame(const char* name) {
   return 1;
 }
 
-void LoadHash() { LoadHashFile("hash"); }
+// In the modern mode a file of another size than the table's is refused;
+// the default mode reads a short or long file as far as it goes.
+void LoadHash() { AnswerHashFile(LoadHashFile("hash", extended_mode != 0), true); }
 
-void DumpHash() {
-  if (!DumpHashFile("hash")) printf("Could not write the hash file: hash\n");
-}
+void DumpHash() { AnswerHashFile(DumpHashFile("hash"), false); }

@@ -1,11 +1,13 @@
 // The few things that differ between the Linux and Windows programs: the
 // millisecond wall clock, processor time, the input-waiting test, the
-// start-up of standard input and output, the null device's name and the
-// memory hint for big tables.
+// start-up of standard input and output, the null device's name, the
+// memory hint for big tables, and the file calls that open only regular
+// files and replace one file by another in one step.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // Wall clock in milliseconds, truncated to a signed 32-bit value.
 long WallClockMs();
@@ -19,7 +21,9 @@ int InputWaiting();
 bool InputCanBePolled();
 // The device that discards what is written to it.
 extern const char kNullDevice[];
-// Ignores the interrupt signal and makes standard input and output unbuffered.
+// Ignores the interrupt signal (and, on Linux, the signal of a file grown
+// past its size limit, so that the write fails instead) and makes standard
+// input and output unbuffered.
 void PlatformStartup();
 // Asks the system to back a big static table with large memory pages where
 // it offers them, which saves address-translation misses on random access.
@@ -74,3 +78,25 @@ bool StandardInputIsTerminal();
 // true; false when there is no such folder and none can be made.
 bool StateFolder(char* path, size_t size);
 extern const char kPathSeparator;
+
+// Why a file was not opened: it cannot be (missing, no permission), or the
+// name holds something other than a regular file (a folder, a FIFO, a
+// device), which is refused without waiting on it.
+enum class FileRefusal { NONE, CANNOT_OPEN, NOT_REGULAR };
+// Opens an existing regular file for reading, mode "r" (text) or "rb"; a
+// FIFO without a writer or a device is refused at once rather than waited
+// on. nullptr when it is not opened, with the reason in *refusal.
+FILE* OpenRegularFile(const char* name, const char* mode, FileRefusal* refusal);
+// Whether a new file may take the place of `name`: NONE when nothing is
+// there or a regular file the program may write; a name it may not write
+// or that holds anything else keeps what it holds.
+FileRefusal CheckReplaceable(const char* name);
+// Creates the regular file `name` for binary writing, emptying a regular
+// file of that name; nullptr when that fails or the name holds anything
+// else (never waits on it).
+FILE* CreateRegularFile(const char* name);
+// Flushes the file's buffers and has the system write its data to the disk.
+bool SyncFile(FILE* file);
+// Renames the file `from` to `to`, replacing what `to` names in one step,
+// and has the rename itself written to the disk.
+bool RenameOver(const char* from, const char* to);

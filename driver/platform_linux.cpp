@@ -1,7 +1,8 @@
 // Linux forms of the platform layer: the millisecond wall clock from the time
 // of day, processor time, the input-waiting test, the start-up of the
-// standard streams, threads and their lock, and the folder for the modern
-// mode's files.
+// standard streams, the large-page hint, the file calls, threads and their
+// lock, and the folder for the modern mode's files.
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/select.h>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <new>
 
@@ -57,6 +59,9 @@ const char kNullDevice[] = "/dev/null";
 
 void PlatformStartup() {
   signal(SIGINT, SIG_IGN);
+  // A file-size limit then makes the write fail, which the writer answers,
+  // instead of ending the program.
+  signal(SIGXFSZ, SIG_IGN);
   // No stdio buffers: replies leave at once, and bytes not yet read by the
   // command loop stay in the system's buffer where select() sees them.
   setbuf(stdout, nullptr);
@@ -161,4 +166,84 @@ bool StateFolder(char* path, size_t size) {
   }
   if (length <= 0 || static_cast<size_t>(length) >= size) return false;
   return MakeFolders(path);
+}
+
+namespace {
+
+bool IsRegular(int fd) {
+  struct stat info;
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Blocking again, as stdio expects; the descriptor was opened without
+// waiting so that a FIFO could not hold the open up.
+FILE* StreamOf(int fd, const char* mode) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, mode);
+  if (!file) close(fd);
+  return file;
+}
+
+}  // namespace
+
+FILE* OpenRegularFile(const char* name, const char* mode, FileRefusal* refusal) {
+  // Looked at before it is opened, so that no device is opened at all;
+  // the opened file is looked at again, since the name may change between.
+  struct stat info;
+  if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
+    *refusal = FileRefusal::NOT_REGULAR;
+    return nullptr;
+  }
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *refusal = FileRefusal::CANNOT_OPEN;
+    return nullptr;
+  }
+  if (!IsRegular(fd)) {
+    close(fd);
+    *refusal = FileRefusal::NOT_REGULAR;
+    return nullptr;
+  }
+  FILE* file = StreamOf(fd, mode);
+  *refusal = file ? FileRefusal::NONE : FileRefusal::CANNOT_OPEN;
+  return file;
+}
+
+FileRefusal CheckReplaceable(const char* name) {
+  struct stat info;
+  if (stat(name, &info) != 0) return FileRefusal::NONE;
+  if (!S_ISREG(info.st_mode)) return FileRefusal::NOT_REGULAR;
+  // A rename needs only the folder's permission; a file the program may
+  // not write stays, as it would have when written in place.
+  return access(name, W_OK) == 0 ? FileRefusal::NONE : FileRefusal::CANNOT_OPEN;
+}
+
+FILE* CreateRegularFile(const char* name) {
+  const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  if (!IsRegular(fd)) {
+    close(fd);
+    return nullptr;
+  }
+  return StreamOf(fd, "wb");
+}
+
+bool SyncFile(FILE* file) { return fflush(file) == 0 && fsync(fileno(file)) == 0; }
+
+bool RenameOver(const char* from, const char* to) {
+  if (rename(from, to) != 0) return false;
+  // The folder's new entry reaches the disk with the folder's own sync.
+  char folder[4096] = ".";
+  if (const char* slash = strrchr(to, '/')) {
+    const size_t length = slash == to ? 1 : size_t(slash - to);
+    if (length >= sizeof folder) return true;
+    memcpy(folder, to, length);
+    folder[length] = '\0';
+  }
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  return true;
 }

@@ -1,7 +1,8 @@
 // Windows forms of the platform layer: the millisecond wall clock from the
 // system tick count, processor time, the input-waiting test for a pipe, a
-// console or a file, the start-up of the standard streams, threads and their
-// lock, and the folder for the modern mode's files.
+// console or a file, the start-up of the standard streams, the large-page
+// hint under wine, the file calls, threads and their lock, and the folder
+// for the modern mode's files.
 //
 // A pipe that cannot be asked for its byte count (a Unix pipe handed to the
 // program by wine, where the question fails whether or not a line waits) is
@@ -307,4 +308,82 @@ bool StateFolder(char* path, size_t size) {
   if (!CreateDirectoryA(path, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
   const DWORD attributes = GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+namespace {
+
+// A stream on an opened handle (which it then owns); nullptr, with the
+// handle closed, when that fails.
+FILE* StreamOf(HANDLE handle, int flags, const char* mode) {
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+  if (fd < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  FILE* file = _fdopen(fd, mode);
+  if (!file) _close(fd);
+  return file;
+}
+
+bool IsFolder(const char* name) {
+  const DWORD attributes = GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A disk file, rather than a console, a device or a pipe (a FIFO under wine).
+bool IsDiskFile(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK; }
+
+}  // namespace
+
+FILE* OpenRegularFile(const char* name, const char* mode, FileRefusal* refusal) {
+  // Opening does not wait on a pipe or a device; reading from one would.
+  HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *refusal = IsFolder(name) ? FileRefusal::NOT_REGULAR : FileRefusal::CANNOT_OPEN;
+    return nullptr;
+  }
+  if (!IsDiskFile(handle)) {
+    CloseHandle(handle);
+    *refusal = FileRefusal::NOT_REGULAR;
+    return nullptr;
+  }
+  const int text = std::strchr(mode, 'b') ? _O_BINARY : _O_TEXT;
+  FILE* file = StreamOf(handle, _O_RDONLY | text, mode);
+  *refusal = file ? FileRefusal::NONE : FileRefusal::CANNOT_OPEN;
+  return file;
+}
+
+FileRefusal CheckReplaceable(const char* name) {
+  if (IsFolder(name)) return FileRefusal::NOT_REGULAR;
+  // Asked for no access, the system opens what is there only to look at it.
+  HANDLE handle = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return FileRefusal::NONE;
+  const bool disk = IsDiskFile(handle);
+  CloseHandle(handle);
+  if (!disk) return FileRefusal::NOT_REGULAR;
+  const DWORD attributes = GetFileAttributesA(name);
+  const bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  return read_only ? FileRefusal::CANNOT_OPEN : FileRefusal::NONE;
+}
+
+FILE* CreateRegularFile(const char* name) {
+  HANDLE handle = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (!IsDiskFile(handle)) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return StreamOf(handle, _O_WRONLY | _O_BINARY, "wb");
+}
+
+bool SyncFile(FILE* file) {
+  if (fflush(file) != 0) return false;
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+}
+
+bool RenameOver(const char* from, const char* to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

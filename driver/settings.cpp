@@ -8,6 +8,8 @@
 
 #include "driver/game_record.h"
 #include "driver/log_files.h"
+#include "eval/evaluate.h"
+#include "search/hash_table.h"
 
 int resign_enabled = 0;
 int resign_threshold = 800;
@@ -87,7 +89,14 @@ void AnnounceOptions() {
 
 int memory_megabytes = 72;
 
-void SizeTablesForMemory(int megabytes) { memory_megabytes = megabytes; }
+bool SizeTablesForMemory(int megabytes) {
+  // The pawn table keeps its size; the transposition table takes the rest.
+  constexpr int PAWN_TABLE_MEGABYTES = int(sizeof(pawn_hash_table) >> 20);
+  const int rest = megabytes - PAWN_TABLE_MEGABYTES;
+  if (!SetHashTableSize(uint64_t(rest > 1 ? rest : 1))) return false;
+  memory_megabytes = megabytes;
+  return true;
+}
 
 void ResetOptions() {
   for (const EngineOption& option : OPTIONS) *option.value = option.initial;

@@ -27,8 +27,10 @@ bool SetOption(const EngineOption& option, const char* text);
 // Writes one "feature option=..." line for every option.
 void AnnounceOptions();
 
-// "memory N": sizes the hash tables to fit N MB together.
-void SizeTablesForMemory(int megabytes);
+// "memory N": sizes the hash tables to fit N MB together (the pawn table as
+// it is, the transposition table the largest power of two in the rest);
+// false, with the tables as they were, when the memory cannot be had.
+bool SizeTablesForMemory(int megabytes);
 extern int memory_megabytes;
 
 // Every option back to its initial value (for tests).

@@ -370,7 +370,7 @@ Next Memory(const CommandLine& c) {
     printf("Error (memory in MB): %s\n", c.text);
     return Next::INPUT;
   }
-  SizeTablesForMemory(ReadNumber(c.tokens[1]));
+  if (!SizeTablesForMemory(ReadNumber(c.tokens[1]))) printf("Error (not enough memory): %s\n", c.text);
   return Next::INPUT;
 }
 

@@ -14,6 +14,7 @@
 #include <ftw.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -344,6 +345,9 @@ bool StartSession(Program program, const Session& session, Child& child, Result&
       result.error_output = "harness: cannot write " + file.first;
     }
   }
+  for (const std::string& fifo : session.fifos) {
+    if (mkfifo((dir + "/" + fifo).c_str(), 0644) != 0) result.error_output = "harness: cannot make " + fifo;
+  }
 
   std::vector<std::string> argv;
   const bool from_file = !session.stdin_file.empty();
@@ -382,6 +386,11 @@ bool StartSession(Program program, const Session& session, Child& child, Result&
     // The modern mode's files go to the session's own folder.
     setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
     if (program == Program::TarnWin) SetWineEnvironment();
+    if (session.file_size_limit > 0) {
+      struct rlimit limit;
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(session.file_size_limit);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     Exec(argv);
   }
   close(in_pipe[0]);
@@ -453,6 +462,12 @@ void Converse(const Session& session, Child& child, Result& result) {
           break;
         }
         match_from = found + next.wait_for.size();
+      }
+      if (next.signal != 0) {
+        kill(-child.pid, next.signal);
+        step_start = now;
+        ++step;
+        continue;
       }
       pending = next.text;
       pending_at = 0;

@@ -28,10 +28,13 @@ inline std::string ProgramParamName(const ::testing::TestParamInfo<Program>& inf
 // One step of a session. Before `text` is written the harness waits
 // `wait_ms` milliseconds and then, if `wait_for` is not empty, until the
 // output written so far (after the previous wait_for match) contains it.
+// A step with a `signal` sends it to the program (its process group)
+// instead of writing.
 struct Step {
   std::string text;
   int wait_ms = 0;
   std::string wait_for;
+  int signal = 0;
 };
 
 struct Session {
@@ -40,6 +43,11 @@ struct Session {
   std::vector<std::string> arguments;
   // Files put into the working directory before the program starts.
   std::map<std::string, std::string> files;
+  // FIFOs made there (with no other end open).
+  std::vector<std::string> fifos;
+  // When not 0: the largest file the program may write, in bytes
+  // (RLIMIT_FSIZE).
+  long long file_size_limit = 0;
   // After the last step: close standard input (end of input) or leave it
   // open until the program exits by itself.
   bool close_input = true;

@@ -109,7 +109,7 @@ void MakeGenuineFile() {
     }
     SearchFrom(line, 4);
   }
-  if (!DumpHashFile("hash")) {
+  if (DumpHashFile("hash") != HashFileResult::DONE) {
     fprintf(stderr, "cannot write the genuine hash file\n");
     return;
   }

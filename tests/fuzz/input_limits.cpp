@@ -38,10 +38,11 @@ unsigned long dumps = 0;
 
 // The entries a load of the file can change: its whole entries, from the
 // first; none when it is no regular file (missing, or a folder, which the
-// loader refuses).
-uint64_t EntriesInFile(const char* name) {
+// loader refuses) or, when the exact size is asked for, not of that size.
+uint64_t EntriesInFile(const char* name, bool exact_size) {
   struct stat info;
   if (stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  if (exact_size && uint64_t(info.st_size) != uint64_t(HASH_TABLE_SIZE) * 16) return 0;
   const uint64_t entries = uint64_t(info.st_size) / 16;
   return entries < HASH_TABLE_SIZE ? entries : HASH_TABLE_SIZE;
 }
@@ -115,8 +116,8 @@ void StartInputLimits() {
 extern "C" {
 
 Move __real__Z7IterateRK8Positionii(const Position& position, int ponder, int max_depth);
-int __real__Z12DumpHashFilePKc(const char* name);
-void __real__Z12LoadHashFilePKc(const char* name);
+HashFileResult __real__Z12DumpHashFilePKc(const char* name);
+HashFileResult __real__Z12LoadHashFilePKcb(const char* name, bool exact_size);
 
 Move __wrap__Z7IterateRK8Positionii(const Position& position, int ponder, int max_depth) {
   if (ponder && fuzz_ponder_depth > 0 && max_depth > fuzz_ponder_depth) max_depth = fuzz_ponder_depth;
@@ -125,7 +126,7 @@ Move __wrap__Z7IterateRK8Positionii(const Position& position, int ponder, int ma
 
 // The table is empty but for the entries written since its last clear, so
 // those entries are the whole content of the file a dump would write.
-int __wrap__Z12DumpHashFilePKc(const char* name) {
+HashFileResult __wrap__Z12DumpHashFilePKc(const char* name) {
   loaded_valid = false;
   uint32_t count = 0;
   const uint32_t* written = WrittenHashEntries(&count);
@@ -135,20 +136,20 @@ int __wrap__Z12DumpHashFilePKc(const char* name) {
   if (keep) KeepWrittenEntries(name, written, count);
   if (keep && dumps++ % unsigned(fuzz_dump_period) != 0) {
     kept_valid = true;
-    return 1;
+    return HashFileResult::DONE;
   }
-  const int written_ok = __real__Z12DumpHashFilePKc(name);
-  kept_for_check = keep && written_ok;
-  return written_ok;
+  const HashFileResult result = __real__Z12DumpHashFilePKc(name);
+  kept_for_check = keep && result == HashFileResult::DONE;
+  return result;
 }
 
 // The entries the file holds may change, and are noted for the next reset.
-void __wrap__Z12LoadHashFilePKc(const char* name) {
+HashFileResult __wrap__Z12LoadHashFilePKcb(const char* name, bool exact_size) {
   if (kept_valid && strcmp(name, kept_name) == 0) {
     LoadKeptFile();
-    return;
+    return HashFileResult::DONE;
   }
-  const uint64_t entries = EntriesInFile(name);
+  const uint64_t entries = EntriesInFile(name, exact_size);
   const bool whole = entries == HASH_TABLE_SIZE;
   if (whole) {
     NoteWholeHashTable();
@@ -157,9 +158,9 @@ void __wrap__Z12LoadHashFilePKc(const char* name) {
   }
   if (loaded_valid && strcmp(name, loaded_name) == 0) {
     memcpy(hash_table, loaded_table, sizeof loaded_table);
-    return;
+    return HashFileResult::DONE;
   }
-  __real__Z12LoadHashFilePKc(name);
+  const HashFileResult loaded = __real__Z12LoadHashFilePKcb(name, exact_size);
   if (kept_for_check && strcmp(name, kept_name) == 0) {
     CheckAgainstKept();
     kept_for_check = false;
@@ -171,6 +172,7 @@ void __wrap__Z12LoadHashFilePKc(const char* name) {
     strcpy(loaded_name, name);
     loaded_valid = true;
   }
+  return loaded;
 }
 
 }  // extern "C"

@@ -12,7 +12,9 @@
 #include "driver/default_commands.h"
 #include "driver/diagnostics.h"
 #include "driver/engine_state.h"
+#include "driver/modern_session.h"
 #include "movegen/tables.h"
+#include "search/hash_table.h"
 #include "search/statistics.h"
 #include "tests/unit/driver_scratch_dir.h"
 
@@ -164,12 +166,45 @@ TEST_F(Diagnostics, TestGameStopsAtABadLineWithItsSummary) {
   EXPECT_NE(out.find("Average branch factor: 0.00\n"), std::string::npos) << out;
 }
 
-TEST_F(Diagnostics, HashFileCommands) {
-  ScratchDirectory dir;
-  ASSERT_TRUE(dir.ok());
-  EXPECT_EQ(Run("loadhash"), "File not found: hash\n");
-  ASSERT_EQ(mkdir("hash", 0700), 0);
-  EXPECT_EQ(Run("dumphash"), "Could not write the hash file: hash\n");
+// The answers to files that cannot be used; the modern mode names a cause
+// that the default answer leaves out, and refuses a hash file of the wrong
+// size, which the default mode reads as far as it goes.
+TEST_F(Diagnostics, AnswersToFilesThatCannotBeUsed) {
+  const auto folder = [] { mkdir("hash", 0700); };
+  const auto short_file = [] { ScratchDirectory::Write("hash", std::string(32, 'x')); };
+  const auto nothing = [] {};
+  const auto larger_table = [] { SetHashTableSize(128); };
+  const struct {
+    void (*make)();
+    int modern;
+    const char* line;
+    const char* reply;
+  } cases[] = {
+      {nothing, 0, "loadhash", "File not found: hash\n"},
+      {nothing, 1, "loadhash", "File not found: hash\n"},
+      {folder, 0, "loadhash", "File not found: hash\n"},
+      {folder, 1, "loadhash", "File not found: hash (not a regular file)\n"},
+      {folder, 0, "dumphash", "Could not write the hash file: hash\n"},
+      {folder, 1, "dumphash", "Could not write the hash file: hash (not a regular file)\n"},
+      {short_file, 0, "loadhash", ""},
+      {short_file, 1, "loadhash", "Error (hash file is not the size of the table): loadhash\n"},
+      {folder, 0, "read hash", "file not found\n"},
+      {folder, 1, "read hash", "file not found (not a regular file)\n"},
+      {folder, 1, "testgame hash", "file not found (not a regular file)\n"},
+      {nothing, 1, "read hash", "file not found\n"},
+      {larger_table, 1, "loadhash", "Error (hash table is not the default size): loadhash\n"},
+      {larger_table, 1, "dumphash", "Error (hash table is not the default size): dumphash\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + (c.modern ? " (modern)" : ""));
+    ScratchDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    c.make();
+    extended_mode = c.modern;
+    EXPECT_EQ(Run(c.line), c.reply);
+    extended_mode = 0;
+    SetHashTableSize(64);
+  }
 }
 
 }  // namespace

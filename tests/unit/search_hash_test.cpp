@@ -176,7 +176,7 @@ TEST_F(HashFileTest, DumpWritesLittleEndianEntriesInIndexOrder) {
   hash_table[0] = {0x04030201u, -2, 0x0c0b0a0908070605ull};
   hash_table[HASH_TABLE_SIZE - 1] = {0xa1b2c3d4u, 1, 0x1122334455667788ull};
   const uint64_t before = TableDigest();
-  ASSERT_EQ(DumpHashFile(file.c_str()), 1);
+  ASSERT_EQ(DumpHashFile(file.c_str()), HashFileResult::DONE);
   EXPECT_EQ(TableDigest(), before);  // dumping leaves the table alone
 
   EXPECT_EQ(fs::file_size(file), 67108864u);
@@ -192,13 +192,13 @@ TEST_F(HashFileTest, DumpWritesLittleEndianEntriesInIndexOrder) {
 TEST_F(HashFileTest, DumpThenLoadRestoresTheTable) {
   Fill(7);
   const uint64_t filled = TableDigest();
-  ASSERT_EQ(DumpHashFile(file.c_str()), 1);
+  ASSERT_EQ(DumpHashFile(file.c_str()), HashFileResult::DONE);
   ClearHashTable();
-  LoadHashFile(file.c_str());
+  ASSERT_EQ(LoadHashFile(file.c_str(), false), HashFileResult::DONE);
   EXPECT_EQ(TableDigest(), filled);
   // Loading replaces every entry, whatever was there.
   Fill(8);
-  LoadHashFile(file.c_str());
+  ASSERT_EQ(LoadHashFile(file.c_str(), false), HashFileResult::DONE);
   EXPECT_EQ(TableDigest(), filled);
 }
 
@@ -212,7 +212,7 @@ TEST_F(HashFileTest, ShortFileReplacesOnlyTheWholeEntriesItHolds) {
   const HashEntry old2 = {111, 222, 333}, old3 = {444, 555, 666};
   hash_table[2] = old2;
   hash_table[3] = old3;
-  LoadHashFile(file.c_str());
+  ASSERT_EQ(LoadHashFile(file.c_str(), false), HashFileResult::DONE);
   EXPECT_EQ(hash_table[0].info, 0x04030201u);
   EXPECT_EQ(hash_table[0].score, 0x08070605);
   EXPECT_EQ(hash_table[0].key, 0x100f0e0d0c0b0a09ull);
@@ -228,7 +228,7 @@ TEST_F(HashFileTest, EmptyFileChangesNothing) {
   WriteBytes(file, {});
   Fill(3);
   const uint64_t before = TableDigest();
-  LoadHashFile(file.c_str());
+  ASSERT_EQ(LoadHashFile(file.c_str(), false), HashFileResult::DONE);
   EXPECT_EQ(TableDigest(), before);
 }
 
@@ -236,9 +236,7 @@ TEST_F(HashFileTest, MissingFileIsReportedAndChangesNothing) {
   Fill(5);
   const uint64_t before = TableDigest();
   const std::string missing = (directory / "absent").string();
-  testing::internal::CaptureStdout();
-  LoadHashFile(missing.c_str());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "File not found: " + missing + "\n");
+  EXPECT_EQ(LoadHashFile(missing.c_str(), false), HashFileResult::CANNOT_OPEN);
   EXPECT_EQ(TableDigest(), before);
 }
 
@@ -246,7 +244,7 @@ TEST_F(HashFileTest, DumpThatCannotCreateTheFileFails) {
   Fill(9);
   const uint64_t before = TableDigest();
   const std::string impossible = (directory / "no_such_folder" / "hash").string();
-  EXPECT_EQ(DumpHashFile(impossible.c_str()), 0);
+  EXPECT_EQ(DumpHashFile(impossible.c_str()), HashFileResult::CANNOT_OPEN);
   EXPECT_EQ(TableDigest(), before);
   EXPECT_FALSE(fs::exists(impossible));
 }
