@@ -127,3 +127,43 @@ void StopClockAt(long now_ms) {
 void StartClock() { StartClockAt(WallClockMs()); }
 
 void StopClock() { StopClockAt(WallClockMs()); }
+
+ClockPlan PlanMove(const ClockInput& in) {
+  const int64_t overhead = in.overhead_ms > 0 ? in.overhead_ms : 0;
+  if (in.movetime_ms > 0) {
+    const int64_t fixed = in.movetime_ms - overhead > 1 ? in.movetime_ms - overhead : 1;
+    return {fixed, fixed};
+  }
+  // What can be spent without running the clock out, a little kept back
+  // for the moves after this one.
+  const int64_t usable = in.time_ms - overhead > 1 ? in.time_ms - overhead : 1;
+  ClockPlan plan;
+  if (in.moves_to_go == 1) {
+    // The last move before the control gets most of what is left.
+    plan.soft_ms = usable / 2;
+    plan.hard_ms = usable * 4 / 5;
+  } else {
+    // Sudden death is planned as if thirty moves were to come; a control
+    // as close as its moves say.
+    const int64_t moves = in.moves_to_go > 0 && in.moves_to_go < 30 ? in.moves_to_go : 30;
+    const int64_t inc = in.inc_ms > 0 ? in.inc_ms : 0;
+    plan.soft_ms = usable / moves + inc * 3 / 4;
+    const int64_t most = usable / 2;
+    if (plan.soft_ms > most) plan.soft_ms = most;
+    plan.hard_ms = plan.soft_ms * 4;
+    if (plan.hard_ms > usable * 3 / 4) plan.hard_ms = usable * 3 / 4;
+  }
+  if (plan.soft_ms < 1) plan.soft_ms = 1;
+  if (plan.hard_ms < plan.soft_ms) plan.hard_ms = plan.soft_ms;
+  return plan;
+}
+
+void StartPlannedClock(const ClockPlan& plan) {
+  search_start_ms = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(WallClockMs())));
+  soft_limit = LimitFrom(plan.soft_ms / 10);
+  hard_limit = LimitFrom(plan.hard_ms / 10);
+  // A poll in every tenth of the soft limit or so, whatever the speed.
+  const int64_t interval = static_cast<int64_t>(nps_estimate) * plan.soft_ms / 10000;
+  poll_interval = static_cast<uint32_t>(interval > 100 ? (interval < (1 << 30) ? interval : (1 << 30)) : 100);
+  poll_countdown = poll_interval;
+}

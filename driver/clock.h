@@ -29,3 +29,22 @@ void StopClockAt(long now_ms);
 // values; the difference is taken modulo 2^32, so a wrap in between does
 // not matter.
 unsigned long CentisecondsBetween(long start_ms, long now_ms);
+
+// The modern modes' clock: the time for one move planned from the time
+// left, the increment and the moves to the next time control, less the
+// time the answer needs to reach the front end.
+struct ClockInput {
+  int64_t time_ms;     // the engine's time left
+  int64_t inc_ms;      // its increment per move
+  int moves_to_go;     // moves to the next control; 0 for the rest of the game
+  int overhead_ms;     // kept back for the answer's way to the front end
+  int64_t movetime_ms; // a fixed time for the move, 0 when the clock plans
+};
+struct ClockPlan {
+  int64_t soft_ms;  // the time the engine means to use
+  int64_t hard_ms;  // the time it never goes beyond
+};
+ClockPlan PlanMove(const ClockInput& input);
+// Starts the clock with a plan: the limits in centiseconds and the poll
+// interval short enough for them. Writes no clock message.
+void StartPlannedClock(const ClockPlan& plan);

@@ -15,8 +15,8 @@ bool Matches(const char* line, const CommandLine& command, const char* word, Mat
   return false;
 }
 
-SplitLine::SplitLine(const char* line) {
+void SplitLine::Split(const char* line) {
   command.text = line;
   command.tokens = tokens;
-  command.count = SplitTokens(line, storage, int(sizeof storage), tokens, MAX_TOKENS);
+  command.count = SplitTokens(line, storage, int(sizeof storage), tokens, MODERN_TOKENS);
 }

@@ -34,10 +34,17 @@ enum class Effect {
   SKIP,  // taken without any effect in this state
 };
 
-// Splits a line into a CommandLine over caller-owned storage.
+// A line of the modern mode: long enough for a UCI "position" of a whole
+// game (a longer one is split), and its tokens.
+constexpr int MODERN_LINE_SIZE = 16384;
+constexpr int MODERN_TOKENS = MODERN_LINE_SIZE / 2;
+
+// Splits a line into a CommandLine over its own storage.
 struct SplitLine {
-  char storage[1000];
-  const char* tokens[MAX_TOKENS];
+  char storage[MODERN_LINE_SIZE];
+  const char* tokens[MODERN_TOKENS];
   CommandLine command;
-  explicit SplitLine(const char* line);
+  SplitLine() = default;
+  explicit SplitLine(const char* line) { Split(line); }
+  void Split(const char* line);
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "board/bits.h"
+#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
@@ -54,6 +55,16 @@ int ClaimResult(const char* result, const char* reason) {
   return 1;
 }
 
+// A draw the modern mode claims but plays on from: a front end that does
+// not take the claim (PyChess finds its draws itself, by its own count)
+// goes on sending moves and waits for answers, and an engine that had
+// stopped would lose on time.
+int ClaimDraw(const char* reason) {
+  if (!extended_mode) return ClaimResult("1/2-1/2", reason);
+  if (!analyze_mode) printf("1/2-1/2 {%s}\n", reason);
+  return 0;
+}
+
 // The move a pondering search works on, kept for hints.
 Move pondered_move = 0;
 
@@ -81,6 +92,12 @@ int PlayGameMove(Move m) {
   return ClaimGameEnd();
 }
 
+int ClaimMateOrStalemate() {
+  Move moves[LEGAL_LIST_SIZE];
+  if (GenerateLegalMoves(game_position, moves) != moves) return 0;
+  return ClaimGameEnd();
+}
+
 int ClaimGameEnd() {
   Position& p = game_position;
   Move moves[LEGAL_LIST_SIZE];
@@ -93,10 +110,8 @@ int ClaimGameEnd() {
   // names as such, as it names the draw by material that the default
   // mode leaves unclaimed.
   const bool fifty = p.repetition_end - p.repetition_start > 100;
-  if (IsDraw(p)) {
-    return ClaimResult("1/2-1/2", extended_mode && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
-  }
-  if (extended_mode && InsufficientMaterial(p)) return ClaimResult("1/2-1/2", "Insufficient material");
+  if (IsDraw(p)) return ClaimDraw(extended_mode && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
+  if (extended_mode && InsufficientMaterial(p)) return ClaimDraw("Insufficient material");
   return 0;
 }
 
@@ -123,6 +138,31 @@ int SetSideToMove(int white) {
   // Moves before the switch cannot be replayed onto it.
   StartGameRecord();
   return 1;
+}
+
+bool SetUpPosition(const char* fen) {
+  Position read;
+  FenCounters counters;
+  const uint64_t first_key = key_history[0];
+  if (!ReadFen(fen, read, &counters) || !HasPlayableMaterial(read)) {
+    key_history[0] = first_key;
+    return false;
+  }
+  // The reversible plies before the position stand in the key history as
+  // keys of no real position, so that the hundred-ply rule counts them.
+  const int reversible =
+      counters.halfmove_clock < GAME_HISTORY_KEEP - 1 ? counters.halfmove_clock : GAME_HISTORY_KEEP - 1;
+  for (int i = 0; i < reversible; ++i) key_history[i] = 0;
+  key_history[reversible] = read.hash_key;
+  read.repetition_start = 0;
+  read.repetition_end = reversible + 1;
+  game_position = read;
+  const int fullmove = counters.fullmove_number < 1 ? 1 : counters.fullmove_number > 100000 ? 100000
+                                                                                             : counters.fullmove_number;
+  game_ply = 2 * (fullmove - 1) + (read.white_to_move ? 0 : 1);
+  ponder_move = 0;
+  StartGameRecord();
+  return true;
 }
 
 Move FindPonderMove() {

@@ -13,8 +13,11 @@ constexpr int GAME_HISTORY_KEEP = 101;
 int PlayGameMove(Move m);
 
 // Claims mate, stalemate or a draw when game_position is over, setting
-// force mode; returns 1 then, else 0.
+// force mode; returns 1 then, else 0. The modern mode claims its draws but
+// plays on (returning 0), as long as the front end sends moves.
 int ClaimGameEnd();
+// Claims mate or stalemate when the side to move has no move; 1 then.
+int ClaimMateOrStalemate();
 
 // The board part of a game move: makes it on game_position, counts it and
 // keeps the game's key history at the front of its array. Nothing is
@@ -51,6 +54,11 @@ void PonderAfterMove();
 // A move to suggest in game_position: the reply expected after the engine's
 // move, else the table's move for the position; 0 when there is none.
 Move ExpectedReply();
+
+// Sets up game_position from a FEN with both move counters (the halfmove
+// clock counts towards the hundred-ply rule) and starts the game record
+// there; false, changing nothing, for a malformed or illegal position.
+bool SetUpPosition(const char* fen);
 
 // Whether neither side can ever mate: no pawns, rooks or queens, and at
 // most one minor piece, or bishops only, all on squares of one colour.

@@ -116,3 +116,42 @@ void RewriteLogFile() {
   char text[8];
   for (int i = 0; i < move_count; ++i) LogPrintf("%s\n", CoordinateText(moves[i], text));
 }
+
+namespace {
+
+// One kept game: the position, its key history, the record and its ply.
+struct KeptGame {
+  Position position;
+  uint64_t keys[KEY_HISTORY_SIZE];
+  int ply;
+  GameStart start;
+  Move moves[GAME_RECORD_SIZE];
+  int move_count;
+  int end_index;
+  int force_before_end;
+};
+KeptGame kept;
+
+}  // namespace
+
+void KeepGame() {
+  kept.position = game_position;
+  std::memcpy(kept.keys, key_history, sizeof kept.keys);
+  kept.ply = game_ply;
+  kept.start = start;
+  std::memcpy(kept.moves, moves, sizeof(Move) * size_t(move_count));
+  kept.move_count = move_count;
+  kept.end_index = end_index;
+  kept.force_before_end = force_before_end;
+}
+
+void BringBackGame() {
+  game_position = kept.position;
+  std::memcpy(key_history, kept.keys, sizeof kept.keys);
+  game_ply = kept.ply;
+  start = kept.start;
+  std::memcpy(moves, kept.moves, sizeof(Move) * size_t(kept.move_count));
+  move_count = kept.move_count;
+  end_index = kept.end_index;
+  force_before_end = kept.force_before_end;
+}

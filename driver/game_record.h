@@ -32,3 +32,8 @@ int TakeBackMoves(int plies, int* ended, int* force_before);
 
 // Writes "log.txt" afresh with the recorded moves.
 void RewriteLogFile();
+
+// Keeps the whole game (position, key history, record) aside, and brings
+// the kept game back: a set-up that fails half-way changes nothing.
+void KeepGame();
+void BringBackGame();

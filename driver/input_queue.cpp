@@ -1,5 +1,5 @@
 // The modern mode's input queue: a reader thread splits standard input into
-// lines of at most LINE_BUFFER_SIZE - 1 bytes (a longer line is split, as
+// lines of at most MODERN_LINE_SIZE - 1 bytes (a longer line is split, as
 // the default mode's read splits it) and queues them in fixed storage; it
 // waits while the queue is full, so nothing is ever dropped.
 #include "driver/input_queue.h"
@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "driver/command_table.h"
 #include "driver/platform.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int QUEUE_LINES = 64;
 struct Queue {
   PlatformMonitor monitor;
   bool ready = false;
-  char lines[QUEUE_LINES][LINE_BUFFER_SIZE];
+  char lines[QUEUE_LINES][MODERN_LINE_SIZE];
   int first = 0;
   int count = 0;
   bool ended = false;  // the end of input follows the queued lines
@@ -53,7 +54,7 @@ void EndLocked() {
 }
 
 void ReadLines(void*) {
-  char line[LINE_BUFFER_SIZE];
+  char line[MODERN_LINE_SIZE];
   int length = 0;
   char buffer[4096];
   for (;;) {
@@ -68,7 +69,7 @@ void ReadLines(void*) {
     }
     for (int i = 0; i < got; ++i) {
       line[length++] = buffer[i];
-      if (buffer[i] == '\n' || length == LINE_BUFFER_SIZE - 1) {
+      if (buffer[i] == '\n' || length == MODERN_LINE_SIZE - 1) {
         PushLocked(line, length);
         length = 0;
       }
@@ -95,7 +96,7 @@ int PeekLine(char* line) {
   EnsureMonitor();
   LockMonitor(&queue.monitor);
   const int have = queue.count > 0;
-  if (have) std::memcpy(line, queue.lines[queue.first], LINE_BUFFER_SIZE);
+  if (have) std::strcpy(line, queue.lines[queue.first]);
   else line[0] = '\0';
   UnlockMonitor(&queue.monitor);
   return have;
@@ -107,7 +108,7 @@ int NextLine(char* line) {
   while (queue.count == 0 && !queue.ended) WaitMonitor(&queue.monitor);
   const int have = queue.count > 0;
   if (have) {
-    std::memcpy(line, queue.lines[queue.first], LINE_BUFFER_SIZE);
+    std::strcpy(line, queue.lines[queue.first]);
     queue.first = (queue.first + 1) % QUEUE_LINES;
     --queue.count;
     Publish();
@@ -143,7 +144,7 @@ void QueueLine(const char* line) {
   LockMonitor(&queue.monitor);
   if (line) {
     size_t length = std::strlen(line);
-    if (length > LINE_BUFFER_SIZE - 1) length = LINE_BUFFER_SIZE - 1;
+    if (length > MODERN_LINE_SIZE - 1) length = MODERN_LINE_SIZE - 1;
     // Tests queue at most a few lines; a full queue would wait for a reader
     // that is not there, so the line is dropped instead.
     if (queue.count < QUEUE_LINES) PushLocked(line, int(length));

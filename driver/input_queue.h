@@ -14,7 +14,7 @@ void StartInputReader();
 // Whether a line, or the end of input, is queued.
 bool LineWaiting();
 
-// Copies the first queued line into `line` (LINE_BUFFER_SIZE bytes, its
+// Copies the first queued line into `line` (MODERN_LINE_SIZE bytes, its
 // trailing blanks removed) without taking it; 0 when the end of input is
 // first, or nothing is queued.
 int PeekLine(char* line);

@@ -4,6 +4,7 @@
 #include "driver/modern_session.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "board/make_move.h"
 #include "board/new_game.h"
@@ -32,6 +33,8 @@ namespace {
 
 int stop_requested = 0;
 int move_now_requested = 0;
+// A node limit of the running search, 0 for none.
+int64_t node_limit = 0;
 // The state of the search that the line now first in the queue ended: that
 // line is handled as that state's row says, not as an idle one.
 SearchState stopped_state = SearchState::IDLE;
@@ -54,15 +57,37 @@ Analysis analysis;
 // How long one analysis search lasts where lines cannot be noticed.
 constexpr int ANALYSIS_SLICE_CENTISECONDS = 500;
 
-const ModernRow* command_table = XBOARD_TABLE;
+const Protocol* protocol = &XBOARD_PROTOCOL;
+
+const ModernRow* RowOf(const char* word) {
+  const ModernRow* row = protocol->table;
+  while (row->word && std::strcmp(row->word, word) != 0) ++row;
+  return row;
+}
 
 // The row that handles a command: the first with its word, else the last.
-const ModernRow& FindRow(const CommandLine& command) {
-  const ModernRow* row = command_table;
-  for (; row->word; ++row) {
-    if (Matches(command.text, command, row->word, Match::WORD, 0)) break;
+// Where the protocol passes unknown words over, the command is the rest of
+// the line from the first word a row names (*skipped counts the others).
+const ModernRow& FindRow(CommandLine* command, int* skipped) {
+  *skipped = 0;
+  if (command->count == 0) return *RowOf("");
+  const ModernRow* row = RowOf(command->tokens[0]);
+  if (row->word || !protocol->skips_unknown_words) return *row;
+  for (int i = 1; i < command->count; ++i) {
+    row = RowOf(command->tokens[i]);
+    if (!row->word) continue;
+    *skipped = i;
+    command->tokens += i;
+    command->count -= i;
+    return *row;
   }
   return *row;
+}
+
+// Runs a row's handler; words passed over before the command are named.
+Next Handle(const ModernRow& row, const CommandLine& command, int skipped) {
+  for (int i = 0; i < skipped; ++i) printf("info string Unknown word skipped: %s\n", command.tokens[i - skipped]);
+  return row.handler(command);
 }
 
 Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& command) {
@@ -84,15 +109,8 @@ Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& comm
   return effect;
 }
 
-// Runs one search in the given state; the poll answers lines meanwhile.
 Move SearchIn(SearchState state, const Position& root, int ponder) {
-  UseModernPollInterval();
-  stop_requested = 0;
-  search_state = state;
-  const Move best = Iterate(root, ponder, search_depth_limit);
-  search_state = SearchState::IDLE;
-  stop_requested = 0;
-  return best;
+  return RunSearch(state, root, ponder, search_depth_limit);
 }
 
 void ConsiderResigning() {
@@ -102,11 +120,55 @@ void ConsiderResigning() {
   force_mode = 1;
 }
 
-Next ModernEngineTurn() {
-  // Asked to move in a position that is over (set up, or after the claim),
-  // the engine claims the result again instead of searching nothing.
-  if (position_refused || ClaimGameEnd()) return Next::INPUT;
-  StartClock();
+}  // namespace
+
+Move RunSearch(SearchState state, const Position& root, int ponder, int max_depth) {
+  UseModernPollInterval();
+  // A node limit is looked at in every hundredth of it at least.
+  if (node_limit > 0 && int64_t(poll_interval) > node_limit / 100) {
+    poll_interval = uint32_t(node_limit / 100 > 1 ? node_limit / 100 : 1);
+    if (poll_countdown > poll_interval) poll_countdown = poll_interval;
+  }
+  stop_requested = 0;
+  search_state = state;
+  const Move best = Iterate(root, ponder, max_depth);
+  search_state = SearchState::IDLE;
+  stop_requested = 0;
+  return best;
+}
+
+namespace {
+int held = 0;
+}  // namespace
+
+void HoldSearchUntilStopped(SearchState state) {
+  stop_requested = 0;
+  search_state = state;
+  held = 1;
+  for (;;) {
+    WaitForInput();
+    if (ModernPoll()) break;
+  }
+  held = 0;
+  search_state = SearchState::IDLE;
+  stop_requested = 0;
+}
+
+int SearchIsHeld() { return held; }
+
+void UseProtocol(const Protocol& chosen) { protocol = &chosen; }
+
+void SetSearchLimits(int64_t nodes, int move_count, const Move* moves) {
+  node_limit = nodes;
+  root_move_count = move_count;
+  root_moves = moves;
+}
+
+Next XboardTurn() {
+  // Asked to move in a position without a move (set up, or after the
+  // claim), the engine claims the result again instead of searching.
+  if (position_refused || ClaimMateOrStalemate()) return Next::INPUT;
+  StartXboardClock();
   thinking_start_ms = search_start_ms;
   move_now_requested = 0;
   Move best = SearchIn(SearchState::THINKING, game_position, 0);
@@ -126,6 +188,8 @@ Next ModernEngineTurn() {
   ConsiderResigning();
   return Next::PONDER;
 }
+
+namespace {
 
 Next Ponder() {
   if (position_refused || FindPonderMove() == 0 || !StartPondering()) return Next::INPUT;
@@ -147,11 +211,9 @@ void NoteAnalysedPosition() {
 // the position is searched for a fixed time instead, as "st" would, and the
 // next line is read after it. The game clock is not charged.
 void AnalyseForAWhile() {
-  const int saved_move_time = move_time_limit;
-  move_time_limit = ANALYSIS_SLICE_CENTISECONDS;
-  StartClock();
+  const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
+  StartPlannedClock({slice_ms, slice_ms});
   Iterate(game_position, 0, search_depth_limit);
-  move_time_limit = saved_move_time;
 }
 
 void Analyse() {
@@ -217,21 +279,26 @@ void UseModernPollInterval() {
 
 int ModernPoll() {
   if (stop_requested) return 1;
+  if (node_limit > 0 && search_nodes >= node_limit) return 1;
   if (!InputNoticed()) return 0;
-  char line[LINE_BUFFER_SIZE];
+  // Static: the poll runs deep inside a search, and never twice at once.
+  static char line[MODERN_LINE_SIZE];
   while (LineWaiting()) {
     // The end of input ends every search.
     if (!PeekLine(line)) return 1;
-    const SplitLine split(line);
-    const ModernRow& row = FindRow(split.command);
-    const Effect effect = EffectIn(row, search_state, split.command);
+    static SplitLine split;
+    split.Split(line);
+    CommandLine command = split.command;
+    int skipped;
+    const ModernRow& row = FindRow(&command, &skipped);
+    const Effect effect = EffectIn(row, search_state, command);
     if (effect == Effect::WAIT) return 0;
     if (effect == Effect::STOP) {
       stopped_state = search_state;
       return 1;
     }
     DropLine();
-    if (effect == Effect::TAKE) row.handler(split.command);
+    if (effect == Effect::TAKE) Handle(row, command, skipped);
     if (stop_requested) return 1;
   }
   return 0;
@@ -241,18 +308,20 @@ void WaitForInput() { WaitForQueuedLine(); }
 
 Next HandleModernLine(const char* line) {
   const SplitLine split(line);
-  const ModernRow& row = FindRow(split.command);
+  CommandLine command = split.command;
+  int skipped;
+  const ModernRow& row = FindRow(&command, &skipped);
   const SearchState state = stopped_state;
   stopped_state = SearchState::IDLE;
   // A line that ended a search is one its state takes.
   if (state == SearchState::IDLE && row.idle == Effect::SKIP) return Next::INPUT;
-  return row.handler(split.command);
+  return Handle(row, command, skipped);
 }
 
 Next FinishModernLine(Next next) {
   switch (next) {
     case Next::THINK:
-      return ModernEngineTurn();
+      return protocol->turn();
     case Next::PONDER:
       return Ponder();
     case Next::INPUT:
@@ -263,13 +332,13 @@ Next FinishModernLine(Next next) {
 }
 
 int ModernLoop() {
-  char line[LINE_BUFFER_SIZE];
+  char line[MODERN_LINE_SIZE];
   Next next = Next::INPUT;
   for (;;) {
     if (quit_requested) break;
     next = FinishModernLine(next);
     if (next != Next::INPUT || quit_requested) continue;
-    // No prompt once a front end has said "xboard".
+    // No prompt once a front end has said "xboard" or "uci".
     if (!xboard_mode) printf("\n> ");
     if (!NextLine(line)) {
       // End of input ends the engine as "quit" does.
@@ -299,8 +368,9 @@ void ResetModernSession() {
   search_state = SearchState::IDLE;
   stop_requested = move_now_requested = 0;
   stopped_state = SearchState::IDLE;
+  SetSearchLimits(0, 0, nullptr);
   analysis = Analysis();
-  command_table = XBOARD_TABLE;
+  protocol = &XBOARD_PROTOCOL;
   move_time_limit = 0;
   increment_fraction = 0;
   ResetOptions();

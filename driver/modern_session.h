@@ -7,6 +7,7 @@
 // goes on.
 #pragma once
 
+#include "board/types.h"
 #include "driver/command_table.h"
 
 extern int extended_mode;       // the modern mode is on (set before start-up)
@@ -33,7 +34,33 @@ struct ModernRow {
   bool (*stops)(const CommandLine&);
 };
 
+// A protocol of the modern mode: its command table, whether it passes
+// unknown words over and reads on (as UCI asks), and the engine's turn a
+// THINK leads to.
+struct Protocol {
+  const ModernRow* table;
+  bool skips_unknown_words;
+  Next (*turn)();
+};
+// The protocol the next lines are read in (xboard at start-up).
+void UseProtocol(const Protocol& protocol);
+
 extern SearchState search_state;  // the search running while a line arrives
+
+// Runs one search in a state; the poll answers the lines that come
+// meanwhile. Returns what Iterate returns.
+Move RunSearch(SearchState state, const Position& root, int ponder, int max_depth);
+// Limits of the next searches beyond the clock and the depth: a node limit
+// (0: none) and the root moves it may play (count 0: all).
+void SetSearchLimits(int64_t nodes, int move_count, const Move* moves);
+// Stays in a search state after its search has ended by itself, answering
+// lines, until a line ends it as it would end the search (or a handler
+// asks for the end).
+void HoldSearchUntilStopped(SearchState state);
+// Whether the search has ended and is held (HoldSearchUntilStopped).
+int SearchIsHeld();
+// The xboard engine's turn: the clock, the search, the answer.
+Next XboardTurn();
 
 // Ends the running search at its next poll: a handler's request ("?",
 // "easy" while pondering).

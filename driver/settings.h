@@ -1,37 +1,51 @@
 // The modern mode's settings that front ends show in their engine dialogs:
-// one table of options, each with its kind, its range and the value it
-// sets, announced to xboard as "feature option=..." lines.
+// one table of options, each with its kind, its range, the value it sets
+// and the protocols that offer it, announced to xboard as "feature
+// option=..." lines and to UCI front ends as "option name ..." lines.
 #pragma once
 
-enum class OptionKind { CHECK, SPIN };
+enum class OptionKind { CHECK, SPIN, BUTTON };
+
+// The protocols an option is offered in.
+enum : unsigned { OFFERED_XBOARD = 1, OFFERED_UCI = 2, OFFERED_BOTH = 3 };
 
 struct EngineOption {
   const char* name;  // as the dialog shows it
   OptionKind kind;
   int initial, low, high;  // low and high: a spin's range
-  int* value;
-  void (*changed)();  // called after the value has changed; may be null
+  int* value;              // null for a button
+  // Called after the value has changed (a button: when pressed); false when
+  // it could not be taken, and the value is then put back. May be null.
+  bool (*changed)();
+  unsigned offered;
 };
 
-extern int resign_enabled;    // "Resign": the engine gives up lost games
-extern int resign_threshold;  // "Resign threshold", centipawns
+extern int resign_enabled;     // "Resign": the engine gives up lost games
+extern int resign_threshold;   // "Resign threshold", centipawns
 extern int log_files_enabled;  // "Log files": log.txt and error.txt written
+extern int hash_megabytes;     // "Hash": the transposition table, MB
+extern int ponder_allowed;     // "Ponder": the front end may ask to ponder
+extern int multi_pv;           // "MultiPV": root moves reported with lines
+extern int move_overhead_ms;   // "Move Overhead": time kept for the answer
+extern int analyse_mode;       // "UCI_AnalyseMode"
 
-// The option of this name (letter case ignored), or null.
-const EngineOption* FindOption(const char* name);
+// The option of this name (letter case ignored) offered in the protocol, or null.
+const EngineOption* FindOption(const char* name, unsigned protocol);
 
-// Sets an option from its text ("1", "true", "on" for a check); returns
-// false, changing nothing, when the text is no value of the option.
-bool SetOption(const EngineOption& option, const char* text);
+enum class SetResult { DONE, BAD_VALUE, FAILED };
+// Sets an option from its text ("1", "true", "on" for a check; a button
+// takes none); BAD_VALUE when the text is no value of the option, FAILED
+// when the engine could not take it. Either way nothing changes then.
+SetResult SetOption(const EngineOption& option, const char* text);
 
-// Writes one "feature option=..." line for every option.
-void AnnounceOptions();
+// Writes the options of a protocol: "feature option=..." lines for xboard,
+// "option name ..." lines for UCI.
+void AnnounceOptions(unsigned protocol);
 
 // "memory N": sizes the hash tables to fit N MB together (the pawn table as
 // it is, the transposition table the largest power of two in the rest);
 // false, with the tables as they were, when the memory cannot be had.
 bool SizeTablesForMemory(int megabytes);
-extern int memory_megabytes;
 
 // Every option back to its initial value (for tests).
 void ResetOptions();

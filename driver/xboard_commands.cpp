@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/fen.h"
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/diagnostics.h"
@@ -27,6 +26,7 @@
 #include "driver/notation.h"
 #include "driver/platform.h"
 #include "driver/settings.h"
+#include "driver/uci_commands.h"
 #include "driver/version.h"
 #include "movegen/generate.h"
 #include "search/iterate.h"
@@ -37,8 +37,10 @@ namespace {
 // The depth limit before the first "sd" (19, or a test's lower one), which
 // "new" brings back; -1 while no "sd" is in force.
 int depth_before_sd = -1;
-// The time control's base, in centiseconds, which "new" puts on the clock.
+// The time control's base, in centiseconds, which "new" puts on the clock,
+// and its moves per session (0: the base is for the whole game).
 int level_base = 12000;
+int level_moves = 0;
 
 int Clamp(int64_t value, int64_t low, int64_t high) {
   return int(value < low ? low : value > high ? high : value);
@@ -72,7 +74,7 @@ Next Protover(const CommandLine&) {
   printf("feature done=0\n");
   printf("feature myname=\"TARN %s by Ostvar, Nl.\" variants=\"normal\" colors=0 reuse=1 time=1", ENGINE_VERSION);
   printf(" ping=1 setboard=1 analyze=1 playother=1 pause=1 memory=1 name=1 sigint=0 sigterm=0\n");
-  AnnounceOptions();
+  AnnounceOptions(OFFERED_XBOARD);
   printf("feature done=1\n");
   return Next::INPUT;
 }
@@ -184,6 +186,7 @@ int64_t FractionalCentiseconds(const char* text) {
 // increment in seconds with a fraction.
 Next Level(const CommandLine& c) {
   if (c.count < 4) return Next::INPUT;
+  level_moves = ReadNumber(c.tokens[1]) > 0 ? ReadNumber(c.tokens[1]) : 0;
   level_base = BaseCentiseconds(c.tokens[2]);
   time_left = level_base;
   const int64_t inc = FractionalCentiseconds(c.tokens[3]);
@@ -219,7 +222,7 @@ Next Pause(const CommandLine&) {
   if (search_state == SearchState::IDLE) return Next::INPUT;
   const long paused_at = WallClockMs();
   WaitForInput();
-  char line[LINE_BUFFER_SIZE];
+  char line[MODERN_LINE_SIZE];
   if (PeekLine(line) && std::strcmp(line, "resume") == 0) DropLine();
   // Differences of 32-bit readings, as every reading of the clock is taken.
   const int32_t paused = int32_t(uint32_t(WallClockMs()) - uint32_t(paused_at));
@@ -277,11 +280,7 @@ Next MoveNow(const CommandLine&) {
 
 Next SetBoard(const CommandLine& c) {
   const char* fen = Argument(c.text, "setboard");
-  Position read;
-  FenCounters counters;
-  const uint64_t first_key = key_history[0];
-  if (!ReadFen(fen, read, &counters) || !HasPlayableMaterial(read)) {
-    key_history[0] = first_key;
+  if (!SetUpPosition(fen)) {
     // The position refused is named: a front end that sets up an empty
     // board on purpose (to stop another engine's analysis) can tell its
     // own request from an error.
@@ -289,21 +288,8 @@ Next SetBoard(const CommandLine& c) {
     position_refused = 1;
     return Next::INPUT;
   }
-  // The reversible plies before the position stand in the key history as
-  // keys of no real position, so that the hundred-ply rule counts them.
-  const int reversible =
-      counters.halfmove_clock < GAME_HISTORY_KEEP - 1 ? counters.halfmove_clock : GAME_HISTORY_KEEP - 1;
-  for (int i = 0; i < reversible; ++i) key_history[i] = 0;
-  key_history[reversible] = read.hash_key;
-  read.repetition_start = 0;
-  read.repetition_end = reversible + 1;
-  game_position = read;
-  const int fullmove = Clamp(counters.fullmove_number, 1, 100000);
-  game_ply = 2 * (fullmove - 1) + (read.white_to_move ? 0 : 1);
-  ponder_move = 0;
   position_refused = 0;
   RestartLogFile();
-  StartGameRecord();
   return Next::INPUT;
 }
 
@@ -376,7 +362,7 @@ Next Memory(const CommandLine& c) {
 
 // "option NAME=VALUE", the name as the feature announced it.
 Next Option(const CommandLine& c) {
-  char name[LINE_BUFFER_SIZE];
+  char name[MODERN_LINE_SIZE];
   std::snprintf(name, sizeof name, "%s", Argument(c.text, "option"));
   char* equals = std::strchr(name, '=');
   const char* value = "";
@@ -384,11 +370,20 @@ Next Option(const CommandLine& c) {
     *equals = '\0';
     value = equals + 1;
   }
-  const EngineOption* option = FindOption(name);
+  const EngineOption* option = FindOption(name, OFFERED_XBOARD);
   if (!option) {
     printf("Error (unknown option): %s\n", name);
-  } else if (!SetOption(*option, value)) {
-    printf("Error (bad value for %s): %s\n", option->name, value);
+    return Next::INPUT;
+  }
+  switch (SetOption(*option, value)) {
+    case SetResult::DONE:
+      break;
+    case SetResult::BAD_VALUE:
+      printf("Error (bad value for %s): %s\n", option->name, value);
+      break;
+    case SetResult::FAILED:
+      printf("Error (could not set %s): %s\n", option->name, value);
+      break;
   }
   return Next::INPUT;
 }
@@ -472,6 +467,7 @@ constexpr Effect T = Effect::TAKE, S = Effect::STOP, W = Effect::WAIT, K = Effec
 const ModernRow XBOARD_TABLE[] = {
     // word        idle thinking pondering analysing  handler
     {"xboard",      T,   T,       T,        T,        Xboard,          nullptr},
+    {"uci",         T,   S,       S,        S,        Uci,             nullptr},
     {"protover",    T,   T,       T,        T,        Protover,        nullptr},
     {"accepted",    T,   T,       T,        T,        Nothing,         nullptr},
     {"rejected",    T,   T,       T,        T,        Nothing,         nullptr},
@@ -527,14 +523,30 @@ const ModernRow XBOARD_TABLE[] = {
     {nullptr,       T,   S,       S,        S,        MoveLine,        MoveStops},
 };
 
+const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE, false, XboardTurn};
+
 void NewXboardGame() {
   if (depth_before_sd >= 0) search_depth_limit = depth_before_sd;
   depth_before_sd = -1;
   time_left = level_base;
 }
 
+void StartXboardClock() {
+  ClockInput input;
+  input.time_ms = int64_t(time_left) * 10;
+  input.inc_ms = (int64_t(increment) * 100 + increment_fraction) * 10;
+  // The engine's moves so far in the session: its moves of the game, the
+  // first of them the one it makes now.
+  input.moves_to_go = level_moves > 0 ? level_moves - (game_ply / 2) % level_moves : 0;
+  input.overhead_ms = move_overhead_ms;
+  input.movetime_ms = int64_t(move_time_limit) * 10;
+  StartPlannedClock(PlanMove(input));
+  if (!xboard_mode) printf("Start clock at %0.2f\n", time_left / 100.0);
+}
+
 void ResetXboardCommands() {
   NewXboardGame();
   level_base = 12000;
+  level_moves = 0;
   time_left = level_base;
 }

@@ -98,6 +98,14 @@ int SetHashTableSize(uint64_t megabytes) {
 
 size_t HashTableEntries() { return table.mask + 1; }
 
+int HashFullPermill() {
+  // The first thousand entries stand for the whole table.
+  const size_t sample = HashTableEntries() < 1000 ? HashTableEntries() : 1000;
+  size_t used = 0;
+  for (size_t i = 0; i < sample; ++i) used += table.entries[i].info != 0;
+  return int(used * 1000 / sample);
+}
+
 int ProbeHash(const Position& position, int ply, int end, int* score, Move* move) {
   const uint64_t key = LookupKey(position);
   const HashEntry& entry = EntryOf(key);

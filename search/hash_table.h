@@ -36,6 +36,8 @@ Move StoredMove(const Position& position);
 int SetHashTableSize(uint64_t megabytes);
 // The number of entries of the table in use.
 size_t HashTableEntries();
+// How full the table is, in thousandths (of a sample of its entries).
+int HashFullPermill();
 
 // What became of a hash file.
 enum class HashFileResult {

@@ -27,6 +27,17 @@ void MarkRepetition(Position& position) {
   }
 }
 
+namespace {
+
+bool IsRootMoveAllowed(Move m) {
+  for (int i = 0; i < root_move_count; ++i) {
+    if (root_moves[i] == m) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int RootSearch(int depth) {
   Position& root = positions[0];
   Position& child = positions[1];
@@ -63,10 +74,12 @@ int RootSearch(int depth) {
   int best = -INFINITE_SCORE;
   int legal = 0;
   for (Move m = NextMove(root, 0); m != 0; m = NextMove(root, 0)) {
+    if (root_move_count > 0 && !IsRootMoveAllowed(m)) continue;
     CopyPosition(child, root);
     MakeMove(child, m);
     if (MoverInCheck(child)) continue;
     current_move[0] = m;
+    ReportRootMove(depth, m, legal + 1);
     const int check = InCheck(child);
     in_check[1] = check;
     const int e = check ? depth + 1 : depth;
@@ -82,7 +95,7 @@ int RootSearch(int depth) {
         // the best fully searched move until the re-search confirms this one.
         root_score = v;
         const Move line[3] = {m, 0, 0};
-        PrintThinking(depth, v, line);
+        PrintThinking(depth, v, line, THINKING_LOWER_BOUND);
         v = -Search(1, e, -INFINITE_SCORE, -best, 1, 0);
       }
     }
@@ -112,6 +125,7 @@ Move Iterate(const Position& position, int ponder, int max_depth) {
   abort_search = input_pending = 0;
   hash_hits = fail_high = fail_high_first = fail_high_hash = fail_high_null = 0;
   root_score = last_score = 0;
+  selective_depth = 0;
   ClearKillersAndHistory();
 
   double cpu_start = 0;
@@ -138,6 +152,7 @@ Move Iterate(const Position& position, int ponder, int max_depth) {
     const int v = RootSearch(depth);
     if (abort_search) break;
     last_score = v;
+    ReportIteration(depth, v, pv[0]);
     if (v > MATE_THRESHOLD) break;      // the engine mates
     if (v < depth - MATE_SCORE) break;  // the engine is mated within this depth
     const int64_t count = search_nodes - start_count;

@@ -102,6 +102,8 @@ int Quiesce(int ply, int alpha, int beta) {
   ++quiesce_nodes;
   --poll_countdown;  // never polled here: polls happen at full-width nodes
   pv[ply][0] = 0;
+  // Every line of the search ends here: the deepest ply it reached.
+  if (ply > selective_depth) selective_depth = ply;
 
   int stand;
   if (!EvaluateWithoutTerms(positions[ply], alpha, beta, &stand))

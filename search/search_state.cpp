@@ -24,4 +24,7 @@ int root_score;
 int last_score;
 int root_move_done;
 int root_moves_searched;
+int selective_depth;
+int root_move_count;
+const Move* root_moves;
 int ponder_search;

@@ -38,4 +38,8 @@ extern int root_score;
 extern int last_score;
 extern int root_move_done;
 extern int root_moves_searched;  // root moves searched to the end in this iteration
+extern int selective_depth;      // the deepest ply the search has reached
+// The root moves the search may play ("searchmoves"); all when the count is 0.
+extern int root_move_count;
+extern const Move* root_moves;
 extern int ponder_search;

@@ -8,6 +8,7 @@
 
 #include "driver/engine_state.h"
 #include "driver/modern_session.h"
+#include "driver/uci_commands.h"
 #include "driver/notation.h"
 #include "driver/platform.h"
 #include "search/search_state.h"
@@ -25,8 +26,12 @@ double Ratio(double numerator, double denominator) {
 
 }  // namespace
 
-void PrintThinking(int depth, int score, const Move* line) {
+void PrintThinking(int depth, int score, const Move* line, int bound) {
   if (!ThinkingShown()) return;
+  if (uci_mode) {
+    UciThinking(depth, score, line, bound);
+    return;
+  }
   char head[80];
   std::snprintf(head, sizeof(head), "  %d %d %ld %" PRId64, depth, ThinkingScore(score), ThinkingTime(),
                 search_nodes);
@@ -51,6 +56,14 @@ void PrintThinking(int depth, int score, const Move* line) {
   }
   moves[length] = '\0';
   std::printf("%s%s\n", head, moves);
+}
+
+void ReportRootMove(int depth, Move move, int number) {
+  if (uci_mode) UciRootMove(depth, move, number);
+}
+
+void ReportIteration(int depth, int score, const Move* line) {
+  if (uci_mode) UciThinking(depth, score, line, THINKING_EXACT);
 }
 
 void EndOfSearchReport(double cpu_start, long ms_start) {

@@ -182,6 +182,19 @@ TEST_P(ModernSession, ResultClaimsUseBracesOnTheirOwnLine) {
   }
 }
 
+// A draw claimed is not the end of the engine's play: a front end that
+// does not take the claim goes on, and the engine answers its moves.
+TEST_P(ModernSession, DrawClaimsLeaveTheEnginePlaying) {
+  REQUIRE_PROGRAM(GetParam());
+  const Result result =
+      Run({{kOpen + "st 1\nforce\nsetboard 4k3/8/8/8/8/8/8/4K2R w - - 0 1\nh1h2\ne8d8\nh2h1\nd8e8\nh1h2\ne8d8\n"
+                    "h2h1\nplayother\nd8e8\n",
+            0, ""},
+           {"quit\n", 0, "\nmove "}});
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  EXPECT_NE(result.output.find("\n1/2-1/2 {Draw by repetition}\nmove "), std::string::npos) << result.output;
+}
+
 TEST_P(ModernSession, SetboardTakesTheWholePosition) {
   REQUIRE_PROGRAM(GetParam());
   // Castling right, en-passant target and side to move all come from the text.

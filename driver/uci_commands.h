@@ -1,0 +1,25 @@
+// The UCI protocol of the modern mode: its command table, the search a
+// "go" starts with the limits it gives, the "info" lines of that search
+// and its "bestmove".
+#pragma once
+
+#include "driver/modern_session.h"
+
+extern int uci_mode;  // the session speaks UCI
+extern const ModernRow UCI_TABLE[];
+extern const Protocol UCI_PROTOCOL;
+
+// "uci": the session speaks UCI from now on; answers with the engine's
+// name, its options and "uciok".
+Next Uci(const CommandLine& command);
+
+// A thinking line of the search in UCI form: "info depth ... pv ...".
+// `bound`: 0 exact, 1 a lower bound (a root move that failed high), 2 an
+// upper bound.
+void UciThinking(int depth, int score, const Move* line, int bound);
+
+// The root move the search takes up next, and its number (from 1).
+void UciRootMove(int depth, Move move, int number);
+
+// The UCI state as at start-up (for tests).
+void ResetUci();
