@@ -30,6 +30,7 @@ if(WIN32)
 else()
   install(TARGETS ${TARN_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The link "tarn" beside the program, made here and installed as a link.
+  file(MAKE_DIRECTORY ${tarn_generated})
   file(CREATE_LINK ${TARN_PROGRAM} ${tarn_generated}/tarn SYMBOLIC)
   install(FILES ${tarn_generated}/tarn DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/doc/tarn.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
