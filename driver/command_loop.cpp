@@ -18,6 +18,7 @@
 #include "driver/log_files.h"
 #include "driver/modern_session.h"
 #include "driver/platform.h"
+#include "driver/uci_commands.h"
 #include "driver/version.h"
 #include "movegen/tables.h"
 
@@ -95,8 +96,15 @@ int RunEngine() {
   increment = 0;
   NewGame();
   StartGameRecord();
-  printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
-  if (!extended_mode) return CommandLoop();
+  if (!extended_mode) {
+    printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
+    return CommandLoop();
+  }
+  if (start_in_uci) {
+    StartInUci();
+  } else {
+    printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
+  }
   StartInputReader();
   return ModernLoop();
 }

@@ -16,6 +16,7 @@
 #include "driver/notation.h"
 #include "driver/platform.h"
 #include "driver/settings.h"
+#include "driver/uci_commands.h"
 #include "driver/xboard_commands.h"
 #include "movegen/generate.h"
 #include "search/iterate.h"
@@ -376,6 +377,7 @@ void ResetModernSession() {
   ResetOptions();
   ResetInputQueue();
   ResetXboardCommands();
+  ResetUci();
   NewModernGame();
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "driver/modern_session.h"
+#include "driver/uci_commands.h"
 #include "driver/version.h"
 
 namespace {
@@ -34,14 +35,15 @@ bool IsModernName(const char* name) {
 }
 
 void PrintUsage(const char* program) {
-  printf("Usage: %s [--extended] [--help] [--version]\n", program);
-  printf("Tarn %s, a chess engine for the xboard protocol, version 2.\n", ENGINE_VERSION);
+  printf("Usage: %s [--extended | --uci] [--help] [--version]\n", program);
+  printf("Tarn %s, a chess engine for the xboard protocol, version 2, and UCI.\n", ENGINE_VERSION);
   printf("It reads commands on standard input and writes its answers on standard output.\n");
-  printf("Started as \"tarn\" it speaks the protocol as today's front ends do and keeps\n");
-  printf("log.txt and error.txt in the user's state folder; under its own name it keeps\n");
-  printf("them in its working directory.\n\n");
+  printf("Started as \"tarn\" it speaks the protocols as today's front ends do (UCI after\n");
+  printf("a first line \"uci\") and keeps log.txt and error.txt in the user's state\n");
+  printf("folder; under its own name it keeps them in its working directory.\n\n");
   printf("  --extended  the modern mode under any name: no prompt in xboard mode, ping,\n");
   printf("              setboard, undo, remove, analyze, pause, options\n");
+  printf("  --uci       the modern mode in UCI from the start, without a banner\n");
   printf("  --help      show this text and end\n");
   printf("  --version   show the version and end\n");
 }
@@ -51,10 +53,14 @@ void PrintUsage(const char* program) {
 int ReadProgramOptions(int argc, const char* const* argv, int* exit_status) {
   const char* program = ProgramName(argc > 0 ? argv[0] : nullptr);
   int extended = argc > 0 && argv[0] && IsModernName(program);
+  int uci_at_start = 0;
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
     if (strcmp(option, "--extended") == 0) {
       extended = 1;
+    } else if (strcmp(option, "--uci") == 0) {
+      extended = 1;
+      uci_at_start = 1;
     } else if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0) {
       PrintUsage(program);
       *exit_status = 0;
@@ -70,6 +76,7 @@ int ReadProgramOptions(int argc, const char* const* argv, int* exit_status) {
     }
   }
   extended_mode = extended;
+  start_in_uci = uci_at_start;
   *exit_status = 0;
   return 1;
 }

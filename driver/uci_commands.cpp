@@ -36,6 +36,7 @@
 #include "search/search_state.h"
 
 int uci_mode = 0;
+int start_in_uci = 0;
 
 namespace {
 
@@ -275,6 +276,9 @@ Next Go(const CommandLine& c) {
   g.moves_to_go = int(moves_to_go);
   g.depth = int(depth);
   g.mate = int(mate);
+  // Without any limit the search goes on until "stop".
+  const bool timed = g.time_ms[WHITE] >= 0 || g.time_ms[BLACK] >= 0 || g.movetime_ms > 0;
+  if (!timed && g.depth == 0 && g.mate == 0 && g.nodes == 0) g.infinite = true;
   request = g;
   return Next::THINK;
 }
@@ -451,14 +455,18 @@ const ModernRow UCI_TABLE[] = {
 
 const Protocol UCI_PROTOCOL = {UCI_TABLE, true, UciTurn};
 
-Next Uci(const CommandLine&) {
-  // The prompt before this line still stands.
-  if (!xboard_mode) printf("\n");
+void StartInUci() {
   uci_mode = 1;
   // No reports for a person and no prompt: a front end reads every line.
   xboard_mode = 1;
   post_thinking = 1;
   UseProtocol(UCI_PROTOCOL);
+}
+
+Next Uci(const CommandLine&) {
+  // The prompt before this line still stands.
+  if (!xboard_mode) printf("\n");
+  StartInUci();
   printf("id name Tarn %s\n", ENGINE_VERSION);
   printf("id author Ostvar\n");
   AnnounceOptions(OFFERED_UCI);

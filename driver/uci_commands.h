@@ -5,13 +5,17 @@
 
 #include "driver/modern_session.h"
 
-extern int uci_mode;  // the session speaks UCI
+extern int uci_mode;      // the session speaks UCI
+extern int start_in_uci;  // --uci: UCI from the start, without a banner
 extern const ModernRow UCI_TABLE[];
 extern const Protocol UCI_PROTOCOL;
 
 // "uci": the session speaks UCI from now on; answers with the engine's
 // name, its options and "uciok".
 Next Uci(const CommandLine& command);
+
+// The session in UCI before any line: no banner, no prompt.
+void StartInUci();
 
 // A thinking line of the search in UCI form: "info depth ... pv ...".
 // `bound`: 0 exact, 1 a lower bound (a root move that failed high), 2 an

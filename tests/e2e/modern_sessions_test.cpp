@@ -24,6 +24,7 @@ const std::string kFeatures =
     "setboard=1 analyze=1 playother=1 pause=1 memory=1 name=1 sigint=0 sigterm=0\n"
     "feature option=\"Resign -check 0\"\n"
     "feature option=\"Resign threshold -spin 800 100 10000\"\n"
+    "feature option=\"Move Overhead -spin 30 0 5000\"\n"
     "feature option=\"Log files -check 1\"\n"
     "feature done=1\n";
 // What a front end sees first: the banner and the one prompt written before

@@ -1,0 +1,235 @@
+// Sessions of the UCI protocol: the handshake (after a first line "uci",
+// and with --uci), isready at once also while searching, every form of
+// "go" with exactly one bestmove each, stop and ponderhit, the search's
+// info lines, searchmoves, a position without moves, and bad input of every
+// kind answered by an "info string" with the last good position kept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+#include "tests/e2e/session_text.h"
+
+namespace {
+
+Session Uci(std::vector<Step> steps) {
+  Session session;
+  session.steps = std::move(steps);
+  session.arguments = {"--uci"};
+  return session;
+}
+
+std::vector<std::string> Matching(const std::string& output, const std::string& pattern) {
+  std::vector<std::string> found;
+  const std::regex re(pattern);
+  for (const std::string& line : SplitLines(output)) {
+    if (std::regex_search(line, re)) found.push_back(line);
+  }
+  return found;
+}
+
+std::vector<std::string> BestMoves(const std::string& output) { return Matching(output, "^bestmove "); }
+
+// The moves of a "bestmove" line: the move and, when given, the one to ponder.
+std::string BestMove(const std::string& line) { return line.substr(9, line.find(' ', 9) - 9); }
+
+class UciSession : public ::testing::TestWithParam<Program> {
+ protected:
+  Result Run(std::vector<Step> steps) { return RunToCleanExit(GetParam(), Uci(std::move(steps))); }
+  Result Run(const std::string& input) { return Run({{input, 0, ""}}); }
+};
+
+TEST_P(UciSession, Handshake) {
+  REQUIRE_PROGRAM(GetParam());
+  const std::string options =
+      "option name Hash type spin default 64 min 1 max " +
+      std::string(GetParam() == Program::Tarn64 ? "65536" : "1024") +
+      "\n"
+      "option name Clear Hash type button\n"
+      "option name Ponder type check default false\n"
+      "option name MultiPV type spin default 1 min 1 max 64\n"
+      "option name Move Overhead type spin default 30 min 0 max 5000\n"
+      "option name UCI_AnalyseMode type check default false\n"
+      "option name Log files type check default true\n";
+  const std::string handshake = "id name Tarn 0.90 JA\nid author Ostvar\n" + options + "uciok\n";
+  EXPECT_EQ(Run("uci\nisready\nquit\n").output, handshake + "readyok\n");
+  // Started as "tarn", a first line "uci" switches to UCI; the banner and
+  // its prompt come first.
+  Session session = Script("uci\nisready\nquit\n");
+  session.as_tarn = true;
+  EXPECT_EQ(RunToCleanExit(GetParam(), session).output, kBanner + kPrompt + "\n" + handshake + "readyok\n");
+}
+
+TEST_P(UciSession, EveryGoEndsInOneBestmove) {
+  REQUIRE_PROGRAM(GetParam());
+  const char* const forms[] = {
+      "go depth 4",
+      "go nodes 5000",
+      "go movetime 300",
+      "go wtime 2000 btime 2000 winc 20 binc 20",
+      "go wtime 5000 btime 5000 movestogo 3",
+      "go mate 2",
+      "go searchmoves a2a3 h2h3 depth 4",
+  };
+  for (const char* go : forms) {
+    const Result result = Run({{"uci\nposition startpos moves e2e4 e7e5\n" + std::string(go) + "\n", 0, ""},
+                               {"isready\nquit\n", 0, "bestmove "}});
+    ASSERT_FALSE(result.wait_failed) << go << result.output;
+    const std::vector<std::string> best = BestMoves(result.output);
+    ASSERT_EQ(best.size(), 1u) << go << result.output;
+    EXPECT_TRUE(std::regex_match(best[0], std::regex("bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8])?")))
+        << go << best[0];
+    // Right before it, the last full line of the search, its move first.
+    const std::vector<std::string> lines = SplitLines(result.output);
+    const auto at = std::find(lines.begin(), lines.end(), best[0]);
+    ASSERT_NE(at, lines.begin());
+    EXPECT_NE((at - 1)->find(" pv " + BestMove(best[0])), std::string::npos) << go << result.output;
+  }
+  // searchmoves keeps the search to its moves.
+  const Result result = Run({{"uci\nposition startpos\ngo depth 5 searchmoves a2a3 h2h3\n", 0, ""},
+                             {"quit\n", 0, "bestmove "}});
+  const std::string move = BestMove(BestMoves(result.output).at(0));
+  EXPECT_TRUE(move == "a2a3" || move == "h2h3") << result.output;
+}
+
+TEST_P(UciSession, InfoLinesCarryTheirFields) {
+  REQUIRE_PROGRAM(GetParam());
+  const Result result =
+      Run({{"uci\nposition startpos\ngo depth 6\n", 0, ""}, {"quit\n", 0, "bestmove "}});
+  const std::vector<std::string> lines = Matching(result.output, "^info depth");
+  ASSERT_FALSE(lines.empty()) << result.output;
+  const std::regex info(
+      "info depth \\d+ seldepth \\d+ multipv 1 score (cp -?\\d+|mate -?\\d+)( lowerbound| upperbound)? nodes \\d+ "
+      "nps \\d+ hashfull \\d+ time \\d+ pv( [a-h][1-8][a-h][1-8][qrbn]?)+");
+  for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, info)) << line;
+  // Mate in moves, negative when the engine is mated.
+  const Result mating =
+      Run({{"uci\nposition fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\ngo depth 3\n", 0, ""}, {"quit\n", 0, "bestmove "}});
+  EXPECT_NE(mating.output.find(" score mate 1 "), std::string::npos) << mating.output;
+  EXPECT_EQ(BestMoves(mating.output).at(0), "bestmove a1a8");
+  const Result mated =
+      Run({{"uci\nposition fen 7k/Q7/6K1/8/8/8/8/8 b - - 0 1\ngo depth 3\n", 0, ""}, {"quit\n", 0, "bestmove "}});
+  EXPECT_NE(mated.output.find(" score mate -1 "), std::string::npos) << mated.output;
+}
+
+TEST_P(UciSession, NoLegalMoveAnswersAtOnce) {
+  REQUIRE_PROGRAM(GetParam());
+  const Result result = Run("uci\nposition fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo depth 5\n"
+                            "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo infinite\nquit\n");
+  const std::string tail = result.output.substr(result.output.find("uciok\n") + 6);
+  EXPECT_EQ(tail, "info depth 0 score mate 0\nbestmove 0000\ninfo depth 0 score cp 0\nbestmove 0000\n");
+}
+
+// "isready" while the engine searches is answered at once, and the search
+// goes on; "stop" ends it with its bestmove.
+TEST_P(UciSession, IsreadyWhileSearchingAndStop) {
+  REQUIRE_PROGRAM(GetParam());
+  const Result result = Run({{"uci\nposition startpos\ngo infinite\n", 0, ""},
+                             {"isready\n", 0, "info depth 5 "},
+                             {"isready\n", 200, "readyok\n"},
+                             {"stop\n", 200, "readyok\n"},
+                             {"quit\n", 0, "bestmove "}});
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  const size_t ready = result.output.find("readyok\n");
+  const size_t best = result.output.find("bestmove ");
+  ASSERT_NE(best, std::string::npos) << result.output;
+  EXPECT_LT(ready, best);
+  EXPECT_EQ(BestMoves(result.output).size(), 1u) << result.output;
+  // The search went on between the two answers and after them.
+  EXPECT_FALSE(Matching(result.output.substr(ready, best - ready), "^info depth").empty()) << result.output;
+}
+
+// "go infinite", "go ponder" and a "go" without any limit never end by
+// themselves: a mate found leaves them waiting for "stop" or "ponderhit".
+TEST_P(UciSession, OpenEndedSearchesWaitForTheirEnd) {
+  REQUIRE_PROGRAM(GetParam());
+  const std::string mate_in_one = "uci\nposition fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\n";
+  for (const char* go : {"go infinite", "go", "go ponder wtime 1000 btime 1000"}) {
+    const Result result = Run({{mate_in_one + go + "\n", 0, ""},
+                               {"isready\n", 500, ""},
+                               {std::string(go).find("ponder") != std::string::npos ? "ponderhit\n" : "stop\n", 0, "readyok\n"},
+                               {"quit\n", 0, "bestmove "}});
+    ASSERT_FALSE(result.wait_failed) << go << result.output;
+    // No answer before the end was asked for.
+    EXPECT_GT(result.output.find("bestmove "), result.output.find("readyok\n")) << go << result.output;
+    EXPECT_EQ(BestMoves(result.output), (std::vector<std::string>{"bestmove a1a8"})) << go << result.output;
+  }
+}
+
+// A pondering search taken up by "ponderhit" plays on the clock; one ended
+// by "stop" answers at once.
+TEST_P(UciSession, PonderhitAndStopWhilePondering) {
+  REQUIRE_PROGRAM(GetParam());
+  Result result = Run({{"uci\nposition startpos moves e2e4 e7e5\ngo ponder wtime 3000 btime 3000\n", 0, ""},
+                       {"ponderhit\n", 300, ""},
+                       {"quit\n", 0, "bestmove "}});
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  EXPECT_EQ(BestMoves(result.output).size(), 1u) << result.output;
+  result = Run({{"uci\nposition startpos moves e2e4\ngo ponder wtime 600000 btime 600000\n", 0, ""},
+                {"stop\n", 300, ""},
+                {"quit\n", 0, "bestmove "}});
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  EXPECT_EQ(BestMoves(result.output).size(), 1u) << result.output;
+}
+
+TEST_P(UciSession, BadInputIsNamedAndTheLastGoodPositionKept) {
+  REQUIRE_PROGRAM(GetParam());
+  const struct {
+    const char* line;
+    const char* answer;
+  } cases[] = {
+      {"position fen garbage", "info string Illegal position, the last one kept: garbage"},
+      {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "info string Illegal position, the last one kept: 8/8/8/8/8/8/8/8 w - - 0 1"},
+      {"position startpos moves e2e4 e2e4", "info string Illegal move e2e4 (move 2), the last position kept"},
+      {"position startpos moves e2e4 xyzzy", "info string Illegal move xyzzy (move 2), the last position kept"},
+      {"position", "info string position needs startpos or fen <position>"},
+      {"setoption name Hash value 0", "info string Option Hash takes a whole number from 1 to "},
+      {"setoption name MultiPV value many", "info string Option MultiPV takes a whole number from 1 to 64, not: many"},
+      {"setoption name Ponder value maybe", "info string Option Ponder takes true or false, not: maybe"},
+      {"setoption name Nonsense value 1", "info string Unknown option: Nonsense"},
+      {"setoption value 1", "info string setoption needs: name <option> [value <value>]"},
+      {"joho", "info string Unknown command: joho"},
+      {"joho isready", "info string Unknown word skipped: joho\nreadyok"},
+      {"debug maybe", "info string debug takes on or off"},
+  };
+  std::string input = "uci\nposition startpos moves d2d4\n";
+  std::string expected;
+  for (const auto& c : cases) {
+    input += std::string(c.line) + "\n";
+    expected += std::string(c.answer);
+  }
+  // The last good position is still d2d4's: Black to move.
+  input += "go depth 2\nquit\n";
+  const Result result = Run({{input, 0, ""}});
+  const std::string tail = result.output.substr(result.output.find("uciok\n") + 6);
+  for (const auto& c : cases) EXPECT_NE(tail.find(c.answer), std::string::npos) << c.line << "\n" << tail;
+  const std::string move = BestMove(BestMoves(result.output).at(0));
+  EXPECT_TRUE(move[1] == '7' || move[1] == '8') << result.output;
+  // Numbers out of range in "go" are named too, and the search still answers.
+  const Result go = Run({{"uci\nposition startpos\ngo depth x nodes -5 movetime 200\n", 0, ""},
+                         {"quit\n", 0, "bestmove "}});
+  EXPECT_NE(go.output.find("info string go depth: not a number"), std::string::npos) << go.output;
+  EXPECT_NE(go.output.find("info string go nodes: not a number"), std::string::npos) << go.output;
+  EXPECT_EQ(BestMoves(go.output).size(), 1u) << go.output;
+}
+
+TEST_P(UciSession, OptionsTakeEffect) {
+  REQUIRE_PROGRAM(GetParam());
+  // Names in any letter case; a smaller table; the table cleared; the log
+  // files off: nothing in the state folder.
+  Session session = Uci({{"uci\nsetoption name hash value 2\nsetoption name CLEAR HASH\nsetoption name log files "
+                          "value false\nisready\nposition startpos moves e2e4\ngo depth 3\n",
+                          0, ""},
+                         {"quit\n", 0, "bestmove "}});
+  session.as_tarn = true;
+  const Result result = RunToCleanExit(GetParam(), session);
+  EXPECT_EQ(Matching(result.output, "^info string").size(), 0u) << result.output;
+  EXPECT_EQ(BestMoves(result.output).size(), 1u) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, UciSession, ALL_PROGRAMS, ProgramParamName);
+
+}  // namespace
