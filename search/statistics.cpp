@@ -8,7 +8,7 @@
 
 #include "driver/engine_state.h"
 #include "driver/extended_protocol.h"
-#include "driver/notation.h"
+#include "board/move_text.h"
 #include "driver/platform.h"
 #include "search/search_state.h"
 
