@@ -20,8 +20,7 @@
 #include "driver/platform.h"
 #include "driver/version.h"
 #include "movegen/generate.h"
-#include "search/iterate.h"
-#include "search/search_state.h"
+#include "driver/engine_search.h"
 
 int extended_mode = 0;
 int post_thinking = 1;
@@ -175,7 +174,7 @@ Ending TakeBack(const char* command, int plies) {
 // "?": the engine on move answers at once with the best move so far.
 Ending MoveNow() {
   if (!search_pending || analyze_mode) return Ending::RESUME;
-  Move best = pv[0][0];
+  Move best = last_search.line_move;
   if (best == 0 || !IsLegalMove(game_position, best)) best = MoveWithoutSearch();
   if (best == 0) return Ending::NEXT;
   AnswerMove(best);
@@ -190,7 +189,7 @@ void AnalyseForAWhile() {
   const int saved_move_time = move_time_limit;
   move_time_limit = ANALYSIS_SLICE_CENTISECONDS;
   StartClock();
-  Iterate(game_position, 0, search_depth_limit);
+  EngineSearch(game_position, 0);
   move_time_limit = saved_move_time;
 }
 
@@ -300,10 +299,10 @@ void FinishExtendedCommand(Ending ending) {
     if (!analysis.wanted || InputWaiting()) return;
     thinking_start_ms = analysis.start_ms;
     if (InputCanBePolled()) {
-      Iterate(game_position, 1, search_depth_limit);
+      EngineSearch(game_position, 1);
       // Ended by the next line, it goes on after that line; ended by itself
       // (depth limit, mate) it waits for a new position.
-      analysis.wanted = input_pending;
+      analysis.wanted = last_search.ended_by_input;
     } else {
       AnalyseForAWhile();
       analysis.wanted = 0;
@@ -322,19 +321,6 @@ void FinishExtendedCommand(Ending ending) {
 void AnswerPendingPings() {
   for (int i = 0; i < pending_ping_count; ++i) printf("pong %d\n", pending_pings[i]);
   pending_ping_count = 0;
-}
-
-int ThinkingScore(int score) {
-  if (!extended_mode) return score;
-  if (score > MATE_THRESHOLD) {
-    const int moves = (MATE_SCORE - score + 1) / 2;
-    return 100000 + (moves > 0 ? moves : 0);
-  }
-  if (score < -MATE_THRESHOLD) {
-    const int moves = (MATE_SCORE + score) / 2;
-    return -100000 - (moves > 0 ? moves : 0);
-  }
-  return score;
 }
 
 long ThinkingTime() {

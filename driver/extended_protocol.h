@@ -29,10 +29,8 @@ void ResetExtendedState();
 // Writes "pong N" for every ping that waited while the engine was on move.
 void AnswerPendingPings();
 
-// Fields of a thinking line: the score (mate scores as 100000 + N moves to
-// mate, -100000 - N when mated, in the extended mode) and the time in
-// centiseconds since the search began (always 0 without the extended mode).
-int ThinkingScore(int score);
+// The time field of a thinking line: centiseconds since the search began
+// (always 0 without the extended mode).
 long ThinkingTime();
 // Whether thinking lines are written ("nopost" turns them off).
 int ThinkingShown();

@@ -18,8 +18,8 @@
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "search/hash_table.h"
+#include "driver/engine_search.h"
 #include "search/iterate.h"
-#include "search/search_state.h"
 
 void KeepGameHistoryBounded() {
   Position& p = game_position;
@@ -130,8 +130,8 @@ void PonderAfterMove() {
   thinking_start_ms = WallClockMs();
   Position copy = game_position;
   MakeMove(copy, ponder_move);
-  Iterate(copy, 1, search_depth_limit);
-  ponder_interrupted = input_pending;
+  EngineSearch(copy, 1);
+  ponder_interrupted = last_search.ended_by_input;
 }
 
 int PonderingInterrupted() { return ponder_interrupted; }
@@ -147,8 +147,8 @@ void ResumePondering() {
   }
   Position copy = game_position;
   MakeMove(copy, pondered_move);
-  Iterate(copy, 1, search_depth_limit);
-  ponder_interrupted = input_pending;
+  EngineSearch(copy, 1);
+  ponder_interrupted = last_search.ended_by_input;
 }
 
 void ForgetPondering() { ponder_interrupted = 0; }
@@ -180,15 +180,15 @@ Move MoveWithoutSearch() {
 void EngineTurn() {
   if (!search_pending) StartClock();
   thinking_start_ms = search_start_ms;
-  Move best = Iterate(game_position, 0, search_depth_limit);
+  Move best = EngineSearch(game_position, 0);
   // The clock can stop the search before any root move has been searched to
   // the end; waiting for input would then lose on time, so the engine still
   // answers.
-  if (best == 0 && !input_pending) best = MoveWithoutSearch();
+  if (best == 0 && !last_search.ended_by_input) best = MoveWithoutSearch();
   if (best == 0) {
     // Only a search ended by waiting input is resumed; no move for any
     // other reason (no legal move at the root) leaves nothing pending.
-    search_pending = input_pending ? 1 : 0;
+    search_pending = last_search.ended_by_input ? 1 : 0;
     return;
   }
   AnswerMove(best);
