@@ -12,6 +12,7 @@
 #include "board/new_game.h"
 #include "driver/arguments.h"
 #include "driver/clock.h"
+#include "driver/engine_search.h"
 #include "driver/engine_state.h"
 #include "driver/game_flow.h"
 #include "driver/game_record.h"
@@ -20,7 +21,6 @@
 #include "driver/platform.h"
 #include "driver/version.h"
 #include "movegen/generate.h"
-#include "driver/engine_search.h"
 
 int extended_mode = 0;
 int post_thinking = 1;

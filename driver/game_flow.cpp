@@ -9,6 +9,7 @@
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/diagnostics.h"
+#include "driver/engine_search.h"
 #include "driver/engine_state.h"
 #include "driver/extended_protocol.h"
 #include "driver/game_record.h"
@@ -18,7 +19,6 @@
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "search/hash_table.h"
-#include "driver/engine_search.h"
 #include "search/iterate.h"
 
 void KeepGameHistoryBounded() {
