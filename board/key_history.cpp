@@ -1,10 +1,10 @@
-// The key history of the current reversible stretch and the draw test over
-// it: the hundred-ply rule and third occurrence.
+// The game's key history of the current reversible stretch and the draw
+// test over a history: the hundred-ply rule and third occurrence.
 #include "board/types.h"
 
 uint64_t key_history[KEY_HISTORY_SIZE];
 
-int IsDraw(Position& p) {
+int IsDraw(Position& p, const uint64_t* history) {
   const int start = p.repetition_start;
   const int end = p.repetition_end;
   if (end - start > 100) {
@@ -20,7 +20,7 @@ int IsDraw(Position& p) {
   }
   int found = 0;
   for (; slot >= start; slot -= 2) {
-    if (key_history[slot] == p.hash_key) {
+    if (history[slot] == p.hash_key) {
       if (found) return 1;
       found = 1;
     }

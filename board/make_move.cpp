@@ -104,7 +104,7 @@ __attribute__((noinline)) uint64_t Promote(Position& p, int to, int promotion) {
 // The en-passant capture, the whole move: the pawn taken stands behind the
 // to-square. key already holds the side's and the old target's changes.
 template <int US>
-__attribute__((noinline)) void MakeEnPassant(Position& p, int from, int to, uint64_t key) {
+__attribute__((noinline)) void MakeEnPassant(Position& p, int from, int to, uint64_t key, uint64_t* history) {
   constexpr int THEM = 1 - US;
   const int victim = US ? to - 8 : to + 8;
   const Bitboard from_bit = Bit(from), to_bit = Bit(to), victim_bit = Bit(victim);
@@ -130,7 +130,7 @@ __attribute__((noinline)) void MakeEnPassant(Position& p, int from, int to, uint
   p.repetition_start = p.repetition_end;
   p.white_to_move = THEM;
   p.hash_key = key;
-  key_history[p.repetition_end] = key;
+  history[p.repetition_end] = key;
   ++p.repetition_end;
 }
 
@@ -138,7 +138,7 @@ __attribute__((noinline)) void MakeEnPassant(Position& p, int from, int to, uint
 // rook) sit in the case of the piece that alone can make them, so that the
 // common moves test for none of them.
 template <int US>
-void MakeMoveFor(Position& p, Move m) {
+void MakeMoveFor(Position& p, Move m, uint64_t* history) {
   constexpr int THEM = 1 - US;
   const int from = MoveFrom(m), to = MoveTo(m);
   const int piece = MovePiece(m), captured = MoveCaptured(m);
@@ -149,7 +149,7 @@ void MakeMoveFor(Position& p, Move m) {
   if (p.enpassant_bitboard) {
     const int old_target = p.enpassant_square;
     key ^= enpassant_keys[old_target];
-    if (captured == PAWN && to == old_target) return MakeEnPassant<US>(p, from, to, key);
+    if (captured == PAWN && to == old_target) return MakeEnPassant<US>(p, from, to, key, history);
     p.enpassant_bitboard = 0;
     p.enpassant_square = -1;
   }
@@ -270,13 +270,15 @@ void MakeMoveFor(Position& p, Move m) {
   // Side to move and history.
   p.white_to_move = THEM;
   p.hash_key = key;
-  key_history[p.repetition_end] = key;
+  history[p.repetition_end] = key;
   ++p.repetition_end;
 }
 
 }  // namespace
 
-void MakeMove(Position& p, Move m) {
-  if (p.white_to_move) MakeMoveFor<WHITE>(p, m);
-  else MakeMoveFor<BLACK>(p, m);
+void MakeMove(Position& p, Move m, uint64_t* history) {
+  if (p.white_to_move) MakeMoveFor<WHITE>(p, m, history);
+  else MakeMoveFor<BLACK>(p, m, history);
 }
+
+void MakeMove(Position& p, Move m) { MakeMove(p, m, key_history); }

@@ -90,9 +90,14 @@ struct alignas(16) Position {
 };
 static_assert(sizeof(Position) == 672, "one layout on every platform");
 
-// Keys of the positions since the last irreversible move; the game uses the
-// front, search plies append behind it as scratch space.
+// Keys of the game's positions since its last irreversible move, from slot
+// 0; moves made on copies of the game's position append behind them as
+// scratch space. A search keeps a history of its own (the game's part
+// copied in), so that searches never write this one.
 extern uint64_t key_history[KEY_HISTORY_SIZE];
 
-// Draw by the hundred-ply rule or third occurrence; sets p.repeated.
-int IsDraw(Position& p);
+// Draw by the hundred-ply rule or third occurrence, over the keys that
+// p.repetition_start and p.repetition_end index in history; sets p.repeated.
+int IsDraw(Position& p, const uint64_t* history);
+// The same over the game's key history.
+inline int IsDraw(Position& p) { return IsDraw(p, key_history); }

@@ -46,12 +46,6 @@ void PollWithinAFortieth(int64_t t) {
 
 }  // namespace
 
-unsigned long CentisecondsBetween(long start_ms, long now_ms) {
-  uint32_t start = static_cast<uint32_t>(start_ms);
-  uint32_t now = static_cast<uint32_t>(now_ms);
-  return static_cast<unsigned long>((now - start) / 10u);
-}
-
 unsigned long ElapsedCentiseconds() { return CentisecondsBetween(search_start_ms, WallClockMs()); }
 
 void StartClockAt(long now_ms) {
@@ -122,6 +116,20 @@ void StopClockAt(long now_ms) {
   if (left < INT_MIN) left = INT_MIN;
   time_left = static_cast<int>(left);
   if (!xboard_mode) printf("Stop clock, time remaining %0.2f\n", time_left / 100.0);
+}
+
+SearchLimits ClockLimits(int pondering, int max_depth) {
+  SearchLimits limits = {};
+  limits.start_ms = search_start_ms;
+  limits.soft_limit = soft_limit;
+  limits.hard_limit = hard_limit;
+  limits.time_left = time_left;
+  limits.poll_interval = poll_interval;
+  limits.poll_countdown = poll_countdown;
+  limits.max_depth = max_depth;
+  limits.pondering = pondering;
+  limits.engine_side = engine_side;
+  return limits;
 }
 
 void StartClock() { StartClockAt(WallClockMs()); }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "search/search_limits.h"
+
 extern int time_left;  // centiseconds
 extern int increment;  // seconds
 // Centiseconds of the increment beyond its whole seconds, with the sign of
@@ -25,11 +27,6 @@ unsigned long ElapsedCentiseconds();
 // the charge can be checked for any reading, the 32-bit wrap included.
 void StartClockAt(long now_ms);
 void StopClockAt(long now_ms);
-// Centiseconds between two wall-clock readings taken as signed 32-bit
-// values; the difference is taken modulo 2^32, so a wrap in between does
-// not matter.
-unsigned long CentisecondsBetween(long start_ms, long now_ms);
-
 // The modern modes' clock: the time for one move planned from the time
 // left, the increment and the moves to the next time control, less the
 // time the answer needs to reach the front end.
@@ -48,3 +45,8 @@ ClockPlan PlanMove(const ClockInput& input);
 // Starts the clock with a plan: the limits in centiseconds and the poll
 // interval short enough for them. Writes no clock message.
 void StartPlannedClock(const ClockPlan& plan);
+
+// The limits of the clock as it stands, for a search up to max_depth;
+// pondering: without a time limit. The search's poll countdown starts from
+// poll_countdown, and the caller stores what is left of it there again.
+SearchLimits ClockLimits(int pondering, int max_depth);

@@ -10,15 +10,15 @@
 #include "board/new_game.h"
 #include "driver/arguments.h"
 #include "driver/clock.h"
+#include "driver/engine_search.h"
 #include "driver/engine_state.h"
 #include "driver/modern_session.h"
 #include "driver/game_flow.h"
 #include "driver/game_record.h"
 #include "driver/notation.h"
 #include "driver/platform.h"
+#include "driver/hash_file.h"
 #include "search/hash_table.h"
-#include "search/iterate.h"
-#include "search/search_state.h"
 #include "search/statistics.h"
 
 namespace {
@@ -213,20 +213,21 @@ int TestGame(const char* name) {
       // Each tested search runs under the limits the engine would use for
       // this move; the clock is not charged afterwards.
       StartClock();
-      const Move best = Iterate(game_position, 0, search_depth_limit);
+      const Move best = EngineSearch(game_position, 0);
       if (best != m) {
         printf("Difference found: %s\n", line);
         break;
       }
-      nodes += search_nodes;
-      quiet += quiesce_nodes;
-      leaves += leaf_nodes;
-      highs += fail_high;
-      highs_first += fail_high_first;
-      highs_hash += fail_high_hash;
-      highs_null += fail_high_null;
-      if (branch_factor < 20.0) {
-        factor_sum += branch_factor;
+      const SearchCounters& counted = last_search.counters;
+      nodes += counted.search_nodes;
+      quiet += counted.quiesce_nodes;
+      leaves += counted.leaf_nodes;
+      highs += counted.fail_high;
+      highs_first += counted.fail_high_first;
+      highs_hash += counted.fail_high_hash;
+      highs_null += counted.fail_high_null;
+      if (last_search.branch_factor < 20.0) {
+        factor_sum += last_search.branch_factor;
         ++factor_count;
       }
     }

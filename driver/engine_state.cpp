@@ -1,7 +1,7 @@
 // The driver's mode flags.
 #include "driver/engine_state.h"
 
-#include "search/iterate.h"
+#include "search/search_limits.h"
 
 int xboard_mode = 0;
 int ponder_enabled = 0;

@@ -11,6 +11,7 @@
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/diagnostics.h"
+#include "driver/engine_search.h"
 #include "driver/engine_state.h"
 #include "driver/modern_session.h"
 #include "driver/game_record.h"
@@ -21,7 +22,6 @@
 #include "movegen/generate.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
-#include "search/search_state.h"
 
 void KeepGameHistoryBounded() {
   Position& p = game_position;
@@ -201,7 +201,7 @@ void PonderAfterMove() {
   if (FindPonderMove() == 0 || !StartPondering()) return;
   Position copy = game_position;
   MakeMove(copy, pondered_move);
-  Iterate(copy, 1, search_depth_limit);
+  EngineSearch(copy, 1);
 }
 
 Move PonderedMove() { return pondered_move; }
@@ -233,15 +233,15 @@ Move MoveWithoutSearch() {
 void EngineTurn() {
   if (!search_pending) StartClock();
   thinking_start_ms = search_start_ms;
-  Move best = Iterate(game_position, 0, search_depth_limit);
+  Move best = EngineSearch(game_position, 0);
   // The clock can stop the search before any root move has been searched to
   // the end; waiting for input would then lose on time, so the engine still
   // answers.
-  if (best == 0 && !input_pending) best = MoveWithoutSearch();
+  if (best == 0 && !last_search.ended_by_input) best = MoveWithoutSearch();
   if (best == 0) {
     // Only a search ended by waiting input is resumed; no move for any
     // other reason (no legal move at the root) leaves nothing pending.
-    search_pending = input_pending ? 1 : 0;
+    search_pending = last_search.ended_by_input ? 1 : 0;
     return;
   }
   AnswerMove(best);

@@ -19,8 +19,7 @@
 #include "driver/uci_commands.h"
 #include "driver/xboard_commands.h"
 #include "movegen/generate.h"
-#include "search/iterate.h"
-#include "search/search_state.h"
+#include "driver/engine_search.h"
 #include "search/statistics.h"
 
 int extended_mode = 0;
@@ -34,8 +33,8 @@ namespace {
 
 int stop_requested = 0;
 int move_now_requested = 0;
-// A node limit of the running search, 0 for none.
-int64_t node_limit = 0;
+// What the next searches may do beyond the clock and the depth.
+SearchExtras next_extras;
 // The state of the search that the line now first in the queue ended: that
 // line is handled as that state's row says, not as an idle one.
 SearchState stopped_state = SearchState::IDLE;
@@ -115,7 +114,7 @@ Move SearchIn(SearchState state, const Position& root, int ponder) {
 }
 
 void ConsiderResigning() {
-  lost_searches = last_score <= -resign_threshold ? lost_searches + 1 : 0;
+  lost_searches = last_search.last_score <= -resign_threshold ? lost_searches + 1 : 0;
   if (!resign_enabled || force_mode || lost_searches < 2) return;
   printf("resign\n");
   force_mode = 1;
@@ -126,13 +125,18 @@ void ConsiderResigning() {
 Move RunSearch(SearchState state, const Position& root, int ponder, int max_depth) {
   UseModernPollInterval();
   // A node limit is looked at in every hundredth of it at least.
+  const int64_t node_limit = next_extras.node_limit;
   if (node_limit > 0 && int64_t(poll_interval) > node_limit / 100) {
     poll_interval = uint32_t(node_limit / 100 > 1 ? node_limit / 100 : 1);
     if (poll_countdown > poll_interval) poll_countdown = poll_interval;
   }
   stop_requested = 0;
   search_state = state;
-  const Move best = Iterate(root, ponder, max_depth);
+  SetSearchExtras(next_extras);
+  const int depth_limit = search_depth_limit;
+  search_depth_limit = max_depth;
+  const Move best = EngineSearch(root, ponder);
+  search_depth_limit = depth_limit;
   search_state = SearchState::IDLE;
   stop_requested = 0;
   return best;
@@ -160,9 +164,8 @@ int SearchIsHeld() { return held; }
 void UseProtocol(const Protocol& chosen) { protocol = &chosen; }
 
 void SetSearchLimits(int64_t nodes, int move_count, const Move* moves) {
-  node_limit = nodes;
-  root_move_count = move_count;
-  root_moves = moves;
+  // The modern clock's rule is the modern mode's always.
+  next_extras = {1, nodes, move_count, moves};
 }
 
 Next XboardTurn() {
@@ -177,13 +180,14 @@ Next XboardTurn() {
   move_now_requested = 0;
   // A line that changes the game ended the search: it is handled next and
   // the search is dropped.
-  if (input_pending && !move_now) return Next::INPUT;
-  if (best == 0 && pv[0][0] != 0 && IsLegalMove(game_position, pv[0][0])) best = pv[0][0];
+  if (last_search.ended_by_input && !move_now) return Next::INPUT;
+  const Move line_move = last_search.line_move;
+  if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
   // The clock can stop the search before any root move has been searched
   // to the end; the engine still answers.
   if (best == 0) best = MoveWithoutSearch();
   if (best == 0) return Next::INPUT;
-  last_engine_score = last_score;
+  last_engine_score = last_search.last_score;
   engine_score_known = 1;
   PlayEngineMove(best);
   ConsiderResigning();
@@ -214,7 +218,7 @@ void NoteAnalysedPosition() {
 void AnalyseForAWhile() {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
   StartPlannedClock({slice_ms, slice_ms});
-  Iterate(game_position, 0, search_depth_limit);
+  EngineSearch(game_position, 0);
 }
 
 void Analyse() {
@@ -236,7 +240,7 @@ void Analyse() {
     SearchIn(SearchState::ANALYSING, game_position, 1);
     // Ended by a line, it goes on after that line; ended by itself (depth
     // limit, mate) it waits for a new position.
-    analysis.wanted = input_pending;
+    analysis.wanted = last_search.ended_by_input;
   } else {
     AnalyseForAWhile();
     analysis.wanted = 0;
@@ -280,7 +284,6 @@ void UseModernPollInterval() {
 
 int ModernPoll() {
   if (stop_requested) return 1;
-  if (node_limit > 0 && search_nodes >= node_limit) return 1;
   if (!InputNoticed()) return 0;
   // Static: the poll runs deep inside a search, and never twice at once.
   static char line[MODERN_LINE_SIZE];

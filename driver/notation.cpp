@@ -1,5 +1,5 @@
-// Move text: coordinate notation parsed into move words, the legality test
-// against the legal move list, and the two printed forms of a move.
+// Move text: coordinate notation parsed into move words and the legality
+// test against the legal move list.
 #include "driver/notation.h"
 
 #include "driver/modern_session.h"
@@ -27,35 +27,6 @@ bool IsRank(char c) { return c >= '1' && c <= '8'; }
 
 int Absolute(int value) { return value < 0 ? -value : value; }
 
-// The four coordinate characters and the promotion letter, if any.
-char* WriteCoordinates(Move m, char* buffer) {
-  const int from = MoveFrom(m);
-  const int to = MoveTo(m);
-  char* out = buffer;
-  *out++ = char('a' + (from & 7));
-  *out++ = char('1' + (from >> 3));
-  *out++ = char('a' + (to & 7));
-  *out++ = char('1' + (to >> 3));
-  switch (MovePromotion(m)) {
-    case QUEEN:
-      *out++ = 'q';
-      break;
-    case ROOK:
-      *out++ = 'r';
-      break;
-    case KNIGHT:
-      *out++ = 'n';
-      break;
-    case BISHOP:
-      *out++ = 'b';
-      break;
-    default:
-      break;
-  }
-  *out = '\0';
-  return buffer;
-}
-
 }  // namespace
 
 Move ParseMove(const Position& p, const char* text) {
@@ -82,10 +53,6 @@ Move ParseMove(const Position& p, const char* text) {
 }
 
 int IsLegalMove(const Position& p, Move m) {
-  // The list is made on scratch copies, whose keys land in the history slot
-  // behind the position's own; a search running meanwhile (the modern mode
-  // answers some lines during one) keeps its keys there.
-  const KeptHistorySlot kept(p);
   Move moves[LEGAL_LIST_SIZE];
   const Move* end = GenerateLegalMoves(p, moves);
   for (const Move* it = moves; it != end; ++it) {
@@ -95,16 +62,3 @@ int IsLegalMove(const Position& p, Move m) {
 }
 
 char* ProtocolMoveText(Move m, char* buffer) { return extended_mode ? CoordinateText(m, buffer) : MoveText(m, buffer); }
-
-char* MoveText(Move m, char* buffer) {
-  const char* fixed = nullptr;
-  if (m == WHITE_OO_MOVE || m == BLACK_OO_MOVE) fixed = "O-O";
-  if (m == WHITE_OOO_MOVE || m == BLACK_OOO_MOVE) fixed = "O-O-O";
-  if (!fixed) return WriteCoordinates(m, buffer);
-  char* out = buffer;
-  while ((*out++ = *fixed++) != '\0') {
-  }
-  return buffer;
-}
-
-char* CoordinateText(Move m, char* buffer) { return WriteCoordinates(m, buffer); }

@@ -10,6 +10,7 @@
 #include "driver/game_record.h"
 #include "driver/log_files.h"
 #include "eval/evaluate.h"
+#include "driver/hash_file.h"
 #include "search/hash_table.h"
 
 int resign_enabled = 0;

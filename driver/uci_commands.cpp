@@ -31,9 +31,8 @@
 #include "driver/version.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "driver/engine_search.h"
 #include "search/hash_table.h"
-#include "search/iterate.h"
-#include "search/search_state.h"
 
 int uci_mode = 0;
 int start_in_uci = 0;
@@ -294,7 +293,7 @@ Next PonderHit(const CommandLine&) {
     StopSearch();
   } else if (ponder_plan_timed) {
     StartPlannedClock(ponder_plan);
-    ponder_search = 0;
+    RestartRunningClock();
   } else if (!request.infinite) {
     // No clock to keep: a search already at its end answers now.
     StopSearch();
@@ -348,7 +347,8 @@ long SearchMilliseconds() { return long(CentisecondsBetween(thinking_start_ms, W
 
 void WriteInfo(int depth, int score, const Move* line, int bound) {
   const long ms = SearchMilliseconds();
-  const long long nodes = (long long)search_nodes;
+  const SearchThread& search = EngineThread();
+  const long long nodes = (long long)search.counters.search_nodes;
   const long long nps = nodes * 1000 / (ms > 0 ? ms : 1);
   char score_text[32];
   FormatScore(score, score_text, sizeof score_text);
@@ -356,7 +356,8 @@ void WriteInfo(int depth, int score, const Move* line, int bound) {
   char info[THINKING_INFO_SIZE];
   int length = snprintf(info, sizeof info,
                         "info depth %d seldepth %d multipv 1 score %s%s nodes %lld nps %lld hashfull %d time %ld pv",
-                        depth, selective_depth > depth ? selective_depth : depth, score_text, BOUNDS[bound], nodes,
+                        depth, search.selective_depth > depth ? search.selective_depth : depth, score_text,
+                        BOUNDS[bound], nodes,
                         nps, HashFullPermill(), ms);
   char text[8];
   for (int i = 0; i < PV_LENGTH && line[i] != 0 && length < int(sizeof info) - 8; ++i) {
@@ -408,10 +409,11 @@ Next UciTurn() {
   Move best = RunSearch(state, game_position, no_clock, max_depth);
   // Open-ended, it waits for its end; a pondering search taken up by
   // "ponderhit" is the engine's own and answers when it ends.
-  if (!input_pending && open_ended && !ponder_hit) HoldSearchUntilStopped(state);
+  if (!last_search.ended_by_input && open_ended && !ponder_hit) HoldSearchUntilStopped(state);
   SetSearchLimits(0, 0, nullptr);
 
-  if (best == 0 && pv[0][0] != 0 && IsLegalMove(game_position, pv[0][0])) best = pv[0][0];
+  const Move line_move = last_search.line_move;
+  if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
   if (best == 0) best = MoveWithoutSearch();
   // The last full line of the search, then its answer.
   if (last_line.line[0] == best) {
@@ -419,7 +421,7 @@ Next UciTurn() {
     WriteInfo(last_line.depth, last_line.score, last_line.line, 0);
   }
   char text[8], reply[8];
-  Move expected = pv[0][0] == best ? pv[0][1] : 0;
+  Move expected = line_move == best ? EngineThread().pv[0][1] : 0;
   if (expected != 0) {
     Position after = game_position;
     MakeMove(after, best);
@@ -474,7 +476,9 @@ Next Uci(const CommandLine&) {
   return Next::INPUT;
 }
 
-void UciThinking(int depth, int score, const Move* line, int bound) { WriteInfo(depth, score, line, bound); }
+void UciThinking(const ThinkingReport& report) {
+  WriteInfo(report.depth, report.score, report.line, report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0);
+}
 
 void UciRootMove(int depth, Move move, int number) {
   // Only after the first second, so that short searches send no flood.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "driver/modern_session.h"
+#include "search/search_observer.h"
 
 extern int uci_mode;      // the session speaks UCI
 extern int start_in_uci;  // --uci: UCI from the start, without a banner
@@ -17,10 +18,9 @@ Next Uci(const CommandLine& command);
 // The session in UCI before any line: no banner, no prompt.
 void StartInUci();
 
-// A thinking line of the search in UCI form: "info depth ... pv ...".
-// `bound`: 0 exact, 1 a lower bound (a root move that failed high), 2 an
-// upper bound.
-void UciThinking(int depth, int score, const Move* line, int bound);
+// A thinking line of the search in UCI form: "info depth ... pv ...", a
+// root move's fail-high as a lower bound.
+void UciThinking(const ThinkingReport& report);
 
 // The root move the search takes up next, and its number (from 1).
 void UciRootMove(int depth, Move move, int number);

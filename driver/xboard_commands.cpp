@@ -29,8 +29,7 @@
 #include "driver/uci_commands.h"
 #include "driver/version.h"
 #include "movegen/generate.h"
-#include "search/iterate.h"
-#include "search/search_state.h"
+#include "driver/engine_search.h"
 
 namespace {
 
@@ -228,6 +227,8 @@ Next Pause(const CommandLine&) {
   const int32_t paused = int32_t(uint32_t(WallClockMs()) - uint32_t(paused_at));
   search_start_ms = long(int32_t(uint32_t(search_start_ms) + uint32_t(paused)));
   thinking_start_ms = long(int32_t(uint32_t(thinking_start_ms) + uint32_t(paused)));
+  SearchLimits& limits = RunningLimits();
+  limits.start_ms = long(int32_t(uint32_t(limits.start_ms) + uint32_t(paused)));
   return Next::INPUT;
 }
 
@@ -257,17 +258,13 @@ Next Book(const CommandLine&) {
 
 // "." during a search: "stat01: time nodes ply mvleft mvtot mvname".
 Next Status(const CommandLine&) {
-  const Position& root = positions[0];
-  int total;
-  {
-    const KeptHistorySlot kept(root);
-    total = CountLegalMoves(root);
-  }
-  const int left = total > root_moves_searched ? total - root_moves_searched : 0;
+  const SearchThread& search = EngineThread();
+  const int total = CountLegalMoves(search.positions[0]);
+  const int left = total > search.root_moves_searched ? total - search.root_moves_searched : 0;
   char text[8] = "";
-  if (current_move[0] != 0) ProtocolMoveText(current_move[0], text);
-  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(), (long long)search_nodes, iteration_depth, left, total,
-         text[0] ? " " : "", text);
+  if (search.current_move[0] != 0) ProtocolMoveText(search.current_move[0], text);
+  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(), (long long)search.counters.search_nodes,
+         search.iteration_depth, left, total, text[0] ? " " : "", text);
   return Next::INPUT;
 }
 

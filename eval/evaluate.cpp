@@ -72,7 +72,7 @@ __attribute__((always_inline)) inline int DevelopmentTerms(Bitboard untouched, B
 
 // Material and every positional term, from White's point of view.
 template <class Count>
-__attribute__((always_inline)) inline int FullEvaluation(const Position& p) {
+__attribute__((always_inline)) inline int FullEvaluation(const Position& p, PawnHashEntry* pawn_table) {
   int total = p.white_material - p.black_material;
 
   // Pawns and knights in the centre.
@@ -138,31 +138,32 @@ __attribute__((always_inline)) inline int FullEvaluation(const Position& p) {
   if (WHITE_KING_CORNERS >> p.white_king & 1) total += KING_PLACEMENT;
   if (BLACK_KING_CORNERS >> p.black_king & 1) total -= KING_PLACEMENT;
 
-  total += PawnStructureScore(p);
+  total += PawnStructureScore(p, pawn_table);
   return total;
 }
 
-__attribute__((target("popcnt"))) int FullEvaluationWithPopcount(const Position& p) {
-  return FullEvaluation<HardwareCount>(p);
+__attribute__((target("popcnt"))) int FullEvaluationWithPopcount(const Position& p, PawnHashEntry* pawn_table) {
+  return FullEvaluation<HardwareCount>(p, pawn_table);
 }
 
 // Out of line like the other copy, so that Evaluate stays a small function
 // for its lazy exits, which most calls take.
-__attribute__((noinline)) int FullEvaluationPortable(const Position& p) {
-  return FullEvaluation<PortableCount>(p);
+__attribute__((noinline)) int FullEvaluationPortable(const Position& p, PawnHashEntry* pawn_table) {
+  return FullEvaluation<PortableCount>(p, pawn_table);
 }
 
 }  // namespace
 
 int hardware_popcount;
 
-int FullEvaluate(const Position& p) {
-  const int total = hardware_popcount ? FullEvaluationWithPopcount(p) : FullEvaluationPortable(p);
+int FullEvaluate(const Position& p, PawnHashEntry* pawn_table) {
+  const int total =
+      hardware_popcount ? FullEvaluationWithPopcount(p, pawn_table) : FullEvaluationPortable(p, pawn_table);
   return p.white_to_move ? total : -total;
 }
 
 int Position::Evaluate(int alpha, int beta) const {
   int score;
-  if (EvaluateWithoutTerms(*this, alpha, beta, &score)) return score;
-  return FullEvaluate(*this);
+  if (EvaluateWithoutTerms(*this, engine_side, alpha, beta, &score)) return score;
+  return FullEvaluate(*this, pawn_hash_table);
 }

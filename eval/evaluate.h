@@ -24,6 +24,9 @@ struct PawnHashEntry {
   int32_t score;
 };
 constexpr int PAWN_HASH_SIZE = 1 << 19;
+// The pawn table of the engine's search and of Position::Evaluate. A pawn
+// table of PAWN_HASH_SIZE entries is a cache only: which one a search uses
+// changes no score.
 extern PawnHashEntry pawn_hash_table[PAWN_HASH_SIZE];
 
 // 1 when the processor has a population-count instruction (found by
@@ -33,16 +36,19 @@ extern int hardware_popcount;
 
 void BuildEvaluationTables();
 void ClearPawnHashTable();
-int PawnStructureScore(const Position& p);  // White's point of view
+// White's point of view, cached in table (PAWN_HASH_SIZE entries).
+int PawnStructureScore(const Position& p, PawnHashEntry* table);
 
 // Position::Evaluate in two parts, so that the search can take the cheap
 // exits inline. The first gives the score (and 1) when no positional term
 // matters: a lone minor piece (or nothing) on each side and no pawns, which
-// nobody can win and the engine should not steer into, or material alone so
-// far outside the window that the terms cannot bring it back (alpha or beta
-// is the score then). Otherwise it gives 0, and the score is FullEvaluate.
+// nobody can win and the engine (playing engine_side) should not steer
+// into, or material alone so far outside the window that the terms cannot
+// bring it back (alpha or beta is the score then). Otherwise it gives 0,
+// and the score is FullEvaluate. Position::Evaluate passes the game's
+// engine_side and pawn_hash_table.
 constexpr int LAZY_MARGIN = 100;
-inline int EvaluateWithoutTerms(const Position& p, int alpha, int beta, int* score) {
+inline int EvaluateWithoutTerms(const Position& p, int engine_side, int alpha, int beta, int* score) {
   if (!(p.white_pawns | p.black_pawns) && p.white_material <= 300 && p.black_material <= 300) {
     *score = p.white_to_move == engine_side ? -DRAW_SCORE : DRAW_SCORE;
     return 1;
@@ -59,4 +65,5 @@ inline int EvaluateWithoutTerms(const Position& p, int alpha, int beta, int* sco
   }
   return 0;
 }
-int FullEvaluate(const Position& p);  // material and every term, for the side to move
+// Material and every term, for the side to move; the pawn structure cached in pawn_table.
+int FullEvaluate(const Position& p, PawnHashEntry* pawn_table);

@@ -52,8 +52,8 @@ void ClearPawnHashTable() {
   }
 }
 
-int PawnStructureScore(const Position& p) {
-  PawnHashEntry& entry = pawn_hash_table[p.pawn_hash_key & (PAWN_HASH_SIZE - 1)];
+int PawnStructureScore(const Position& p, PawnHashEntry* table) {
+  PawnHashEntry& entry = table[p.pawn_hash_key & (PAWN_HASH_SIZE - 1)];
   if (entry.key == p.pawn_hash_key) return entry.score;
   const int score = ComputePawnStructure(p.white_pawns, p.black_pawns);
   entry.key = p.pawn_hash_key;

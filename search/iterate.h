@@ -2,12 +2,37 @@
 #pragma once
 
 #include "board/types.h"
+#include "search/search_thread.h"
 
-constexpr int MAX_ITERATION_DEPTH = 19;
+// What a search hands back.
+struct SearchResult {
+  Move best_move;    // 0 when ended by input, pondering, or with no legal move at the root
+  Move line_move;    // the root line's first move when the search ended: the best so far, or 0
+  Move ponder_move;  // the expected reply (the root line's second move) with best_move, else 0
+  int last_score;    // score of the last completed iteration, for the side to move
+  // The iteration in progress when the search ended; one past the last
+  // when every iteration ran.
+  int iteration_depth;
+  int stopped;         // ended by the clock or by waiting input
+  int ended_by_input;  // a line waits: the driver reads it
+  int pondering;       // ran without a time limit, as asked: no move, no report
+  double branch_factor;
+  SearchCounters counters;
+  // Nodes left to the next poll: the poll period runs on into the next search.
+  int64_t poll_countdown;
+};
 
-// Searches a copy of position by iterative deepening up to max_depth (the
-// engine always passes 19; tests and tools may pass less). Returns the best
-// move, or 0 when interrupted by input, pondering, or no legal move.
-Move Iterate(const Position& position, int ponder, int max_depth = MAX_ITERATION_DEPTH);
-int RootSearch(int depth);
-void MarkRepetition(Position& position);
+// Searches a copy of position in t by iterative deepening under limits (up
+// to limits.max_depth), reporting to observer. history holds the keys the
+// position's repetition_start and repetition_end index (the game's); the
+// search appends to a copy of its own. Nothing is printed here: the caller
+// reports the end of the search from the result.
+SearchResult Iterate(SearchThread& t, const Position& position, const uint64_t* history,
+                     const SearchLimits& limits, const SearchObserver& observer);
+int RootSearch(SearchThread& t, int depth);
+
+// Sets position.repeated when its key occurs earlier in history with the
+// same side to move.
+void MarkRepetition(Position& position, const uint64_t* history);
+// The same over the game's key history.
+inline void MarkRepetition(Position& position) { MarkRepetition(position, key_history); }

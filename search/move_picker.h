@@ -18,19 +18,39 @@ enum MovePhase {
   PHASE_REST = 7,               // everything left, in list order; then 0
 };
 
-extern int move_phase[MAX_PLY + 1];
-extern Move move_list[MAX_PLY + 1][MOVE_LIST_SIZE];
-extern Move* move_end[MAX_PLY + 1];
-extern Move* move_next[MAX_PLY + 1];
-extern int good_captures[MAX_PLY + 1];
-extern Move killer1[MAX_PLY + 1];
-extern Move killer2[MAX_PLY + 1];
-extern int64_t history[4096];
-extern int capture_scores[MOVE_LIST_SIZE];
+// The picker's state for every ply of one search, and the killer and
+// history memories it is fed with.
+struct MovePicker {
+  int move_phase[MAX_PLY + 1];
+  Move* move_end[MAX_PLY + 1];
+  Move* move_next[MAX_PLY + 1];
+  int good_captures[MAX_PLY + 1];
+  Move killer1[MAX_PLY + 1];
+  Move killer2[MAX_PLY + 1];
+  int64_t history[4096];
+  // Changes of the history table, counted: while the count stands still, the
+  // history order of a ply's moves found once stays right. Most plies run
+  // their whole move loop without one (the children of a frontier node only
+  // search captures), so the order is sorted once instead of walked per move.
+  uint64_t history_changes;
+  // Per ply: the number of moves with history above 0, the next to hand
+  // out, and the history_changes they were taken at; their list offsets,
+  // in list order at first and then by falling history (ties in list order).
+  int history_count[MAX_PLY + 1];
+  int history_next[MAX_PLY + 1];
+  uint64_t history_taken_at[MAX_PLY + 1];
+  uint16_t history_slots[MAX_PLY + 1][MOVE_LIST_SIZE];
+  // Scores of the captures being sorted, at one ply at a time: each user
+  // consumes them before the next ply runs.
+  int capture_scores[MOVE_LIST_SIZE];
+  Move move_list[MAX_PLY + 1][MOVE_LIST_SIZE];
+};
 
-void ResetMovePicker(int ply);
-Move NextMove(const Position& position, int ply);
-void RecordCutoff(int ply, int end, Move move);
-void ClearKillersAndHistory();
+struct SearchThread;
+
+void ResetMovePicker(SearchThread& t, int ply);
+Move NextMove(SearchThread& t, const Position& position, int ply);
+void RecordCutoff(MovePicker& picker, int ply, int end, Move move);
+void ClearKillersAndHistory(MovePicker& picker);
 // Stable exchange sort of moves[0..n) by scores, highest first.
 void SortByScore(Move* moves, int* scores, int n);

@@ -6,13 +6,12 @@
 #include "board/make_move.h"
 #include "board/masks.h"
 #include "board/position_copy.h"
-#include "driver/clock.h"
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
 #include "search/move_picker.h"
-#include "search/search_state.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -22,13 +21,15 @@ inline Bitboard PawnGuardedSquares(const Position& p) {
   return ((p.white_pawns & ~FILE_A) << 7) | ((p.white_pawns & ~FILE_H) << 9);
 }
 
+inline int QuiesceNode(SearchThread& t, int ply, int alpha, int beta);
+
 // The captures of a node that did not stand pat: best is the score to beat
 // and margin how far below it a capture's victim may fall short.
-__attribute__((noinline)) int QuiesceMoves(int ply, int beta, int best, int margin) {
-  const Position& position = positions[ply];
+__attribute__((noinline)) int QuiesceMoves(SearchThread& t, int ply, int beta, int best, int margin) {
+  const Position& position = t.positions[ply];
 
   // Filter in generation order, keeping the survivors packed at the front.
-  Move* const list = move_list[ply];
+  Move* const list = t.picker.move_list[ply];
   Move* const end = GenerateCaptures(position, list);
   int kept = 0;
   const Bitboard guarded_by_pawns = PawnGuardedSquares(position);
@@ -50,24 +51,24 @@ __attribute__((noinline)) int QuiesceMoves(int ply, int beta, int best, int marg
     }
     if (score > 0 || (score == 0 && margin < 0)) {
       list[kept] = m;
-      capture_scores[kept] = score;
+      t.picker.capture_scores[kept] = score;
       ++kept;
     }
   }
   if (kept == 0) return best;
   // The shared score array is consumed here, before any child runs.
-  SortByScore(list, capture_scores, kept);
+  SortByScore(list, t.picker.capture_scores, kept);
 
-  Position& child = positions[ply + 1];
+  Position& child = t.positions[ply + 1];
   for (int i = 0; i < kept; ++i) {
     const Move m = list[i];
     CopyPosition(child, position);
-    MakeMove(child, m);
+    MakeMove(child, m, t.key_history);
     if (MoverInCheck(child)) continue;
-    const int v = -Quiesce(ply + 1, -beta, -best);
+    const int v = -QuiesceNode(t, ply + 1, -beta, -best);
     if (v > best) {
       if (v >= beta) return v;
-      ExtendPv(ply, m);
+      ExtendPv(t, ply, m);
       best = v;
     }
   }
@@ -75,7 +76,7 @@ __attribute__((noinline)) int QuiesceMoves(int ply, int beta, int best, int marg
 }
 
 // Stand pat on the static score, or search the captures.
-inline int StandPat(int ply, int alpha, int beta, int stand) {
+inline int StandPat(SearchThread& t, int ply, int alpha, int beta, int stand) {
   int best, margin;
   if (stand > alpha) {
     if (stand >= beta) return stand;
@@ -86,27 +87,31 @@ inline int StandPat(int ply, int alpha, int beta, int stand) {
     margin = alpha - stand - 100;
   }
   if (ply >= MAX_PLY - 1) return best;
-  return QuiesceMoves(ply, beta, best, margin);
+  return QuiesceMoves(t, ply, beta, best, margin);
 }
 
 // The node whose score needs the positional terms: out of line, so that
 // Quiesce itself calls nothing on its cheap exits and saves no registers.
-__attribute__((noinline)) int QuiesceWithFullEvaluation(int ply, int alpha, int beta) {
-  return StandPat(ply, alpha, beta, FullEvaluate(positions[ply]));
+__attribute__((noinline)) int QuiesceWithFullEvaluation(SearchThread& t, int ply, int alpha, int beta) {
+  return StandPat(t, ply, alpha, beta, FullEvaluate(t.positions[ply], t.pawn_table));
+}
+
+// A quiescence node, inlined into its callers: its cheap exits then cost no
+// call.
+__attribute__((always_inline)) inline int QuiesceNode(SearchThread& t, int ply, int alpha, int beta) {
+  ++t.counters.search_nodes;
+  ++t.counters.quiesce_nodes;
+  --t.poll_countdown;  // never polled here: polls happen at full-width nodes
+  t.pv[ply][0] = 0;
+  // Every line of the search ends here: the deepest ply it reached.
+  if (ply > t.selective_depth) t.selective_depth = ply;
+
+  int stand;
+  if (!EvaluateWithoutTerms(t.positions[ply], t.engine_side, alpha, beta, &stand))
+    return QuiesceWithFullEvaluation(t, ply, alpha, beta);
+  return StandPat(t, ply, alpha, beta, stand);
 }
 
 }  // namespace
 
-int Quiesce(int ply, int alpha, int beta) {
-  ++search_nodes;
-  ++quiesce_nodes;
-  --poll_countdown;  // never polled here: polls happen at full-width nodes
-  pv[ply][0] = 0;
-  // Every line of the search ends here: the deepest ply it reached.
-  if (ply > selective_depth) selective_depth = ply;
-
-  int stand;
-  if (!EvaluateWithoutTerms(positions[ply], alpha, beta, &stand))
-    return QuiesceWithFullEvaluation(ply, alpha, beta);
-  return StandPat(ply, alpha, beta, stand);
-}
+int Quiesce(SearchThread& t, int ply, int alpha, int beta) { return QuiesceNode(t, ply, alpha, beta); }

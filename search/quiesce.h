@@ -1,4 +1,6 @@
 // Capture-only quiescence search with stand pat and exchange filtering.
 #pragma once
 
-int Quiesce(int ply, int alpha, int beta);
+#include "search/search_thread.h"
+
+int Quiesce(SearchThread& t, int ply, int alpha, int beta);

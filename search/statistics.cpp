@@ -1,17 +1,9 @@
-// Thinking lines, the running speed estimate and the report printed after a
-// search that ended normally.
+// The running speed estimate, and what is printed after a search: the
+// report of one that ended normally, or that it was aborted.
 #include "search/statistics.h"
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
-
-#include "driver/engine_state.h"
-#include "driver/modern_session.h"
-#include "driver/uci_commands.h"
-#include "driver/notation.h"
-#include "driver/platform.h"
-#include "search/search_state.h"
 
 unsigned long nps_estimate = 1000;
 uint64_t nps_sum;
@@ -26,67 +18,31 @@ double Ratio(double numerator, double denominator) {
 
 }  // namespace
 
-void PrintThinking(int depth, int score, const Move* line, int bound) {
-  if (!ThinkingShown()) return;
-  if (uci_mode) {
-    UciThinking(depth, score, line, bound);
+void ReportSearchEnd(const SearchResult& result, double cpu_seconds, uint32_t wall_ms, int print_lines) {
+  if (result.pondering || result.ended_by_input) {
+    if (print_lines) std::printf("Search aborted\n");
     return;
   }
-  char head[80];
-  std::snprintf(head, sizeof(head), "  %d %d %ld %" PRId64, depth, ThinkingScore(score), ThinkingTime(),
-                search_nodes);
-  char moves[PV_LENGTH * 8 + 4];
-  size_t length = 0;
-  int i = 0;
-  while (i < PV_LENGTH && line[i] != 0) {
-    char text[16];
-    ProtocolMoveText(line[i], text);
-    const size_t n = std::strlen(text);
-    if (length + n + 1 >= sizeof(moves) - 2) break;
-    moves[length++] = ' ';
-    std::memcpy(moves + length, text, n);
-    length += n;
-    ++i;
-  }
-  // A line cut short by an exact table hit carries the mark after its end;
-  // the modern mode gives moves only, which front ends read as such.
-  if (!extended_mode && i + 1 < PV_LENGTH && line[i] == 0 && line[i + 1] == PV_HASH_MARK) {
-    moves[length++] = ' ';
-    moves[length++] = '!';
-  }
-  moves[length] = '\0';
-  std::printf("%s%s\n", head, moves);
-}
-
-void ReportRootMove(int depth, Move move, int number) {
-  if (uci_mode) UciRootMove(depth, move, number);
-}
-
-void ReportIteration(int depth, int score, const Move* line) {
-  if (uci_mode) UciThinking(depth, score, line, THINKING_EXACT);
-}
-
-void EndOfSearchReport(double cpu_start, long ms_start) {
-  const float cpu = float(CpuSeconds() - cpu_start);
-  // Difference of two 32-bit readings, so a wrap of the clock does not matter.
-  const uint32_t ms = uint32_t(uint32_t(WallClockMs()) - uint32_t(ms_start));
-  if (ms > 0) {
-    const uint64_t sample = uint64_t(search_nodes) * 1000 / ms;
+  const SearchCounters& c = result.counters;
+  const int64_t search_nodes = c.search_nodes;
+  const float cpu = float(cpu_seconds);
+  if (wall_ms > 0) {
+    const uint64_t sample = uint64_t(search_nodes) * 1000 / wall_ms;
     if (sample > 0) {
       nps_sum += sample;
       nps_samples += 1;
       nps_estimate = static_cast<unsigned long>(nps_sum / nps_samples);
     }
-    if (!xboard_mode) std::printf("New NPS value: %lu\n", nps_estimate);
+    if (print_lines) std::printf("New NPS value: %lu\n", nps_estimate);
   }
-  if (xboard_mode) return;
+  if (!print_lines) return;
   const double nodes = double(search_nodes);
   std::printf("Nodes: %" PRId64 "  CPU seconds: %.2f  Nodes/csecond: %.2f  Cpu=%0.2f%%\n", search_nodes, cpu,
-              Ratio(nodes, cpu), Ratio(cpu * 100000.0, ms));
-  std::printf("Hashtable hits: %" PRId64 " (%0.2f%%), branch factor: %.2lf\n", hash_hits,
-              Ratio(100.0 * double(hash_hits), nodes), branch_factor);
+              Ratio(nodes, cpu), Ratio(cpu * 100000.0, wall_ms));
+  std::printf("Hashtable hits: %" PRId64 " (%0.2f%%), branch factor: %.2lf\n", c.hash_hits,
+              Ratio(100.0 * double(c.hash_hits), nodes), result.branch_factor);
   std::printf("Fail-high: %.2f%%, fail-high-first: %.2f%% (quotient=%.2f%%), quiet: %.2f%%\n",
-              Ratio(100.0 * double(fail_high), nodes), Ratio(100.0 * double(fail_high_first), nodes),
-              Ratio(100.0 * double(fail_high_first), double(fail_high)),
-              Ratio(100.0 * double(quiesce_nodes), nodes));
+              Ratio(100.0 * double(c.fail_high), nodes), Ratio(100.0 * double(c.fail_high_first), nodes),
+              Ratio(100.0 * double(c.fail_high_first), double(c.fail_high)),
+              Ratio(100.0 * double(c.quiesce_nodes), nodes));
 }

@@ -1,25 +1,25 @@
 // The stop test run at every poll of the search, and the poll itself.
 #pragma once
 
-#include "driver/clock.h"
-#include "driver/modern_session.h"
-#include "driver/platform.h"
-#include "search/search_state.h"
+#include "search/search_thread.h"
 
-int TimeUp();
+// 1 when the search must stop now: the clock of t's limits against its
+// soft and hard limits, with more time while the iteration's score has
+// fallen. Refills the poll countdown.
+int TimeUp(SearchThread& t);
 
 // Counts one node towards the next poll. At a poll the search is stopped
-// (abort_search) when the time is up or a line waits on standard input
+// (abort_search) when the time is up or the observer says a line waits
 // (input_pending as well); returns whether it was.
-inline bool PollStops() {
-  if (--poll_countdown > 0) return false;
-  if (TimeUp()) {
-    abort_search = 1;
+inline bool PollStops(SearchThread& t) {
+  if (--t.poll_countdown > 0) return false;
+  if (TimeUp(t)) {
+    t.abort_search = 1;
     return true;
   }
-  if (extended_mode ? ModernPoll() : InputWaiting()) {
-    abort_search = 1;
-    input_pending = 1;
+  if (t.observer->input_waiting(t.observer->context)) {
+    t.abort_search = 1;
+    t.input_pending = 1;
     return true;
   }
   return false;

@@ -22,15 +22,13 @@
 #include <string>
 
 #include "board/fen.h"
-#include "board/new_game.h"
-#include "driver/clock.h"
+#include "driver/engine_search.h"
 #include "driver/engine_state.h"
 #include "driver/platform.h"
 #include "eval/evaluate.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
-#include "search/search_state.h"
 #include "tools/engine_figures.h"
 
 namespace {
@@ -140,21 +138,26 @@ class QuietOutput {
   int saved_;
 };
 
+SearchThread bench_thread;
+
 // One fixed-depth search from empty tables; returns its node count.
 int64_t SearchOne(const Position& position, int depth, double* seconds) {
   ClearHashTable();
   ClearPawnHashTable();
-  engine_side = position.white_to_move;
+  SearchLimits limits = {};
+  limits.max_depth = depth;
+  limits.engine_side = position.white_to_move;
   // No poll may end the search or cut it short: the tree must be fixed.
-  poll_interval = 4000000000u;
-  poll_countdown = int64_t(1) << 62;
+  limits.poll_interval = 4000000000u;
+  limits.poll_countdown = int64_t(1) << 62;
   const double start = SecondsNow();
+  SearchResult result;
   {
     QuietOutput quiet;
-    Iterate(position, 0, depth);
+    result = Iterate(bench_thread, position, key_history, limits, EngineObserver());
   }
   *seconds = SecondsNow() - start;
-  return search_nodes;
+  return result.counters.search_nodes;
 }
 
 void PrintEngineFigures(const EngineFigures& figures) {
@@ -211,7 +214,7 @@ int main(int argc, char** argv) {
   if (measure_engine) engine_figures = MeasureEngine(engine, runs);
 
   InitTables();
-  xboard_mode = 1;  // no search reports, only thinking lines
+  xboard_mode = 1;  // output in the protocol's form
   std::printf("bench: %d positions, depth %d\n", kPositionCount, depth);
   int64_t total_nodes = 0;
   double total_seconds = 0;

@@ -28,11 +28,12 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "driver/clock.h"
+#include "driver/engine_search.h"
 #include "driver/engine_state.h"
 #include "driver/notation.h"
 #include "movegen/generate.h"
+#include "driver/hash_file.h"
 #include "search/hash_table.h"
-#include "search/iterate.h"
 #include "tests/fuzz/fuzz_engine.h"
 #include "tests/fuzz/input_limits.h"
 
@@ -74,7 +75,10 @@ void SearchFrom(const Position& p, int depth) {
   hard_limit = ~0ul;
   time_left = 2000000000;
   poll_countdown = 1000000000;
-  Iterate(p, 0, depth);
+  const int depth_limit = search_depth_limit;
+  search_depth_limit = depth;
+  EngineSearch(p, 0);
+  search_depth_limit = depth_limit;
 }
 
 void AddEntryOf(const Position& p, std::vector<bool>& taken) {

@@ -16,6 +16,7 @@
 #include "board/new_game.h"
 #include "driver/clock.h"
 #include "driver/command_loop.h"
+#include "driver/engine_search.h"
 #include "driver/engine_state.h"
 #include "driver/default_commands.h"
 #include "driver/modern_session.h"
@@ -25,7 +26,6 @@
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
-#include "search/search_state.h"
 #include "search/statistics.h"
 #include "tests/fuzz/input_limits.h"
 #include "tests/fuzz/table_writes.h"
@@ -167,17 +167,7 @@ void ResetEngine() {
   nps_estimate = 1000;
   nps_sum = 0;
   nps_samples = 0;
-
-  abort_search = 0;
-  input_pending = 0;
-  ponder_search = 0;
-  ponder_move = 0;
-  last_score = 0;
-  root_score = 0;
-  root_move_done = 0;
-  iteration_depth = 0;
-  branch_factor = 0;
-  search_nodes = 0;
+  ResetEngineSearch();
 }
 
 void ResetExtendedEngine() {

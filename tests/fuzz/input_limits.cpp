@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "board/types.h"
+#include "driver/hash_file.h"
+#include "driver/engine_state.h"
 #include "tests/fuzz/table_writes.h"
 
 int fuzz_ponder_depth = 0;
@@ -115,13 +117,16 @@ void StartInputLimits() {
 
 extern "C" {
 
-Move __real__Z7IterateRK8Positionii(const Position& position, int ponder, int max_depth);
+Move __real__Z12EngineSearchRK8Positioni(const Position& position, int pondering);
 HashFileResult __real__Z12DumpHashFilePKc(const char* name);
 HashFileResult __real__Z12LoadHashFilePKcb(const char* name, bool exact_size);
 
-Move __wrap__Z7IterateRK8Positionii(const Position& position, int ponder, int max_depth) {
-  if (ponder && fuzz_ponder_depth > 0 && max_depth > fuzz_ponder_depth) max_depth = fuzz_ponder_depth;
-  return __real__Z7IterateRK8Positionii(position, ponder, max_depth);
+Move __wrap__Z12EngineSearchRK8Positioni(const Position& position, int pondering) {
+  const int depth_limit = search_depth_limit;
+  if (pondering && fuzz_ponder_depth > 0 && depth_limit > fuzz_ponder_depth) search_depth_limit = fuzz_ponder_depth;
+  const Move best = __real__Z12EngineSearchRK8Positioni(position, pondering);
+  search_depth_limit = depth_limit;
+  return best;
 }
 
 // The table is empty but for the entries written since its last clear, so

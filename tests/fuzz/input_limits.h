@@ -9,8 +9,8 @@
 
 #include "search/hash_table.h"
 
-// The depth of the searches that ponder or analyse (Iterate with its
-// ponder flag set) is at most this; 0 leaves the depth the engine asks for.
+// The depth of the searches that ponder or analyse (EngineSearch with its
+// pondering flag set) is at most this; 0 leaves the depth the engine asks for.
 // They end with no move of their own, so one ply reaches their code while
 // the engine's move search at full limit keeps giving a move to ponder on.
 extern int fuzz_ponder_depth;

@@ -72,7 +72,7 @@ extern "C" {
 
 void __real__Z9StoreHashRK8Positioniiiij(const Position& position, int ply, int end, int score, int bound,
                                          Move move);
-int __real__Z18PawnStructureScoreRK8Position(const Position& p);
+int __real__Z18PawnStructureScoreRK8PositionP13PawnHashEntry(const Position& p, PawnHashEntry* table);
 
 // StoreHash: the entry of the position's key, with or without the
 // repetition key mixed in (both are noted, so the rule that picks one stays
@@ -84,10 +84,11 @@ void __wrap__Z9StoreHashRK8Positioniiiij(const Position& position, int ply, int 
   __real__Z9StoreHashRK8Positioniiiij(position, ply, end, score, bound, move);
 }
 
-// PawnStructureScore: the pawn-table entry of the position's pawn key.
-int __wrap__Z18PawnStructureScoreRK8Position(const Position& p) {
+// PawnStructureScore: the pawn-table entry of the position's pawn key
+// (every search of the engine caches in the one table).
+int __wrap__Z18PawnStructureScoreRK8PositionP13PawnHashEntry(const Position& p, PawnHashEntry* table) {
   pawn_written.Note(uint32_t(p.pawn_hash_key & (PAWN_HASH_SIZE - 1)));
-  return __real__Z18PawnStructureScoreRK8Position(p);
+  return __real__Z18PawnStructureScoreRK8PositionP13PawnHashEntry(p, table);
 }
 
 }  // extern "C"

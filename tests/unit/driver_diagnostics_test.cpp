@@ -14,6 +14,7 @@
 #include "driver/engine_state.h"
 #include "driver/modern_session.h"
 #include "movegen/tables.h"
+#include "driver/hash_file.h"
 #include "search/hash_table.h"
 #include "search/statistics.h"
 #include "tests/unit/driver_scratch_dir.h"

@@ -17,7 +17,7 @@
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
-#include "search/search_state.h"
+#include "driver/engine_search.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "driver/game_record.h"
 #include "driver/notation.h"
 #include "movegen/tables.h"
-#include "search/search_state.h"
+#include "driver/engine_search.h"
 #include "tests/unit/driver_scratch_dir.h"
 
 namespace {

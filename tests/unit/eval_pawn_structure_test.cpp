@@ -49,7 +49,7 @@ TEST_F(PawnStructureTest, Patterns) {
   };
   for (const Case& c : cases) {
     ClearPawnHashTable();
-    EXPECT_EQ(PawnStructureScore(Fen(c.fen)), c.score) << c.fen;
+    EXPECT_EQ(PawnStructureScore(Fen(c.fen), pawn_hash_table), c.score) << c.fen;
   }
 }
 
@@ -59,32 +59,32 @@ TEST_F(PawnStructureTest, SamePawnsShareOneEntry) {
   const Position second = Fen("4k3/pp3ppp/8/3p4/3P4/8/PP3PPP/1Q2K3 b - - 0 1");
   ASSERT_EQ(first.pawn_hash_key, second.pawn_hash_key);
 
-  const int score = PawnStructureScore(first);
+  const int score = PawnStructureScore(first, pawn_hash_table);
   PawnHashEntry& entry = EntryOf(first);
   EXPECT_EQ(entry.key, first.pawn_hash_key);
   EXPECT_EQ(entry.score, score);
-  EXPECT_EQ(PawnStructureScore(second), score);
+  EXPECT_EQ(PawnStructureScore(second, pawn_hash_table), score);
 
   // The second answer comes from the entry: a marked entry is returned as is.
   entry.score = 12345;
-  EXPECT_EQ(PawnStructureScore(second), 12345);
+  EXPECT_EQ(PawnStructureScore(second, pawn_hash_table), 12345);
   ClearPawnHashTable();
-  EXPECT_EQ(PawnStructureScore(second), score);
+  EXPECT_EQ(PawnStructureScore(second, pawn_hash_table), score);
 }
 
 TEST_F(PawnStructureTest, OnlyAFullKeyMatchHits) {
   ClearPawnHashTable();
   const Position p = Fen("4k3/pp3ppp/8/3p4/3P4/8/PP3PPP/4K3 w - - 0 1");
-  const int score = PawnStructureScore(p);
+  const int score = PawnStructureScore(p, pawn_hash_table);
   PawnHashEntry& entry = EntryOf(p);
   entry.score = 12345;
 
   // Same index, different key: computed afresh and the entry overwritten.
   Position other = p;
   other.pawn_hash_key ^= uint64_t(1) << 40;
-  EXPECT_EQ(PawnStructureScore(other), score);
+  EXPECT_EQ(PawnStructureScore(other, pawn_hash_table), score);
   EXPECT_EQ(entry.key, other.pawn_hash_key);
-  EXPECT_EQ(PawnStructureScore(p), score);
+  EXPECT_EQ(PawnStructureScore(p, pawn_hash_table), score);
   EXPECT_EQ(entry.key, p.pawn_hash_key);
 }
 

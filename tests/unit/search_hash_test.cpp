@@ -14,6 +14,7 @@
 #include "board/new_game.h"
 #include "driver/notation.h"
 #include "movegen/tables.h"
+#include "driver/hash_file.h"
 #include "search/hash_table.h"
 
 namespace {

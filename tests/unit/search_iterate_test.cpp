@@ -15,13 +15,13 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "driver/clock.h"
 #include "driver/engine_state.h"
 #include "driver/notation.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
-#include "search/search_state.h"
+#include "search/statistics.h"
+#include "search_record.h"
 
 namespace {
 
@@ -58,8 +58,6 @@ class IterateTest : public ::testing::Test {
   static void SetUpTestSuite() { InitTables(); }
   void SetUp() override {
     xboard_mode = 1;  // no timing lines in the output
-    poll_interval = 4000000000u;
-    poll_countdown = int64_t(1) << 62;
     ClearHashTable();
     NewGame();
   }
@@ -70,17 +68,24 @@ class IterateTest : public ::testing::Test {
     EXPECT_TRUE(ReadFen(fen, p)) << fen;
     return p;
   }
-  // Runs one search with the engine on the side to move and returns what it
-  // printed, followed by a summary line of its results.
-  static std::string Run(const Position& p, int depth, Move* best = nullptr, int ponder = 0) {
-    engine_side = p.white_to_move;
+  // Runs one search in a record of its own with the engine on the side to
+  // move, as the engine does (the report after it included), and returns
+  // what it printed, followed by a summary line of its results.
+  std::string Run(const Position& p, int depth, Move* best = nullptr, int ponder = 0) {
+    record.limits = FixedDepth(depth, p.white_to_move);
+    record.limits.pondering = ponder;
     CaptureStdout();
-    const Move m = Iterate(p, ponder, depth);
+    result = Iterate(*record, p, key_history, record.limits, EngineObserver());
+    ReportSearchEnd(result, 0.0, 0, !xboard_mode);
     std::string out = GetCapturedStdout();
+    const Move m = result.best_move;
     if (best) *best = m;
-    return out + "best " + Text(m) + " ponder " + Text(ponder_move) + " score " + std::to_string(last_score) +
-           "\n";
+    return out + "best " + Text(m) + " ponder " + Text(result.ponder_move) + " score " +
+           std::to_string(result.last_score) + "\n";
   }
+
+  SearchRecord record;
+  SearchResult result = {};
 };
 
 TEST_F(IterateTest, GoldenTranscripts) {
@@ -130,7 +135,7 @@ TEST_F(IterateTest, DepthOneFromTheInitialPosition) {
             "  1 10 0 18 d2d4\n"
             "  1 15 0 19 d2d4\n"
             "best d2d4 ponder 0 score 15\n");
-  EXPECT_EQ(search_nodes, 23);
+  EXPECT_EQ(result.counters.search_nodes, 23);
 }
 
 // A move that fails high and then fails its re-search is announced but does
@@ -153,7 +158,7 @@ TEST_F(IterateTest, FailedResearchKeepsTheBestMove) {
   ASSERT_GT(full.size(), 1u);
   EXPECT_NE(Text(best), lone[0]);
   EXPECT_EQ(Text(best), full[0]);
-  EXPECT_EQ(Text(ponder_move), full[1]);
+  EXPECT_EQ(Text(result.ponder_move), full[1]);
   Position root = game_position;
   MarkRepetition(root);
   EXPECT_EQ(StoredMove(root), best);
@@ -162,7 +167,7 @@ TEST_F(IterateTest, FailedResearchKeepsTheBestMove) {
 TEST_F(IterateTest, SecondSearchIsAnsweredByTheTable) {
   Move first = 0, second = 0;
   Run(game_position, 5, &first);
-  const int score = last_score;
+  const int score = result.last_score;
   const std::vector<std::string> lines = Lines(Run(game_position, 5, &second));
   ASSERT_EQ(lines.size(), 6u);
   for (int d = 1; d <= 5; ++d) {
@@ -171,8 +176,8 @@ TEST_F(IterateTest, SecondSearchIsAnsweredByTheTable) {
     EXPECT_EQ(lines[d - 1], expected);
   }
   EXPECT_EQ(second, first);
-  EXPECT_EQ(ponder_move, 0u);  // the line has a single move
-  EXPECT_EQ(hash_hits, 5);
+  EXPECT_EQ(result.ponder_move, 0u);  // the line has a single move
+  EXPECT_EQ(result.counters.hash_hits, 5);
 }
 
 TEST_F(IterateTest, MateForTheEngineEndsTheSearch) {
@@ -188,14 +193,14 @@ TEST_F(IterateTest, MateForTheEngineEndsTheSearch) {
     SetUp();
     Move best = 0;
     const std::vector<std::string> lines = Lines(Run(Fen(c.fen), 12, &best));
-    EXPECT_EQ(last_score, c.score) << c.fen;
+    EXPECT_EQ(result.last_score, c.score) << c.fen;
     if (c.best) {
       EXPECT_EQ(Text(best), c.best);
     }
     // No iteration after the one that found the mate.
     const int last_depth = std::atoi(lines[lines.size() - 2].c_str());
     EXPECT_LE(last_depth, 3) << c.fen;
-    EXPECT_EQ(iteration_depth, last_depth);
+    EXPECT_EQ(result.iteration_depth, last_depth);
   }
 }
 
@@ -212,7 +217,7 @@ TEST_F(IterateTest, NoLegalMoveAtTheRoot) {
     Move best = 1;
     const std::string out = Run(Fen(c.fen), 4, &best);
     EXPECT_EQ(best, 0u);
-    EXPECT_EQ(last_score, c.score);
+    EXPECT_EQ(result.last_score, c.score);
     const std::string report = "tellusererror Error: mate or stalemate found at root!\n";
     int count = 0;
     for (size_t at = out.find(report); at != std::string::npos; at = out.find(report, at + 1)) ++count;
@@ -227,11 +232,14 @@ TEST_F(IterateTest, NoLegalMoveAtTheRoot) {
 TEST_F(IterateTest, PonderingSearchReturnsNothing) {
   xboard_mode = 0;
   Move best = 1;
+  const uint32_t samples = nps_samples;
   const std::string out = Run(game_position, 3, &best, 1);
   EXPECT_EQ(best, 0u);
-  EXPECT_EQ(ponder_search, 0);
+  EXPECT_EQ(result.ponder_move, 0u);
+  EXPECT_NE(result.line_move, 0u);  // the best so far, which the analysis shows
   EXPECT_NE(out.find("\nSearch aborted\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("Nodes:"), std::string::npos);  // no report, no speed sample
+  EXPECT_EQ(nps_samples, samples);
 }
 
 TEST_F(IterateTest, UnplayableExactRootAnswerIsReportedAndSearched) {
@@ -298,6 +306,108 @@ TEST_F(IterateTest, GarbageInTheTableIsSurvived) {
       }
     }
   }
+}
+
+// What the search tells its observer: each line with its event, and the
+// polls, answered here by a scripted input test and clock.
+struct Recorder {
+  std::string events;
+  int polls_until_input = -1;  // polls answered "no line" before one "line waiting"
+  int polls = 0;
+  long now_ms = 0;
+
+  static Recorder& Of(void* context) { return *static_cast<Recorder*>(context); }
+  static void Thinking(void* context, const ThinkingReport& report) {
+    static const char* const kNames[] = {"best", "fail-high", "table", "end"};
+    Recorder& r = Of(context);
+    r.events += std::to_string(report.depth) + ":" + kNames[int(report.event)] + " ";
+  }
+  static int Input(void* context) {
+    Recorder& r = Of(context);
+    ++r.polls;
+    return r.polls_until_input >= 0 && r.polls > r.polls_until_input;
+  }
+  static void Error(void* context, const char* message) { Of(context).events += std::string("error:") + message; }
+  static long Clock(void* context) { return Of(context).now_ms; }
+  SearchObserver Observer() { return {this, Thinking, Input, Error, Clock, nullptr}; }
+};
+
+TEST_F(IterateTest, ObserverHearsEachLineWithItsEvent) {
+  Recorder recorder;
+  const SearchObserver observer = recorder.Observer();
+  record.limits = FixedDepth(2, WHITE);
+  const SearchResult first = Iterate(*record, game_position, key_history, record.limits, observer);
+  // Depth 1 as worked out above: new best, fail-high and its confirmation twice.
+  const std::string depth_one = "1:best 1:fail-high 1:best 1:fail-high 1:best 1:end 2:best ";
+  EXPECT_EQ(recorder.events.substr(0, depth_one.size()), depth_one);
+  recorder.events.clear();
+  const SearchResult second = Iterate(*record, game_position, key_history, record.limits, observer);
+  EXPECT_EQ(recorder.events, "1:table 1:end 2:table 2:end ");
+  EXPECT_EQ(second.best_move, first.best_move);
+  EXPECT_EQ(recorder.polls, 0);  // never polled under these limits
+}
+
+// A line waiting at a poll ends the search at once: no move, the best so
+// far kept as the line's head, and the poll period carried on.
+TEST_F(IterateTest, WaitingInputEndsTheSearch) {
+  struct Case {
+    const char* what;
+    int polls_until_input;
+    int64_t poll_interval;
+    bool line;  // a root move searched to the end before the stop
+  } cases[] = {
+      {"before the first iteration", 0, 1000, false},
+      {"during a later iteration", 3, 1000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Recorder recorder;
+    recorder.polls_until_input = c.polls_until_input;
+    const SearchObserver observer = recorder.Observer();
+    record.limits = FixedDepth(MAX_ITERATION_DEPTH, WHITE);
+    record.limits.pondering = 1;
+    record.limits.poll_interval = uint32_t(c.poll_interval);
+    record.limits.poll_countdown = 1;
+    const SearchResult r = Iterate(*record, game_position, key_history, record.limits, observer);
+    EXPECT_EQ(r.best_move, 0u);
+    EXPECT_EQ(r.stopped, 1);
+    EXPECT_EQ(r.ended_by_input, 1);
+    EXPECT_EQ(recorder.polls, c.polls_until_input + 1);
+    EXPECT_EQ(r.line_move != 0, c.line);
+    EXPECT_GT(r.poll_countdown, 0);
+    EXPECT_LE(r.poll_countdown, c.poll_interval);
+  }
+}
+
+// A search appends its keys to a history of its own: the game's keys, and
+// the scratch slots behind them, stay as they were.
+TEST_F(IterateTest, SearchLeavesTheGameHistoryAlone) {
+  const Position p = Fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  for (int i = p.repetition_end; i < KEY_HISTORY_SIZE; ++i) key_history[i] = 0x5a5a5a5a5a5a5a5aull + i;
+  std::vector<uint64_t> before(key_history, key_history + KEY_HISTORY_SIZE);
+  Run(p, 4);
+  EXPECT_EQ(std::vector<uint64_t>(key_history, key_history + KEY_HISTORY_SIZE), before);
+}
+
+// A record searches a position alike whatever it searched before, and two
+// records search it alike: nothing of a search lives outside its record
+// but the shared table.
+TEST_F(IterateTest, RecordsAreIndependent) {
+  const Position p = Fen("2rq1rk1/pp1bppbp/3p1np1/8/3NP3/1BN1BP2/PPPQ2PP/2KR3R b - - 0 1");
+  const std::string fresh = Run(p, 5);
+  const int64_t nodes = result.counters.search_nodes;
+  Recorder quiet;
+  const SearchObserver observer = quiet.Observer();
+  SearchLimits other_limits = FixedDepth(6, WHITE);
+  Iterate(*record, game_position, key_history, other_limits, observer);
+  ClearHashTable();
+  EXPECT_EQ(Run(p, 5), fresh);
+
+  SearchRecord other;
+  other.limits = FixedDepth(5, p.white_to_move);
+  ClearHashTable();
+  EXPECT_EQ(Iterate(*other, p, key_history, other.limits, observer).counters.search_nodes, nodes);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
-#include "driver/clock.h"
 #include "driver/engine_state.h"
 #include "driver/notation.h"
 #include "movegen/attacks.h"
@@ -16,7 +15,7 @@
 #include "search/hash_table.h"
 #include "search/move_picker.h"
 #include "search/search.h"
-#include "search/search_state.h"
+#include "search_record.h"
 
 namespace {
 
@@ -28,21 +27,21 @@ class SearchNodeTest : public ::testing::Test {
   static void SetUpTestSuite() { InitTables(); }
   void SetUp() override {
     xboard_mode = 1;
-    poll_interval = 4000000000u;
-    poll_countdown = int64_t(1) << 62;
-    abort_search = input_pending = 0;
-    search_nodes = quiesce_nodes = leaf_nodes = hash_hits = 0;
-    fail_high = fail_high_first = fail_high_hash = fail_high_null = 0;
-    ClearKillersAndHistory();
     ClearHashTable();
     NewGame();
   }
-  // Puts p at ply with its check flag, the engine playing `engine`.
-  static void Place(const Position& p, int ply, int engine) {
-    positions[ply] = p;
-    in_check[ply] = InCheck(p);
-    engine_side = engine;
+  // Begins a search of p in the test's record, the engine playing `engine`,
+  // and puts p at ply with its check flag.
+  void Place(const Position& p, int ply, int engine) {
+    t.Begin(p, engine);
+    t.Place(ply, p);
   }
+  int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
+    return ::Search(*t, ply, end, alpha, beta, null_ok, scout);
+  }
+  const SearchCounters& Counted() { return t->counters; }
+
+  SearchRecord t;
   static Position Fen(const char* fen) {
     Position p;
     EXPECT_TRUE(ReadFen(fen, p)) << fen;
@@ -88,8 +87,8 @@ TEST_F(SearchNodeTest, SecondOccurrenceIsSearchedUnderItsOwnKey) {
   Place(game_position, 1, WHITE);
   const int v = Search(1, 3, -20000, 20000, 1, 0);
   EXPECT_NE(v, -30);
-  EXPECT_EQ(positions[1].repeated, 1);
-  const Position& p = positions[1];
+  EXPECT_EQ(t->positions[1].repeated, 1);
+  const Position& p = t->positions[1];
   EXPECT_EQ(Entry(p, true).key, p.hash_key ^ repetition_key);
   EXPECT_NE(Entry(p, false).key, p.hash_key);
 }
@@ -128,14 +127,14 @@ TEST_F(SearchNodeTest, ExactTableAnswers) {
     StoreHash(p, 1, 6, c.stored, HASH_EXACT, e2e4);
     Place(p, 1, WHITE);
     EXPECT_EQ(Search(1, 4, c.alpha, c.beta, 1, 0), c.stored);
-    EXPECT_EQ(hash_hits, 1);
-    EXPECT_EQ(search_nodes, 1);
+    EXPECT_EQ(Counted().hash_hits, 1);
+    EXPECT_EQ(Counted().search_nodes, 1);
     if (c.line) {
-      EXPECT_EQ(pv[1][0], e2e4);
-      EXPECT_EQ(pv[1][1], 0u);
-      EXPECT_EQ(pv[1][2], PV_HASH_MARK);
+      EXPECT_EQ(t->pv[1][0], e2e4);
+      EXPECT_EQ(t->pv[1][1], 0u);
+      EXPECT_EQ(t->pv[1][2], PV_HASH_MARK);
     } else {
-      EXPECT_EQ(pv[1][0], 0u);
+      EXPECT_EQ(t->pv[1][0], 0u);
     }
   }
 }
@@ -158,11 +157,11 @@ TEST_F(SearchNodeTest, BoundAnswers) {
     const int v = Search(1, 3, c.alpha, c.beta, 1, 1);
     if (c.answered) {
       EXPECT_EQ(v, c.stored);
-      EXPECT_EQ(hash_hits, 1);
-      EXPECT_EQ(fail_high_hash, c.bound == HASH_LOWER ? 1 : 0);
+      EXPECT_EQ(Counted().hash_hits, 1);
+      EXPECT_EQ(Counted().fail_high_hash, c.bound == HASH_LOWER ? 1 : 0);
     } else {
-      EXPECT_GT(search_nodes, 1);
-      EXPECT_EQ(hash_hits, 0);
+      EXPECT_GT(Counted().search_nodes, 1);
+      EXPECT_EQ(Counted().hash_hits, 0);
     }
   }
 }
@@ -174,9 +173,9 @@ TEST_F(SearchNodeTest, UnplayableExactMoveIsReportedAndSearched) {
   CaptureStdout();
   Search(1, 3, -20000, 20000, 1, 0);
   EXPECT_EQ(GetCapturedStdout(), "tellusererror Bad EXACT hash move found! (ply=1)\n");
-  EXPECT_GT(search_nodes, 1);
-  EXPECT_NE(pv[1][0], 0u);
-  EXPECT_EQ(hash_hits, 0);
+  EXPECT_GT(Counted().search_nodes, 1);
+  EXPECT_NE(t->pv[1][0], 0u);
+  EXPECT_EQ(Counted().hash_hits, 0);
 }
 
 TEST_F(SearchNodeTest, NullMoveConditions) {
@@ -224,16 +223,16 @@ TEST_F(SearchNodeTest, CutoffStoresLowerBoundAndFeedsKillers) {
   Place(p, 1, WHITE);
   const int v = Search(1, 3, -5000, -4999, 0, 1);
   EXPECT_GE(v, -4999);
-  EXPECT_EQ(fail_high, 1);
-  EXPECT_EQ(fail_high_first, 1);
+  EXPECT_EQ(Counted().fail_high, 1);
+  EXPECT_EQ(Counted().fail_high_first, 1);
   const HashEntry& e = Entry(p, false);
   ASSERT_EQ(e.key, p.hash_key);
   EXPECT_EQ(e.info & 3, uint32_t(HASH_LOWER));
   EXPECT_EQ(e.score, v);
   const Move cut = e.info >> 8;
   EXPECT_NE(cut, 0u);
-  EXPECT_EQ(killer1[1], cut);
-  EXPECT_EQ(history[cut & 0xfff], 9);  // end * end
+  EXPECT_EQ(t->picker.killer1[1], cut);
+  EXPECT_EQ(t->picker.history[cut & 0xfff], 9);  // end * end
 }
 
 TEST_F(SearchNodeTest, FailLowReturnsAlphaAndStoresTheBestAsUpperBound) {

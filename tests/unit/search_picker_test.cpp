@@ -12,7 +12,7 @@
 #include "movegen/generate.h"
 #include "movegen/tables.h"
 #include "search/move_picker.h"
-#include "search/search_state.h"
+#include "search_record.h"
 
 namespace {
 
@@ -24,10 +24,12 @@ const char* const kCaptureFen = "4k3/8/2p5/1n1p4/q3P3/2N5/8/R2QK3 w - - 0 1";
 class PickerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
+  // A search begun in the test's record (the picker reports through its
+  // observer), without killers, history or hash moves.
   void SetUp() override {
     xboard_mode = 1;
-    ClearKillersAndHistory();
-    for (int ply = 0; ply <= MAX_PLY; ++ply) hash_move[ply] = 0;
+    t.Begin(Load(kCaptureFen), WHITE);
+    for (int ply = 0; ply <= MAX_PLY; ++ply) t->hash_move[ply] = 0;
   }
 
   static Position Load(const char* fen) {
@@ -45,10 +47,10 @@ class PickerTest : public ::testing::Test {
     return CoordinateText(m, buffer);
   }
   // Every move the picker hands out at ply, in order, as coordinate text.
-  static std::string Drain(const Position& p, int ply) {
+  std::string Drain(const Position& p, int ply) {
     std::string out;
     ResetMovePicker(ply);
-    for (Move m = NextMove(p, ply); m != 0; m = NextMove(p, ply)) {
+    for (Move m = Next(p, ply); m != 0; m = Next(p, ply)) {
       if (!out.empty()) out += ' ';
       out += Text(m);
     }
@@ -57,7 +59,7 @@ class PickerTest : public ::testing::Test {
 
   // Hash move, killers and history for kCaptureFen at ply, so that every
   // phase hands out something.
-  static void SetUpEveryPhase(const Position& p, int ply) {
+  void SetUpEveryPhase(const Position& p, int ply) {
     hash_move[ply] = M(p, "a1a4");
     killer1[ply] = M(p, "d1d3");
     killer2[ply] = M(p, "e4e5");
@@ -66,6 +68,21 @@ class PickerTest : public ::testing::Test {
     history[M(p, "d1h5") & 0xfff] = 5;
     history[M(p, "c3d5") & 0xfff] = 7;  // a losing capture earns a place by history
   }
+
+  Move Next(const Position& p, int ply) { return NextMove(*t, p, ply); }
+  void ResetMovePicker(int ply) { ::ResetMovePicker(*t, ply); }
+  void RecordCutoff(int ply, int end, Move move) { ::RecordCutoff(picker, ply, end, move); }
+
+  // The record, and the picker's fields by their names.
+  SearchRecord t;
+  MovePicker& picker = t->picker;
+  int* const move_phase = picker.move_phase;
+  Move** const move_end = picker.move_end;
+  Move (*const move_list)[MOVE_LIST_SIZE] = picker.move_list;
+  Move* const killer1 = picker.killer1;
+  Move* const killer2 = picker.killer2;
+  int64_t* const history = picker.history;
+  Move* const hash_move = t->hash_move;
 };
 
 TEST_F(PickerTest, HandsOutMovesInTheFullOrder) {
@@ -84,8 +101,8 @@ TEST_F(PickerTest, HandsOutMovesInTheFullOrder) {
             "d1d5 c3b1 c3a2 c3e2 a1b1 a1c1 a1a2 d1b1 d1c1 d1c2 d1d2 d1e2 d1b3 d1f3 d1d4 d1g4 "
             "e1f1 e1d2 e1e2");
   // The list stays exhausted.
-  EXPECT_EQ(NextMove(p, ply), 0u);
-  EXPECT_EQ(NextMove(p, ply), 0u);
+  EXPECT_EQ(Next(p, ply), 0u);
+  EXPECT_EQ(Next(p, ply), 0u);
 }
 
 // The history order found once at a ply is dropped when a cutoff at another
@@ -97,12 +114,12 @@ TEST_F(PickerTest, HistoryPicksFollowAChangeBetweenThem) {
   SetUpEveryPhase(p, ply);
   ResetMovePicker(ply);
   std::string out;
-  for (int i = 0; i < 9; ++i) out += Text(NextMove(p, ply)) + ' ';
+  for (int i = 0; i < 9; ++i) out += Text(Next(p, ply)) + ' ';
   EXPECT_EQ(out, "a1a4 c3a4 e4d5 c3b5 d1a4 d1d3 e4e5 e1f2 c3d5 ");
   RecordCutoff(ply + 1, 30, M(p, "d1h5"));  // 5 + 900: above a1a3 now
-  EXPECT_EQ(Text(NextMove(p, ply)), "d1h5");
-  EXPECT_EQ(Text(NextMove(p, ply)), "a1a3");
-  EXPECT_EQ(Text(NextMove(p, ply)), "d1d5");  // the rest in list order
+  EXPECT_EQ(Text(Next(p, ply)), "d1h5");
+  EXPECT_EQ(Text(Next(p, ply)), "a1a3");
+  EXPECT_EQ(Text(Next(p, ply)), "d1d5");  // the rest in list order
 }
 
 // The phase each move leaves behind, and the quiet moves generated only once
@@ -134,7 +151,7 @@ TEST_F(PickerTest, PhasesRunInOrderAndQuietMovesWaitForTheirPhase) {
   ResetMovePicker(ply);
   EXPECT_EQ(move_phase[ply], PHASE_HASH_MOVE);
   for (const Case& c : cases) {
-    EXPECT_EQ(Text(NextMove(p, ply)), c.move);
+    EXPECT_EQ(Text(Next(p, ply)), c.move);
     EXPECT_EQ(move_phase[ply], c.phase_after) << c.move;
     EXPECT_EQ(move_end[ply] - move_list[ply] > captures, c.quiets_generated) << c.move;
   }
@@ -222,7 +239,7 @@ TEST_F(PickerTest, EveryMoveExactlyOnce) {
       for (size_t i = 0; i < n; i += 3) history[expected[i] & 0xfff] = int64_t((i * 37) % 50);
       std::vector<Move> got;
       ResetMovePicker(ply);
-      for (Move m = NextMove(p, ply); m != 0 && got.size() <= n; m = NextMove(p, ply)) got.push_back(m);
+      for (Move m = Next(p, ply); m != 0 && got.size() <= n; m = Next(p, ply)) got.push_back(m);
       std::sort(got.begin(), got.end());
       EXPECT_EQ(got, expected) << fen << " case " << k;
     }
@@ -235,7 +252,7 @@ TEST_F(PickerTest, BadHashMoveIsReportedAndDropped) {
   hash_move[ply] = MoveWord(20, 28, QUEEN, 0, 0);  // e3e4: no queen there
   testing::internal::CaptureStdout();
   ResetMovePicker(ply);
-  const Move first = NextMove(p, ply);
+  const Move first = Next(p, ply);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "tellusererror Bad hash move at ply 3\n");
   EXPECT_EQ(Text(first), "c3a4");
   EXPECT_EQ(hash_move[ply], 0u);
@@ -246,7 +263,7 @@ TEST_F(PickerTest, ImpossiblePhaseIsReportedAndEndsTheList) {
   ResetMovePicker(4);
   move_phase[4] = PHASE_REST + 1;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(NextMove(p, 4), 0u);
+  EXPECT_EQ(Next(p, 4), 0u);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "tellusererror Error: Illegal move_phase[ply].\n");
 }
 
@@ -270,7 +287,7 @@ TEST_F(PickerTest, RecordCutoffKeepsKillersAndHistory) {
       {quiet_a, quiet_b, promotion, 6, quiet_a, quiet_b, 0},
   };
   for (const Case& c : cases) {
-    ClearKillersAndHistory();
+    ClearKillersAndHistory(picker);
     killer1[5] = c.killer1;
     killer2[5] = c.killer2;
     RecordCutoff(5, c.end, c.move);
@@ -279,7 +296,7 @@ TEST_F(PickerTest, RecordCutoffKeepsKillersAndHistory) {
     EXPECT_EQ(history[c.move & 0xfff], c.history_gain);
   }
   // History is 64-bit: it keeps growing where 32 bits would overflow.
-  ClearKillersAndHistory();
+  ClearKillersAndHistory(picker);
   history[quiet_a & 0xfff] = int64_t(1) << 31;
   RecordCutoff(0, 19, quiet_a);
   EXPECT_EQ(history[quiet_a & 0xfff], (int64_t(1) << 31) + 361);

@@ -5,11 +5,10 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "driver/clock.h"
 #include "driver/engine_state.h"
 #include "movegen/tables.h"
 #include "search/quiesce.h"
-#include "search/search_state.h"
+#include "search_record.h"
 
 namespace {
 
@@ -29,25 +28,31 @@ const char* const kExchangeFen = "5k2/P7/4p3/3r4/6r1/8/8/3Q3K w - - 0 1";
 class QuiesceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
-  void SetUp() override {
-    xboard_mode = 1;
-    poll_countdown = int64_t(1) << 62;
-    search_nodes = quiesce_nodes = 0;
-  }
+  void SetUp() override { xboard_mode = 1; }
+  // Begins a search of fen in the test's record, the engine on the side to
+  // move, and puts the position at ply.
   void Load(const char* fen, int ply = kPly) {
-    ASSERT_TRUE(ReadFen(fen, positions[ply])) << fen;
-    engine_side = positions[ply].white_to_move;
+    Position p;
+    ASSERT_TRUE(ReadFen(fen, p)) << fen;
+    t.Begin(p, p.white_to_move);
+    t.Place(ply, p);
   }
+  int Quiesce(int ply, int alpha, int beta) { return ::Quiesce(*t, ply, alpha, beta); }
   static int Material(const Position& p) {
     const int m = p.white_material - p.black_material;
     return p.white_to_move ? m : -m;
   }
   int Children(int alpha, int beta, int* value = nullptr) {
-    search_nodes = quiesce_nodes = 0;
+    t->counters = SearchCounters();
     const int v = Quiesce(kPly, alpha, beta);
     if (value) *value = v;
-    return int(quiesce_nodes - 1);
+    return int(t->counters.quiesce_nodes - 1);
   }
+
+  SearchRecord t;
+  const Position* const positions = t->positions;
+  const int64_t& search_nodes = t->counters.search_nodes;
+  const int64_t& quiesce_nodes = t->counters.quiesce_nodes;
 };
 
 TEST_F(QuiesceTest, MarginDecidesWhichCapturesAreTried) {
@@ -110,10 +115,10 @@ TEST_F(QuiesceTest, NothingIsGeneratedAtTheLastPly) {
       {stand - 50, stand - 10, stand},
   };
   for (const Case& c : cases) {
-    quiesce_nodes = 0;
+    t->counters.quiesce_nodes = 0;
     EXPECT_EQ(Quiesce(19, c.alpha, c.beta), c.expected);
     EXPECT_EQ(quiesce_nodes, 1);
-    EXPECT_EQ(pv[19][0], 0u);
+    EXPECT_EQ(t->pv[19][0], 0u);
   }
 }
 
@@ -122,8 +127,8 @@ TEST_F(QuiesceTest, BestCaptureBecomesTheLine) {
   const int stand = positions[10].Evaluate(-20000, 20000);
   const int v = Quiesce(10, stand - 50, 20000);
   EXPECT_GT(v, stand);
-  EXPECT_NE(pv[10][0], 0u);
-  EXPECT_TRUE(MovePromotion(pv[10][0]) != 0 || MoveCaptured(pv[10][0]) != 0);
+  EXPECT_NE(t->pv[10][0], 0u);
+  EXPECT_TRUE(MovePromotion(t->pv[10][0]) != 0 || MoveCaptured(t->pv[10][0]) != 0);
 }
 
 TEST_F(QuiesceTest, CheckIsNotMateHere) {

@@ -2,18 +2,14 @@
 // score has fallen, the clock reserve, pondering, and the countdown refill.
 #include <gtest/gtest.h>
 
-#include "driver/clock.h"
-#include "driver/platform.h"
-#include "search/search_state.h"
 #include "search/stop_test.h"
+#include "search_record.h"
 
 namespace {
 
-// Starts the clock so that elapsed centiseconds read `centiseconds` now.
-void Elapsed(unsigned long centiseconds) {
-  const uint32_t back = uint32_t(centiseconds * 10 + 5);
-  search_start_ms = long(int32_t(uint32_t(WallClockMs()) - back));
-}
+// The clock the stop test reads: a fixed reading.
+long now_ms = 0;
+long Now(void*) { return now_ms; }
 
 TEST(TimeUpTest, RulesOfTheStopTest) {
   struct Case {
@@ -23,6 +19,7 @@ TEST(TimeUpTest, RulesOfTheStopTest) {
     unsigned long elapsed;
     int done, root, last, ponder;
     int stop;
+    long now = 1000000;  // the clock's reading at the poll
   } cases[] = {
       {"before the soft limit", 100, 10000, 100000, 99, 1, 0, 0, 0, 0},
       {"past the hard limit", 100, 1000, 100000, 1001, 1, -500, 0, 0, 1},
@@ -41,23 +38,31 @@ TEST(TimeUpTest, RulesOfTheStopTest) {
       {"no time at all: any elapsed time stops", 0, 0, 500, 1, 0, 0, 0, 0, 1},
       {"clock already overdrawn", 100, 10000, -100, 150, 1, -40, 0, 0, 1},
       {"clock already overdrawn, fall of 70", 100, 10000, -100, 300, 1, -70, 0, 0, 1},
+      // The clock's readings are 32-bit: a wrap between start and poll does not matter.
+      {"hard limit across the wrap", 100, 1000, 100000, 1001, 1, 0, 0, 0, 1, 3},
   };
+  const SearchObserver observer = {nullptr, nullptr, nullptr, nullptr, Now, nullptr};
+  SearchRecord t;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    soft_limit = c.soft;
-    hard_limit = c.hard;
-    time_left = c.clock;
-    root_move_done = c.done;
-    root_score = c.root;
-    last_score = c.last;
-    ponder_search = c.ponder;
-    poll_interval = 12345;
-    poll_countdown = 0;
-    Elapsed(c.elapsed);
-    EXPECT_EQ(TimeUp(), c.stop);
-    EXPECT_EQ(poll_countdown, 12345);
+    SearchLimits& limits = t.limits;
+    limits.soft_limit = c.soft;
+    limits.hard_limit = c.hard;
+    limits.time_left = c.clock;
+    limits.pondering = c.ponder;
+    limits.poll_interval = 12345;
+    // Started elapsed centiseconds (and 5 ms) before the reading.
+    now_ms = c.now;
+    limits.start_ms = long(int32_t(uint32_t(now_ms) - uint32_t(c.elapsed * 10 + 5)));
+    t->limits = &limits;
+    t->observer = &observer;
+    t->root_move_done = c.done;
+    t->root_score = c.root;
+    t->last_score = c.last;
+    t->poll_countdown = 0;
+    EXPECT_EQ(TimeUp(*t), c.stop);
+    EXPECT_EQ(t->poll_countdown, 12345);
   }
-  ponder_search = 0;
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// What the caller decides about one search: the clock figures the stop test
+// weighs, the poll period, the depth limit, pondering and the side the
+// engine plays; and the centiseconds between two readings of the
+// millisecond clock.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+constexpr int MAX_ITERATION_DEPTH = 19;
+
+struct SearchLimits {
+  long start_ms;             // wall clock when the move's clock started (signed 32-bit ms)
+  unsigned long soft_limit;  // centiseconds the engine means to spend
+  unsigned long hard_limit;  // centiseconds never searched beyond
+  int time_left;             // centiseconds on the engine's clock
+  uint32_t poll_interval;    // nodes between two polls
+  int64_t poll_countdown;    // nodes before the first poll
+  int max_depth;             // deepest iteration, at most MAX_ITERATION_DEPTH
+  // On the opponent's time or analysing: the clock never stops the search,
+  // it returns no move and a root without moves is no error.
+  int pondering;
+  int engine_side;  // WHITE or BLACK: its draws score -DRAW_SCORE
+  // The modern clock: past the soft limit no new iteration begins, and only
+  // the hard limit ends an iteration; otherwise the rule of the stop test.
+  int soft_ends_iterations;
+  int64_t node_limit;     // nodes the search may visit, looked at each poll; 0: none
+  int root_move_count;    // the root moves it may play ("searchmoves"); 0: all
+  const Move* root_moves;
+};
+
+// Centiseconds between two wall-clock readings taken as signed 32-bit
+// values; the difference is taken modulo 2^32, so a wrap in between does
+// not matter.
+inline unsigned long CentisecondsBetween(long start_ms, long now_ms) {
+  const uint32_t start = static_cast<uint32_t>(start_ms);
+  const uint32_t now = static_cast<uint32_t>(now_ms);
+  return static_cast<unsigned long>((now - start) / 10u);
+}
