@@ -56,6 +56,8 @@ __attribute__((noinline)) int QuiesceMoves(SearchThread& t, int ply, int beta, i
     }
   }
   if (kept == 0) return best;
+  // The deepest ply the search reaches is one of these children's.
+  if (ply + 1 > t.selective_depth) t.selective_depth = ply + 1;
   // The shared score array is consumed here, before any child runs.
   SortByScore(list, t.picker.capture_scores, kept);
 
@@ -103,8 +105,6 @@ __attribute__((always_inline)) inline int QuiesceNode(SearchThread& t, int ply, 
   ++t.counters.quiesce_nodes;
   --t.poll_countdown;  // never polled here: polls happen at full-width nodes
   t.pv[ply][0] = 0;
-  // Every line of the search ends here: the deepest ply it reached.
-  if (ply > t.selective_depth) t.selective_depth = ply;
 
   int stand;
   if (!EvaluateWithoutTerms(t.positions[ply], t.engine_side, alpha, beta, &stand))
