@@ -83,6 +83,7 @@ Move EngineSearch(const Position& position, int pondering) {
   running_limits.node_limit = extras.node_limit;
   running_limits.root_move_count = extras.root_move_count;
   running_limits.root_moves = extras.root_moves;
+  running_limits.multi_pv = extras.multi_pv;
   const double cpu_start = CpuSeconds();
   const long ms_start = WallClockMs();
   last_search = Iterate(engine_thread, position, key_history, running_limits, engine_observer);

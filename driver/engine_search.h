@@ -24,6 +24,7 @@ struct SearchExtras {
   int64_t node_limit;
   int root_move_count;
   const Move* root_moves;
+  int multi_pv;
 };
 void SetSearchExtras(const SearchExtras& extras);
 

@@ -163,9 +163,9 @@ int SearchIsHeld() { return held; }
 
 void UseProtocol(const Protocol& chosen) { protocol = &chosen; }
 
-void SetSearchLimits(int64_t nodes, int move_count, const Move* moves) {
+void SetSearchLimits(int64_t nodes, int move_count, const Move* moves, int lines) {
   // The modern clock's rule is the modern mode's always.
-  next_extras = {1, nodes, move_count, moves};
+  next_extras = {1, nodes, move_count, moves, lines};
 }
 
 Next XboardTurn() {
@@ -218,6 +218,7 @@ void NoteAnalysedPosition() {
 void AnalyseForAWhile() {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
   StartPlannedClock({slice_ms, slice_ms});
+  SetSearchExtras({1, 0, 0, nullptr, 1});
   EngineSearch(game_position, 0);
 }
 
@@ -372,7 +373,7 @@ void ResetModernSession() {
   search_state = SearchState::IDLE;
   stop_requested = move_now_requested = 0;
   stopped_state = SearchState::IDLE;
-  SetSearchLimits(0, 0, nullptr);
+  SetSearchLimits(0, 0, nullptr, 1);
   analysis = Analysis();
   protocol = &XBOARD_PROTOCOL;
   move_time_limit = 0;

@@ -51,8 +51,9 @@ extern SearchState search_state;  // the search running while a line arrives
 // meanwhile. Returns what Iterate returns.
 Move RunSearch(SearchState state, const Position& root, int ponder, int max_depth);
 // Limits of the next searches beyond the clock and the depth: a node limit
-// (0: none) and the root moves it may play (count 0: all).
-void SetSearchLimits(int64_t nodes, int move_count, const Move* moves);
+// (0: none), the root moves it may play (count 0: all) and the best root
+// moves it reports with lines of their own (MultiPV; 1: the best alone).
+void SetSearchLimits(int64_t nodes, int move_count, const Move* moves, int lines);
 // Stays in a search state after its search has ended by itself, answering
 // lines, until a line ends it as it would end the search (or a handler
 // asks for the end).

@@ -345,7 +345,7 @@ char last_info[THINKING_INFO_SIZE];
 
 long SearchMilliseconds() { return long(CentisecondsBetween(thinking_start_ms, WallClockMs())) * 10; }
 
-void WriteInfo(int depth, int score, const Move* line, int bound) {
+void WriteInfo(int depth, int score, const Move* line, int bound, int rank) {
   const long ms = SearchMilliseconds();
   const SearchThread& search = EngineThread();
   const long long nodes = (long long)search.counters.search_nodes;
@@ -355,8 +355,8 @@ void WriteInfo(int depth, int score, const Move* line, int bound) {
   static const char* const BOUNDS[] = {"", " lowerbound", " upperbound"};
   char info[THINKING_INFO_SIZE];
   int length = snprintf(info, sizeof info,
-                        "info depth %d seldepth %d multipv 1 score %s%s nodes %lld nps %lld hashfull %d time %ld pv",
-                        depth, search.selective_depth > depth ? search.selective_depth : depth, score_text,
+                        "info depth %d seldepth %d multipv %d score %s%s nodes %lld nps %lld hashfull %d time %ld pv",
+                        depth, search.selective_depth > depth ? search.selective_depth : depth, rank, score_text,
                         BOUNDS[bound], nodes,
                         nps, HashFullPermill(), ms);
   char text[8];
@@ -368,7 +368,7 @@ void WriteInfo(int depth, int score, const Move* line, int bound) {
   if (std::strcmp(info, last_info) == 0) return;
   std::memcpy(last_info, info, sizeof info);
   printf("%s\n", info);
-  if (bound != 0) return;
+  if (bound != 0 || rank != 1) return;
   last_line.depth = depth;
   last_line.score = score;
   int i = 0;
@@ -405,12 +405,12 @@ Next UciTurn() {
   thinking_start_ms = WallClockMs();
   last_line = LastLine();
   last_info[0] = '\0';
-  SetSearchLimits(g.nodes, g.searchmove_count, g.searchmoves);
+  SetSearchLimits(g.nodes, g.searchmove_count, g.searchmoves, multi_pv);
   Move best = RunSearch(state, game_position, no_clock, max_depth);
   // Open-ended, it waits for its end; a pondering search taken up by
   // "ponderhit" is the engine's own and answers when it ends.
   if (!last_search.ended_by_input && open_ended && !ponder_hit) HoldSearchUntilStopped(state);
-  SetSearchLimits(0, 0, nullptr);
+  SetSearchLimits(0, 0, nullptr, 1);
 
   const Move line_move = last_search.line_move;
   if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
@@ -418,7 +418,7 @@ Next UciTurn() {
   // The last full line of the search, then its answer.
   if (last_line.line[0] == best) {
     last_info[0] = '\0';
-    WriteInfo(last_line.depth, last_line.score, last_line.line, 0);
+    WriteInfo(last_line.depth, last_line.score, last_line.line, 0, 1);
   }
   char text[8], reply[8];
   Move expected = line_move == best ? EngineThread().pv[0][1] : 0;
@@ -477,7 +477,8 @@ Next Uci(const CommandLine&) {
 }
 
 void UciThinking(const ThinkingReport& report) {
-  WriteInfo(report.depth, report.score, report.line, report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0);
+  WriteInfo(report.depth, report.score, report.line, report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0,
+            report.multipv > 0 ? report.multipv : 1);
 }
 
 void UciRootMove(int depth, Move move, int number) {

@@ -28,6 +28,9 @@ struct SearchLimits {
   int64_t node_limit;     // nodes the search may visit, looked at each poll; 0: none
   int root_move_count;    // the root moves it may play ("searchmoves"); 0: all
   const Move* root_moves;
+  // The best root moves searched each with a line of its own (MultiPV); 0
+  // and 1: the one best move, as the search always looks for it.
+  int multi_pv;
 };
 
 // Centiseconds between two wall-clock readings taken as signed 32-bit

@@ -22,6 +22,7 @@ struct ThinkingReport {
   int64_t nodes;     // nodes searched so far
   const Move* line;  // moves up to a 0 word; PV_HASH_MARK after it when an exact hit cut the line
   ThinkingEvent event;
+  int multipv;       // the line's rank among the best root moves, from 1
 };
 
 struct SearchObserver {

@@ -21,6 +21,8 @@ void BeginSearch(SearchThread& t, const Position& position, const uint64_t* hist
   t.root_move_done = 0;
   t.root_moves_searched = 0;
   t.selective_depth = 0;
+  t.excluded_root_move_count = 0;
+  t.multipv_index = 0;
   ClearKillersAndHistory(t.picker);
   t.pv[0][0] = 0;
   t.in_check[0] = InCheck(position);

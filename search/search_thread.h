@@ -14,6 +14,7 @@
 #include "search/search_observer.h"
 
 constexpr int PV_LENGTH = 23;
+constexpr int MAX_MULTI_PV = 64;
 constexpr Move PV_HASH_MARK = Move(-2);  // follows the 0 ending a line cut by an exact hit
 
 // Statistics counters (64-bit so long searches cannot overflow). The three
@@ -54,6 +55,11 @@ struct SearchThread {
   int root_move_done;
   int root_moves_searched;  // root moves searched to the end in the iteration in progress
   int selective_depth;      // the deepest ply the search has reached
+  // MultiPV: the root moves that earlier lines of the iteration have taken,
+  // and the line being searched (0 for the first).
+  Move excluded_root_moves[MAX_MULTI_PV];
+  int excluded_root_move_count;
+  int multipv_index;
 
   int engine_side;  // from the limits: draws score -DRAW_SCORE for it to move
   // The pawn table the evaluation caches in; BeginSearch gives a record

@@ -115,6 +115,40 @@ TEST_P(UciSession, InfoLinesCarryTheirFields) {
   EXPECT_NE(mated.output.find(" score mate -1 "), std::string::npos) << mated.output;
 }
 
+// MultiPV 4: each iteration ends with the four best root moves, each with a
+// line of its own, numbered and in order of score; the best is the answer.
+TEST_P(UciSession, MultiPvGivesTheBestMovesInOrder) {
+  REQUIRE_PROGRAM(GetParam());
+  const Result result = Run({{"uci\nsetoption name MultiPV value 4\nposition startpos moves e2e4\ngo depth 5\n", 0, ""},
+                             {"quit\n", 0, "bestmove "}});
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  const std::regex info("^info depth 5 seldepth \\d+ multipv (\\d) score cp (-?\\d+) nodes \\d+ nps \\d+ "
+                        "hashfull \\d+ time \\d+ pv ([a-h][1-8][a-h][1-8])");
+  // The last four lines of depth 5 before the answer.
+  std::vector<std::smatch> last;
+  std::vector<std::string> lines = SplitLines(result.output);
+  std::vector<int> ranks, scores;
+  std::vector<std::string> moves;
+  for (const std::string& line : lines) {
+    std::smatch m;
+    if (!std::regex_search(line, m, info) || line.find("bound") != std::string::npos) continue;
+    ranks.push_back(std::stoi(m[1]));
+    scores.push_back(std::stoi(m[2]));
+    moves.push_back(m[3]);
+  }
+  // The iteration's end: ranks 1, 2, 3, 4 in a row (the answer's line may follow).
+  size_t end = ranks.size();
+  while (end >= 4 && !(ranks[end - 4] == 1 && ranks[end - 3] == 2 && ranks[end - 2] == 3 && ranks[end - 1] == 4)) {
+    --end;
+  }
+  ASSERT_GE(end, 4u) << result.output;
+  for (size_t i = end - 3; i < end; ++i) EXPECT_LE(scores[i], scores[i - 1]) << result.output;
+  std::vector<std::string> four(moves.begin() + long(end) - 4, moves.begin() + long(end));
+  std::sort(four.begin(), four.end());
+  EXPECT_EQ(std::unique(four.begin(), four.end()), four.end()) << result.output;
+  EXPECT_EQ(BestMove(BestMoves(result.output).at(0)), moves[end - 4]) << result.output;
+}
+
 TEST_P(UciSession, NoLegalMoveAnswersAtOnce) {
   REQUIRE_PROGRAM(GetParam());
   const Result result = Run("uci\nposition fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo depth 5\n"

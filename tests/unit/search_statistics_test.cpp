@@ -25,7 +25,7 @@ class StatisticsTest : public ::testing::Test {
   Move M(const char* text) { return ParseMove(game_position, text); }
   static std::string Line(int depth, int score, int64_t nodes, const Move* line, ThinkingStyle style = {},
                           long time = 0) {
-    const ThinkingReport report = {depth, score, nodes, line, ThinkingEvent::NEW_BEST};
+    const ThinkingReport report = {depth, score, nodes, line, ThinkingEvent::NEW_BEST, 1};
     char buffer[THINKING_LINE_SIZE];
     return FormatThinkingLine(report, style, time, buffer);
   }
@@ -70,13 +70,13 @@ TEST_F(StatisticsTest, ThinkingLineStyles) {
     long time;
     const char* expected;
   } cases[] = {
-      {9999, {1, 0}, 250, "  2 100001 250 12 O-O O-O-O"},  // mates at ply 1
-      {9996, {1, 0}, 0, "  2 100002 0 12 O-O O-O-O"},      // at ply 4
-      {-9997, {1, 0}, 7, "  2 -100001 7 12 O-O O-O-O"},    // mated at ply 3
-      {-10000, {1, 0}, 7, "  2 -100000 7 12 O-O O-O-O"},   // mated at the root
-      {8999, {1, 0}, 0, "  2 8999 0 12 O-O O-O-O"},        // no mate score
-      {9999, {0, 1}, 0, "  2 9999 0 12 e1g1 e8c8"},           // centipawns, king moves
-      {-40, {1, 1}, 31, "  2 -40 31 12 e1g1 e8c8"},
+      {9999, {1, 0, 0}, 250, "  2 100001 250 12 O-O O-O-O"},  // mates at ply 1
+      {9996, {1, 0, 0}, 0, "  2 100002 0 12 O-O O-O-O"},      // at ply 4
+      {-9997, {1, 0, 0}, 7, "  2 -100001 7 12 O-O O-O-O"},    // mated at ply 3
+      {-10000, {1, 0, 0}, 7, "  2 -100000 7 12 O-O O-O-O"},   // mated at the root
+      {8999, {1, 0, 0}, 0, "  2 8999 0 12 O-O O-O-O"},        // no mate score
+      {9999, {0, 1, 0}, 0, "  2 9999 0 12 e1g1 e8c8"},           // centipawns, king moves
+      {-40, {1, 1, 0}, 31, "  2 -40 31 12 e1g1 e8c8"},
   };
   for (const Case& c : cases) EXPECT_EQ(Line(2, c.score, 12, castle, c.style, c.time), c.expected) << c.score;
 }
