@@ -477,6 +477,9 @@ Next Uci(const CommandLine&) {
 }
 
 void UciThinking(const ThinkingReport& report) {
+  // In k-best mode the k lines go out together, at the end of each
+  // iteration, so that a front end never shows lines of two depths.
+  if (multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;
   WriteInfo(report.depth, report.score, report.line, report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0,
             report.multipv > 0 ? report.multipv : 1);
 }
