@@ -11,6 +11,7 @@
 
 #include "driver/engine_state.h"
 #include "driver/platform.h"
+#include "driver/uci_commands.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ void ReportError(const char* format, ...) {
   vsnprintf(message, sizeof message, format, args);
   va_end(args);
 
-  printf(xboard_mode ? "tellusererror %s\n" : "%s\n", message);
+  // A UCI front end shows an "info string"; xboard a "tellusererror".
+  printf(uci_mode ? "info string %s\n" : xboard_mode ? "tellusererror %s\n" : "%s\n", message);
 
   if (!error_file) return;
   char stamp[99] = "";

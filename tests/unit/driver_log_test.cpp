@@ -9,6 +9,7 @@
 
 #include "driver/engine_state.h"
 #include "driver/log_files.h"
+#include "driver/uci_commands.h"
 #include "tests/unit/driver_scratch_dir.h"
 
 namespace {
@@ -42,12 +43,19 @@ TEST(LogFiles, ReportsAreShownAndAppendedWithATimeStamp) {
   ::testing::internal::CaptureStdout();
   ReportError("Pondermove is not valid in this position");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");
+  // A UCI front end gets it as an info string, and the file as always.
+  uci_mode = 1;
+  ::testing::internal::CaptureStdout();
+  ReportError("Bad hash move at ply %d", 4);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "info string Bad hash move at ply 4\n");
+  uci_mode = 0;
 
   const std::string errors = ScratchDirectory::Read("error.txt");
   EXPECT_TRUE(std::regex_match(
       errors, std::regex("12:00:00 : an earlier run\n"
                          "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] : Bad hash move at ply 3\n"
-                         "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] : Pondermove is not valid in this position\n")))
+                         "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] : Pondermove is not valid in this position\n"
+                         "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] : Bad hash move at ply 4\n")))
       << errors;
   CloseLogFile();
   CloseErrorFile();
