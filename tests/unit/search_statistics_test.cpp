@@ -63,7 +63,9 @@ TEST_F(StatisticsTest, ThinkingLines) {
 // The other form: the time field as given, mate scores in moves, castling
 // as the king's move, each chosen on its own.
 TEST_F(StatisticsTest, ThinkingLineStyles) {
-  const Move castle[3] = {WHITE_OO_MOVE, BLACK_OOO_MOVE, 0};
+  // A whole row, as the search hands lines over: the mark is looked for
+  // behind the 0 that ends the moves.
+  const Move castle[PV_LENGTH] = {WHITE_OO_MOVE, BLACK_OOO_MOVE, 0};
   struct Case {
     int score;
     ThinkingStyle style;
