@@ -11,6 +11,7 @@
 #include "driver/clock.h"
 #include "driver/engine_state.h"
 #include "driver/game_flow.h"
+#include "driver/game_record.h"
 #include "driver/input_queue.h"
 #include "driver/log_files.h"
 #include "driver/notation.h"
@@ -356,6 +357,13 @@ int ModernLoop() {
   return 0;
 }
 
+void StartNewGame() {
+  RestartLogFile();
+  NewGame();
+  StartGameRecord();
+  NewModernGame();
+}
+
 void NewModernGame() {
   position_refused = 0;
   lost_searches = 0;
@@ -383,19 +391,6 @@ void ResetModernSession() {
   ResetXboardCommands();
   ResetUci();
   NewModernGame();
-}
-
-int ThinkingScore(int score) {
-  if (!extended_mode) return score;
-  if (score > MATE_THRESHOLD) {
-    const int moves = (MATE_SCORE - score + 1) / 2;
-    return 100000 + (moves > 0 ? moves : 0);
-  }
-  if (score < -MATE_THRESHOLD) {
-    const int moves = (MATE_SCORE + score) / 2;
-    return -100000 - (moves > 0 ? moves : 0);
-  }
-  return score;
 }
 
 long ThinkingTime() {

@@ -104,7 +104,9 @@ Next FinishModernLine(Next next);
 // The loop of the modern mode; returns the exit status.
 int ModernLoop();
 
-// Game-level state of the session back to a new game's ("new").
+// A new game from the start position: "new", "ucinewgame".
+void StartNewGame();
+// Game-level state of the session back to a new game's.
 void NewModernGame();
 // All of the session's state as at start-up, for tests and the fuzz
 // targets that run many sessions in one process.
@@ -114,10 +116,8 @@ void ResetModernSession();
 // "setboard" there is no position to play on.
 extern int position_refused;
 
-// Thinking-line fields: the score (mate scores as 100000 + N moves to
-// mate, -100000 - N when mated, in the modern mode) and the time in
-// centiseconds since the search began (0 in the default mode).
-int ThinkingScore(int score);
+// The thinking line's time field: centiseconds since the search began (0
+// in the default mode).
 long ThinkingTime();
 // Whether thinking lines are written ("nopost" turns them off).
 int ThinkingShown();

@@ -163,10 +163,7 @@ Next SetOptionCommand(const CommandLine& c) {
 }
 
 Next UciNewGame(const CommandLine&) {
-  RestartLogFile();
-  NewGame();
-  StartGameRecord();
-  NewModernGame();
+  StartNewGame();
   return Next::INPUT;
 }
 

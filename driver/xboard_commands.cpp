@@ -81,10 +81,7 @@ Next Protover(const CommandLine&) {
 Next Nothing(const CommandLine&) { return Next::INPUT; }
 
 Next New(const CommandLine&) {
-  RestartLogFile();
-  NewGame();
-  StartGameRecord();
-  NewModernGame();
+  StartNewGame();
   return Next::INPUT;
 }
 
