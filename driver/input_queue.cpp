@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr int QUEUE_LINES = 64;
+// Room for a front end's burst of lines while a search runs; the system
+// gives the storage a line's bytes touch, not all of it.
+constexpr int QUEUE_LINES = 1024;
 
 struct Queue {
   PlatformMonitor monitor;
@@ -26,6 +28,7 @@ struct Queue {
 
 Queue queue;
 PlatformThread reader;
+bool reader_running = false;
 
 void EnsureMonitor() {
   if (queue.ready) return;
@@ -82,7 +85,8 @@ void ReadLines(void*) {
 
 void StartInputReader() {
   EnsureMonitor();
-  if (!StartThread(&reader, ReadLines, nullptr)) {
+  reader_running = StartThread(&reader, ReadLines, nullptr);
+  if (!reader_running) {
     // Without a reader no line can arrive: the input is taken as ended.
     LockMonitor(&queue.monitor);
     EndLocked();
@@ -120,12 +124,34 @@ int NextLine(char* line) {
   return have;
 }
 
+int PeekLineAt(int index, char* line) {
+  EnsureMonitor();
+  LockMonitor(&queue.monitor);
+  const int have = index < queue.count;
+  if (have) std::strcpy(line, queue.lines[(queue.first + index) % QUEUE_LINES]);
+  else line[0] = '\0';
+  UnlockMonitor(&queue.monitor);
+  return have;
+}
+
+bool EndQueuedAfter(int index) {
+  EnsureMonitor();
+  LockMonitor(&queue.monitor);
+  const bool ended = queue.ended && index >= queue.count;
+  UnlockMonitor(&queue.monitor);
+  return ended;
+}
+
 void WaitForQueuedLine() {
   EnsureMonitor();
+  // Without a reader no line can come: nothing to wait for.
+  if (!reader_running) return;
   LockMonitor(&queue.monitor);
   while (queue.count == 0 && !queue.ended) WaitMonitor(&queue.monitor);
   UnlockMonitor(&queue.monitor);
 }
+
+bool InputReaderRunning() { return reader_running; }
 
 void DropLine() {
   EnsureMonitor();

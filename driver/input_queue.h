@@ -19,12 +19,23 @@ bool LineWaiting();
 // first, or nothing is queued.
 int PeekLine(char* line);
 
+// Copies the queued line `index` places behind the first (0: the first);
+// 0 when fewer are queued.
+int PeekLineAt(int index, char* line);
+// Whether the end of input is queued and no line at `index` or after it.
+bool EndQueuedAfter(int index);
+
 // Takes the first queued line into `line`, waiting for one; 0 at the end
 // of input (which stays queued).
 int NextLine(char* line);
 
-// Waits until a line or the end of input is queued, without taking it.
+// Waits until a line or the end of input is queued, without taking it;
+// returns at once when no reader runs (tests and the fuzz targets queue
+// their lines themselves).
 void WaitForQueuedLine();
+
+// Whether the reader thread runs.
+bool InputReaderRunning();
 
 // Drops the first queued line (after PeekLine has shown it).
 void DropLine();

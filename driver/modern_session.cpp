@@ -110,6 +110,26 @@ Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& comm
   return effect;
 }
 
+// Whether a line behind one that waits for the search's end would end the
+// search ("stop", "quit", a new position, the end of input): it is not held
+// up behind the waiting one, which is then handled first, after the search.
+int LaterLineStops() {
+  static char later[MODERN_LINE_SIZE];
+  static SplitLine split;
+  for (int index = 1;; ++index) {
+    if (EndQueuedAfter(index)) return 1;
+    if (!PeekLineAt(index, later)) return 0;
+    split.Split(later);
+    CommandLine command = split.command;
+    int skipped;
+    const ModernRow& row = FindRow(&command, &skipped);
+    if (EffectIn(row, search_state, command) == Effect::STOP) {
+      stopped_state = search_state;
+      return 1;
+    }
+  }
+}
+
 Move SearchIn(SearchState state, const Position& root, int ponder) {
   return RunSearch(state, root, ponder, search_depth_limit);
 }
@@ -154,6 +174,8 @@ void HoldSearchUntilStopped(SearchState state) {
   for (;;) {
     WaitForInput();
     if (ModernPoll()) break;
+    // Fed by a test's queue alone: no line will come after the last.
+    if (!LineWaiting() && !InputReaderRunning()) break;
   }
   held = 0;
   search_state = SearchState::IDLE;
@@ -298,7 +320,7 @@ int ModernPoll() {
     int skipped;
     const ModernRow& row = FindRow(&command, &skipped);
     const Effect effect = EffectIn(row, search_state, command);
-    if (effect == Effect::WAIT) return 0;
+    if (effect == Effect::WAIT) return LaterLineStops();
     if (effect == Effect::STOP) {
       stopped_state = search_state;
       return 1;
@@ -317,10 +339,12 @@ Next HandleModernLine(const char* line) {
   CommandLine command = split.command;
   int skipped;
   const ModernRow& row = FindRow(&command, &skipped);
+  // The line that ended a search is handled as that search's state takes
+  // it; lines that waited before it are handled as they come.
   const SearchState state = stopped_state;
-  stopped_state = SearchState::IDLE;
-  // A line that ended a search is one its state takes.
-  if (state == SearchState::IDLE && row.idle == Effect::SKIP) return Next::INPUT;
+  const bool ended_it = state != SearchState::IDLE && EffectIn(row, state, command) == Effect::STOP;
+  if (ended_it) stopped_state = SearchState::IDLE;
+  if (!ended_it && row.idle == Effect::SKIP) return Next::INPUT;
   return Handle(row, command, skipped);
 }
 

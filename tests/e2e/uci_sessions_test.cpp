@@ -176,6 +176,21 @@ TEST_P(UciSession, IsreadyWhileSearchingAndStop) {
   EXPECT_FALSE(Matching(result.output.substr(ready, best - ready), "^info depth").empty()) << result.output;
 }
 
+// A line that waits for the search's end ("position" while the engine
+// thinks on its clock) does not hold up a "stop" behind it: the search
+// answers at once, then the position is taken.
+TEST_P(UciSession, StopIsNotHeldUpBehindALineThatWaits) {
+  REQUIRE_PROGRAM(GetParam());
+  const Result result = Run({{"uci\nposition startpos\ngo wtime 900000 btime 900000\n", 0, ""},
+                             {"position startpos moves e2e4\nstop\n", 300, ""},
+                             {"go depth 2\n", 0, "bestmove "},
+                             {"quit\n", 0, "bestmove "}});
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  const std::vector<std::string> best = BestMoves(result.output);
+  ASSERT_EQ(best.size(), 2u) << result.output;
+  EXPECT_TRUE(BestMove(best[1])[1] == '7' || BestMove(best[1])[1] == '8') << result.output;  // Black's
+}
+
 // "go infinite", "go ponder" and a "go" without any limit never end by
 // themselves: a mate found leaves them waiting for "stop" or "ponderhit".
 TEST_P(UciSession, OpenEndedSearchesWaitForTheirEnd) {
