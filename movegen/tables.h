@@ -43,6 +43,12 @@ void InitTables();
 // start with, so they are not cleared once more. Writing 72 MiB of zeros
 // would only cost start-up time and make every page of them resident.
 void InitTablesAtStart();
+// Brings every page of the transposition and pawn tables into memory, each
+// written once with the byte it holds: the system's first touch of a page
+// (a large page is zeroed then, and on a virtual machine the host may have
+// to supply it) would otherwise fall into the first search and take much
+// of its time. Called at start-up after the banner, before any input.
+void WarmUpTables();
 
 // The diagonal line words through each square, by index: two byte loads
 // instead of the file and rank arithmetic.
