@@ -132,7 +132,11 @@ Move RunSearch(SearchState state, const Position& root, int ponder, int max_dept
   }
   stop_requested = 0;
   search_state = state;
-  SetSearchExtras(next_extras);
+  // The modern clock's rule is the modern mode's always, also before any
+  // "go" of UCI has set the other extras.
+  SearchExtras extras = next_extras;
+  extras.soft_ends_iterations = 1;
+  SetSearchExtras(extras);
   const int depth_limit = search_depth_limit;
   search_depth_limit = max_depth;
   const Move best = EngineSearch(root, ponder);
@@ -164,7 +168,6 @@ int SearchIsHeld() { return held; }
 void UseProtocol(const Protocol& chosen) { protocol = &chosen; }
 
 void SetSearchLimits(int64_t nodes, int move_count, const Move* moves) {
-  // The modern clock's rule is the modern mode's always.
   next_extras = {1, nodes, move_count, moves};
 }
 
