@@ -136,31 +136,43 @@ void StartClock() { StartClockAt(WallClockMs()); }
 
 void StopClock() { StopClockAt(WallClockMs()); }
 
+namespace {
+
+// The modern plan's figures. Sudden death is planned as if HORIZON_MOVES
+// were to come; a control as close as its moves say. A move is given its
+// share of the time left and most of the increment: the planned time. No
+// new iteration begins past a part of it, since the next one would take
+// about as long as all before it together; an iteration under way may run
+// on to the hard limit, a few planned times, but never past a share of the
+// time left that leaves enough for the moves after this one.
+constexpr int64_t HORIZON_MOVES = 40;
+constexpr int64_t INCREMENT_PERMILL = 900;      // of the increment, in the planned time
+constexpr int64_t NEW_ITERATION_PERMILL = 600;  // of the planned time: the soft limit
+constexpr int64_t HARD_TIMES_PLANNED = 4;
+constexpr int64_t HARD_MOST_PERMILL = 750;           // of the time left, for the hard limit
+constexpr int64_t HARD_MOST_LAST_MOVE_PERMILL = 800;  // the same for the last move before a control
+
+// Split so that no clock a front end can give overflows.
+int64_t Permill(int64_t value, int64_t permill) { return value / 1000 * permill + value % 1000 * permill / 1000; }
+
+}  // namespace
+
 ClockPlan PlanMove(const ClockInput& in) {
   const int64_t overhead = in.overhead_ms > 0 ? in.overhead_ms : 0;
   if (in.movetime_ms > 0) {
     const int64_t fixed = in.movetime_ms - overhead > 1 ? in.movetime_ms - overhead : 1;
     return {fixed, fixed};
   }
-  // What can be spent without running the clock out, a little kept back
-  // for the moves after this one.
+  // What can be spent without running the clock out, the answer's way to
+  // the front end kept back.
   const int64_t usable = in.time_ms - overhead > 1 ? in.time_ms - overhead : 1;
+  const int64_t moves = in.moves_to_go > 0 && in.moves_to_go < HORIZON_MOVES ? in.moves_to_go : HORIZON_MOVES;
+  const int64_t inc = in.inc_ms > 0 ? in.inc_ms : 0;
+  const int64_t most = Permill(usable, moves == 1 ? HARD_MOST_LAST_MOVE_PERMILL : HARD_MOST_PERMILL);
+  const int64_t planned = Smaller(usable / moves + Permill(inc, INCREMENT_PERMILL), most);
   ClockPlan plan;
-  if (in.moves_to_go == 1) {
-    // The last move before the control gets most of what is left.
-    plan.soft_ms = usable / 2;
-    plan.hard_ms = usable * 4 / 5;
-  } else {
-    // Sudden death is planned as if thirty moves were to come; a control
-    // as close as its moves say.
-    const int64_t moves = in.moves_to_go > 0 && in.moves_to_go < 30 ? in.moves_to_go : 30;
-    const int64_t inc = in.inc_ms > 0 ? in.inc_ms : 0;
-    plan.soft_ms = usable / moves + inc * 3 / 4;
-    const int64_t most = usable / 2;
-    if (plan.soft_ms > most) plan.soft_ms = most;
-    plan.hard_ms = plan.soft_ms * 4;
-    if (plan.hard_ms > usable * 3 / 4) plan.hard_ms = usable * 3 / 4;
-  }
+  plan.soft_ms = Permill(planned, NEW_ITERATION_PERMILL);
+  plan.hard_ms = Smaller(planned * HARD_TIMES_PLANNED, most);
   if (plan.soft_ms < 1) plan.soft_ms = 1;
   if (plan.hard_ms < plan.soft_ms) plan.hard_ms = plan.soft_ms;
   return plan;

@@ -29,7 +29,8 @@ void StartClockAt(long now_ms);
 void StopClockAt(long now_ms);
 // The modern modes' clock: the time for one move planned from the time
 // left, the increment and the moves to the next time control, less the
-// time the answer needs to reach the front end.
+// time the answer needs to reach the front end; a soft limit past which no
+// new iteration begins and a hard one that ends the search.
 struct ClockInput {
   int64_t time_ms;     // the engine's time left
   int64_t inc_ms;      // its increment per move
@@ -38,8 +39,8 @@ struct ClockInput {
   int64_t movetime_ms; // a fixed time for the move, 0 when the clock plans
 };
 struct ClockPlan {
-  int64_t soft_ms;  // the time the engine means to use
-  int64_t hard_ms;  // the time it never goes beyond
+  int64_t soft_ms;  // no new iteration begins past it
+  int64_t hard_ms;  // the time the search never goes beyond
 };
 ClockPlan PlanMove(const ClockInput& input);
 // Starts the clock with a plan: the limits in centiseconds and the poll

@@ -98,6 +98,7 @@ int RunEngine() {
   StartGameRecord();
   if (!extended_mode) {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
+    WarmUpTables();
     return CommandLoop();
   }
   if (start_in_uci) {
@@ -105,6 +106,7 @@ int RunEngine() {
   } else {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
   }
+  WarmUpTables();
   StartInputReader();
   return ModernLoop();
 }

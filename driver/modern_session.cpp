@@ -153,7 +153,11 @@ Move RunSearch(SearchState state, const Position& root, int ponder, int max_dept
   }
   stop_requested = 0;
   search_state = state;
-  SetSearchExtras(next_extras);
+  // The modern clock's rule is the modern mode's always, also before any
+  // "go" of UCI has set the other extras.
+  SearchExtras extras = next_extras;
+  extras.soft_ends_iterations = 1;
+  SetSearchExtras(extras);
   const int depth_limit = search_depth_limit;
   search_depth_limit = max_depth;
   const Move best = EngineSearch(root, ponder);

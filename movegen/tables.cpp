@@ -140,6 +140,12 @@ void BuildSliders() {
   }
 }
 
+// One write to each 4 KiB page, of the byte already there.
+void TouchPages(void* start, size_t bytes) {
+  volatile unsigned char* bytes_at = static_cast<unsigned char*>(start);
+  for (size_t at = 0; at < bytes; at += 4096) bytes_at[at] = bytes_at[at];
+}
+
 }  // namespace
 
 void InitTablesAtStart() {
@@ -158,6 +164,11 @@ void InitTablesAtStart() {
   BuildBitScanTables();
   BuildRays();
   BuildSliders();
+}
+
+void WarmUpTables() {
+  TouchPages(HashTableData(), HashTableEntries() * sizeof(HashEntry));
+  TouchPages(pawn_hash_table, sizeof pawn_hash_table);
 }
 
 void InitTables() {

@@ -40,9 +40,15 @@ inline int NearestOnRay(unsigned direction, Bitboard pieces) {
 void InitTables();
 // InitTables for a program that has only just started: the transposition and
 // pawn hash tables are static storage and still hold the zero bytes they
-// start with, so they are not cleared once more. Writing 72 MiB of zeros
-// would only cost start-up time and make every page of them resident.
+// start with, so they are not cleared once more: writing 72 MiB of zeros
+// would delay the banner (WarmUpTables brings the pages in after it).
 void InitTablesAtStart();
+// Brings every page of the transposition and pawn tables into memory, each
+// written once with the byte it holds: the system's first touch of a page
+// (a large page is zeroed then, and on a virtual machine the host may have
+// to supply it) would otherwise fall into the first search and take much
+// of its time. Called at start-up after the banner, before any input.
+void WarmUpTables();
 
 // The diagonal line words through each square, by index: two byte loads
 // instead of the file and rank arithmetic.

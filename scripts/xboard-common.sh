@@ -60,7 +60,7 @@ xb_write_wrapper() {
       pid=
       for dir in /proc/[0-9]*; do
         [ "\$(readlink "\$dir/cwd" 2>/dev/null)" = "\$here" ] || continue
-        first=\$(tr '\0' '\n' <"\$dir/cmdline" 2>/dev/null | head -n 1)
+        first=\$(tr '\0' '\n' 2>/dev/null <"\$dir/cmdline" | head -n 1)
         [ "\${first%$(printf '%q' "$match")}" != "\$first" ] || continue
         pid=\${dir#/proc/}
         break

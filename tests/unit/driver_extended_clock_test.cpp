@@ -1,6 +1,9 @@
-// The clock settings of the extended protocol: fractional increments and a
-// fixed time per move.
+// The clock settings of the extended protocol (fractional increments, a
+// fixed time per move) and the modern modes' plan of a move.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
 
 #include "board/new_game.h"
 #include "driver/clock.h"
@@ -73,6 +76,72 @@ TEST(ExtendedClock, FixedTimePerMoveStopsJustBeforeIt) {
     EXPECT_EQ(soft_limit, c.limit) << c.move_time;
     EXPECT_EQ(hard_limit, c.limit) << c.move_time;
     EXPECT_EQ(poll_interval, 800000u >> 4) << c.move_time;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct PlanCase {
+  const char* what;
+  ClockInput input;  // time, increment, moves to go, overhead, move time (ms)
+  int64_t soft_ms;
+  int64_t hard_ms;
+};
+
+TEST(ModernClock, PlansFromTheTimeLeftTheIncrementAndTheMovesToGo) {
+  const PlanCase cases[] = {
+      // A fortieth of 9970 ms and nine tenths of the increment: 339 ms
+      // planned, no new iteration past 60 % of it, the hard limit at four
+      // times it.
+      {"10 s + 0.1 s", {10000, 100, 0, 30, 0}, 203, 1356},
+      {"60 s + 0.6 s", {60000, 600, 0, 30, 0}, 1223, 8156},
+      {"1 s + 0.01 s", {1000, 10, 0, 30, 0}, 19, 132},
+      // Ten moves to the control: a tenth each.
+      {"ten to go", {60000, 0, 10, 30, 0}, 3598, 23988},
+      // A control far off is planned as sudden death.
+      {"sixty to go", {60000, 0, 60, 30, 0}, 899, 5996},
+      // The last move before the control may spend most of what is left.
+      {"last move", {10000, 0, 1, 30, 0}, 4785, 7976},
+      // An increment larger than the clock: three quarters of the clock.
+      {"large increment", {500, 2000, 0, 30, 0}, 211, 352},
+      // Nothing left, or less than the overhead: a millisecond.
+      {"no time", {0, 0, 0, 30, 0}, 1, 1},
+      {"below the overhead", {20, 0, 0, 30, 0}, 1, 1},
+      // A negative overhead counts as none.
+      {"negative overhead", {4000, 0, 0, -5, 0}, 60, 400},
+      // A fixed time per move, less the overhead.
+      {"move time", {10000, 100, 0, 30, 1000}, 970, 970},
+      {"move time below the overhead", {10000, 100, 0, 30, 10}, 1, 1},
+  };
+  for (const PlanCase& c : cases) {
+    const ClockPlan plan = PlanMove(c.input);
+    EXPECT_EQ(plan.soft_ms, c.soft_ms) << c.what;
+    EXPECT_EQ(plan.hard_ms, c.hard_ms) << c.what;
+  }
+}
+
+TEST(ModernClock, NeverPlansBeyondTheTimeLeft) {
+  const int64_t times[] = {0, 1, 29, 31, 100, 1000, 9999, 60000, 3600000, INT64_MAX / 4};
+  const int64_t increments[] = {0, 10, 100, 5000, INT64_MAX / 4};
+  const int to_go[] = {0, 1, 2, 5, 39, 40, 41, 100000};
+  for (int64_t time : times) {
+    for (int64_t inc : increments) {
+      for (int moves : to_go) {
+        const ClockPlan plan = PlanMove({time, inc, moves, 30, 0});
+        const std::string what = std::to_string(time) + "+" + std::to_string(inc) + "/" + std::to_string(moves);
+        EXPECT_GE(plan.soft_ms, 1) << what;
+        EXPECT_LE(plan.soft_ms, plan.hard_ms) << what;
+        // Within the time left less the overhead, but for the least of moves.
+        EXPECT_LE(plan.hard_ms, time - 30 > 1 ? time - 30 : 1) << what;
+        // A move after this one always has a quarter of the time at least,
+        // but for the last before the control.
+        if (moves != 1 && time > 1000) {
+          EXPECT_LE(plan.hard_ms, (time - 30) * 3 / 4 + 1) << what;
+        }
+      }
+    }
   }
 }
 
