@@ -106,7 +106,8 @@ int RunEngine() {
   } else {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
   }
-  WarmUpTables();
+  // The tables are warmed while the loop waits for input, so that the
+  // front end's first lines are answered at once.
   StartInputReader();
   return ModernLoop();
 }

@@ -20,6 +20,7 @@
 #include "driver/uci_commands.h"
 #include "driver/xboard_commands.h"
 #include "movegen/generate.h"
+#include "movegen/tables.h"
 #include "driver/engine_search.h"
 #include "search/statistics.h"
 
@@ -160,6 +161,7 @@ Move RunSearch(SearchState state, const Position& root, int ponder, int max_dept
   SetSearchExtras(extras);
   const int depth_limit = search_depth_limit;
   search_depth_limit = max_depth;
+  WarmUpTables();  // what the idle loop had no time for
   const Move best = EngineSearch(root, ponder);
   search_depth_limit = depth_limit;
   search_state = SearchState::IDLE;
@@ -365,6 +367,17 @@ Next FinishModernLine(Next next) {
   return Next::INPUT;
 }
 
+namespace {
+
+// Brings the tables' pages in a MiB at a time until a line arrives.
+void WarmUpWhileIdle() {
+  if (!InputReaderRunning()) return;
+  while (!LineWaiting() && !WarmUpTablesFor(size_t(1) << 20)) {
+  }
+}
+
+}  // namespace
+
 int ModernLoop() {
   char line[MODERN_LINE_SIZE];
   Next next = Next::INPUT;
@@ -374,6 +387,7 @@ int ModernLoop() {
     if (next != Next::INPUT || quit_requested) continue;
     // No prompt once a front end has said "xboard" or "uci".
     if (!xboard_mode) printf("\n> ");
+    WarmUpWhileIdle();
     if (!NextLine(line)) {
       // End of input ends the engine as "quit" does.
       CloseLogFile();

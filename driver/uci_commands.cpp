@@ -31,6 +31,7 @@
 #include "driver/version.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "movegen/tables.h"
 #include "driver/engine_search.h"
 #include "search/hash_table.h"
 
@@ -106,6 +107,9 @@ bool ReadBounded(const char* name, const char* text, int64_t low, int64_t high, 
 // --- Set-up and settings ------------------------------------------------------
 
 Next IsReady(const CommandLine&) {
+  // A front end waits for readyok before its first "go": the tables are
+  // brought in before it (at once when they are in already).
+  WarmUpTables();
   printf("readyok\n");
   return Next::INPUT;
 }

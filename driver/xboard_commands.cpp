@@ -29,6 +29,7 @@
 #include "driver/uci_commands.h"
 #include "driver/version.h"
 #include "movegen/generate.h"
+#include "movegen/tables.h"
 #include "driver/engine_search.h"
 
 namespace {
@@ -74,6 +75,9 @@ Next Protover(const CommandLine&) {
   printf("feature myname=\"TARN %s by Ostvar, Nl.\" variants=\"normal\" colors=0 reuse=1 time=1", ENGINE_VERSION);
   printf(" ping=1 setboard=1 analyze=1 playother=1 pause=1 memory=1 name=1 sigint=0 sigterm=0\n");
   AnnounceOptions(OFFERED_XBOARD);
+  // The front end waits for done=1 before it starts a game and a clock:
+  // the tables are brought in before it.
+  WarmUpTables();
   printf("feature done=1\n");
   return Next::INPUT;
 }

@@ -2,6 +2,7 @@
 // the engine once at start-up in a fixed order.
 #include "movegen/tables.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "board/bits.h"
@@ -166,10 +167,30 @@ void InitTablesAtStart() {
   BuildSliders();
 }
 
-void WarmUpTables() {
-  TouchPages(HashTableData(), HashTableEntries() * sizeof(HashEntry));
-  TouchPages(pawn_hash_table, sizeof pawn_hash_table);
+bool WarmUpTablesFor(size_t bytes) {
+  struct Region {
+    unsigned char* start;
+    size_t bytes;
+    size_t warmed;  // bytes from the start already brought in
+  };
+  static Region regions[] = {
+      {reinterpret_cast<unsigned char*>(hash_table), sizeof hash_table, 0},
+      {reinterpret_cast<unsigned char*>(pawn_hash_table), sizeof pawn_hash_table, 0},
+  };
+  if (HashTableData() != hash_table) regions[0].warmed = regions[0].bytes;
+  bool all_in = true;
+  for (Region& region : regions) {
+    // Steps of whole pages (the regions are), so no page is skipped.
+    const size_t step = bytes < region.bytes - region.warmed ? bytes : region.bytes - region.warmed;
+    TouchPages(region.start + region.warmed, step);
+    region.warmed += step;
+    bytes -= step;
+    all_in = all_in && region.warmed == region.bytes;
+  }
+  return all_in;
 }
+
+void WarmUpTables() { WarmUpTablesFor(SIZE_MAX); }
 
 void InitTables() {
   InitTablesAtStart();

@@ -3,6 +3,8 @@
 // the engine in its fixed order.
 #pragma once
 
+#include <cstddef>
+
 #include "board/bits.h"
 #include "board/types.h"
 
@@ -49,6 +51,11 @@ void InitTablesAtStart();
 // to supply it) would otherwise fall into the first search and take much
 // of its time. Called at start-up after the banner, before any input.
 void WarmUpTables();
+// WarmUpTables in steps: brings in the pages of the next `bytes` of the
+// tables and says whether all of them are in now. A static table that a
+// resized one has replaced is skipped (the new one was zeroed, so touched,
+// when it was made).
+bool WarmUpTablesFor(size_t bytes);
 
 // The diagonal line words through each square, by index: two byte loads
 // instead of the file and rank arithmetic.

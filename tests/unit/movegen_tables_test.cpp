@@ -1,5 +1,6 @@
 // Geometry tables: masks, leapers, the slider tables against a plain ray walk
-// over many occupancies, directions and rays, and the cleared hash tables.
+// over many occupancies, directions and rays, the cleared hash tables and
+// their warm-up.
 #include <gtest/gtest.h>
 
 #include "board/new_game.h"
@@ -119,6 +120,25 @@ TEST(Tables, InitTablesClearsTheHashTables) {
   zero = true;
   for (size_t i = 0; i < sizeof pawn_hash_table; ++i) zero &= bytes[i] == 0;
   EXPECT_TRUE(zero);
+}
+
+// The warm-up comes to its end in steps of a MiB and leaves every entry as
+// it was.
+TEST(Tables, WarmUpInStepsKeepsTheEntries) {
+  hash_table[0].key = 11;
+  hash_table[HASH_TABLE_SIZE - 1].score = 12;
+  pawn_hash_table[0].key = 13;
+  pawn_hash_table[PAWN_HASH_SIZE - 1].score = 14;
+  const size_t steps = (sizeof hash_table + sizeof pawn_hash_table) >> 20;
+  size_t taken = 0;
+  while (!WarmUpTablesFor(size_t(1) << 20) && taken <= steps) ++taken;
+  EXPECT_LE(taken, steps);
+  EXPECT_TRUE(WarmUpTablesFor(0));
+  EXPECT_EQ(hash_table[0].key, 11u);
+  EXPECT_EQ(hash_table[HASH_TABLE_SIZE - 1].score, 12);
+  EXPECT_EQ(pawn_hash_table[0].key, 13u);
+  EXPECT_EQ(pawn_hash_table[PAWN_HASH_SIZE - 1].score, 14);
+  InitTables();
 }
 
 }  // namespace
