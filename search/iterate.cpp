@@ -91,9 +91,9 @@ int RootSearch(SearchThread& t, int depth) {
 
     int v;
     if (legal == 0) {
-      v = -Search(t, 1, e, -INFINITE_SCORE, -best, 1, 0);
+      v = -Search(t, 1, -INFINITE_SCORE, -best, e, PV_NODE);
     } else {
-      v = -Search(t, 1, e, -best - 1, -best, 1, 1);
+      v = -Search(t, 1, -best - 1, -best, e, SCOUT_NODE);
       if (t.abort_search) return best;
       if (v > best) {
         // Announce the fail-high from a line of its own: the root line keeps
@@ -101,7 +101,7 @@ int RootSearch(SearchThread& t, int depth) {
         t.root_score = v;
         const Move line[3] = {m, 0, 0};
         ReportLine(t, depth, v, line, ThinkingEvent::FAIL_HIGH);
-        v = -Search(t, 1, e, -INFINITE_SCORE, -best, 1, 0);
+        v = -Search(t, 1, -INFINITE_SCORE, -best, e, PV_NODE);
       }
     }
     if (t.abort_search) return best;

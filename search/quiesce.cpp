@@ -65,7 +65,7 @@ __attribute__((noinline)) int QuiesceMoves(SearchThread& t, int ply, int beta, i
   for (int i = 0; i < kept; ++i) {
     const Move m = list[i];
     CopyPosition(child, position);
-    MakeMove(child, m, t.key_history);
+    MakeMoveUnrecorded(child, m);  // no draw test reads a quiescence key
     if (MoverInCheck(child)) continue;
     const int v = -QuiesceNode(t, ply + 1, -beta, -best);
     if (v > best) {

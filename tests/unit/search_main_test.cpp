@@ -37,7 +37,7 @@ class SearchNodeTest : public ::testing::Test {
     t.Place(ply, p);
   }
   int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
-    return ::Search(*t, ply, end, alpha, beta, null_ok, scout);
+    return ::Search(*t, ply, alpha, beta, end, (scout ? NODE_SCOUT : 0) | (null_ok ? 0 : NODE_NO_NULL));
   }
   const SearchCounters& Counted() { return t->counters; }
 
