@@ -14,4 +14,8 @@ constexpr int NODE_SCOUT = 1, NODE_NO_NULL = 2;
 // a scout, with its null move allowed again.
 inline int ChildKind(int kind) { return kind & NODE_SCOUT; }
 
+// The score of t.positions[ply] for its side to move within (alpha, beta),
+// searched to the absolute depth limit end; a NodeKind. The window comes
+// first, in the places the quiescence search takes it, so that a leaf
+// hands its arguments on as they are; six arguments fit the registers.
 int Search(SearchThread& t, int ply, int alpha, int beta, int end, int kind);
