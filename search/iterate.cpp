@@ -158,6 +158,6 @@ SearchResult Iterate(SearchThread& t, const Position& position, const uint64_t* 
   result.pondering = limits.pondering;
   result.branch_factor = t.branch_factor;
   result.counters = t.counters;
-  result.poll_countdown = t.poll_countdown;
+  result.poll_countdown = t.poll_at - t.counters.search_nodes;
   return result;
 }

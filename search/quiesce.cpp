@@ -101,9 +101,8 @@ __attribute__((noinline)) int QuiesceWithFullEvaluation(SearchThread& t, int ply
 // A quiescence node, inlined into its callers: its cheap exits then cost no
 // call.
 __attribute__((always_inline)) inline int QuiesceNode(SearchThread& t, int ply, int alpha, int beta) {
-  ++t.counters.search_nodes;
+  ++t.counters.search_nodes;  // towards the next poll too, which only full-width nodes take
   ++t.counters.quiesce_nodes;
-  --t.poll_countdown;  // never polled here: polls happen at full-width nodes
   t.pv[ply][0] = 0;
 
   int stand;

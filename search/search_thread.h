@@ -40,7 +40,9 @@ struct SearchThread {
   Move current_move[MAX_PLY + 1];
 
   SearchCounters counters;
-  int64_t poll_countdown;  // nodes left until the next poll
+  // The node count (counters.search_nodes) at which the next poll comes:
+  // every node, counted there, brings it one nearer.
+  int64_t poll_at;
   int abort_search;        // stopped: every caller returns at once, nothing more is stored
   int input_pending;       // stopped because a line waits on standard input
 
