@@ -8,12 +8,13 @@
 #include "search/hash_table.h"
 #include "search/move_picker.h"
 #include "search/search.h"
+#include "search/search_group.h"
 #include "search/stop_test.h"
 
 namespace {
 
 void ReportLine(SearchThread& t, int depth, int score, const Move* line, ThinkingEvent event) {
-  const ThinkingReport report = {depth, score, t.counters.search_nodes, line, event};
+  const ThinkingReport report = {depth, score, GroupNodes(t), line, event};
   t.observer->thinking(t.observer->context, report);
 }
 
@@ -130,6 +131,7 @@ SearchResult Iterate(SearchThread& t, const Position& position, const uint64_t* 
   const int max_depth = limits.max_depth > MAX_ITERATION_DEPTH ? MAX_ITERATION_DEPTH : limits.max_depth;
   int64_t previous_count = 0;
   for (int depth = t.iteration_depth; depth <= max_depth; ++depth) {
+    if (t.helper_number != 0 && HelperSkipsDepth(t.helper_number, depth)) continue;
     if (depth > 1) t.root_score = t.last_score;
     if (depth > 1 && SoftLimitPassed(t)) break;
     const int64_t start_count = t.counters.search_nodes;
@@ -158,6 +160,7 @@ SearchResult Iterate(SearchThread& t, const Position& position, const uint64_t* 
   result.pondering = limits.pondering;
   result.branch_factor = t.branch_factor;
   result.counters = t.counters;
+  result.all_nodes = GroupNodes(t);
   result.poll_countdown = t.poll_at - t.counters.search_nodes;
   return result;
 }

@@ -13,6 +13,8 @@
 #include "search/search_limits.h"
 #include "search/search_observer.h"
 
+struct SearchGroup;
+
 constexpr int PV_LENGTH = 23;
 constexpr Move PV_HASH_MARK = Move(-2);  // follows the 0 ending a line cut by an exact hit
 
@@ -58,6 +60,12 @@ struct SearchThread {
   int selective_depth;      // the deepest ply the search has reached
 
   int engine_side;  // from the limits: draws score -DRAW_SCORE for it to move
+  // The threads searching the same root with this one (search/search_group.h),
+  // or nullptr for a search alone; and this one's place among them: 0 for
+  // the thread that decides and reports, 1 and up for helpers. Set by the
+  // caller, kept from search to search.
+  SearchGroup* group;
+  int helper_number;
   // The pawn table the evaluation caches in; BeginSearch gives a record
   // without one the evaluation's own.
   PawnHashEntry* pawn_table;
