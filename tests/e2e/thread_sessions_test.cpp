@@ -15,15 +15,6 @@
 
 namespace {
 
-std::vector<std::string> Matching(const std::string& output, const std::string& pattern) {
-  std::vector<std::string> found;
-  const std::regex re(pattern);
-  for (const std::string& line : SplitLines(output)) {
-    if (std::regex_search(line, re)) found.push_back(line);
-  }
-  return found;
-}
-
 // The node counts of the lines that match pattern, whose first group is the count.
 std::vector<long long> Counts(const std::string& output, const std::string& pattern) {
   std::vector<long long> counts;

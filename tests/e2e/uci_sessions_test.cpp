@@ -22,15 +22,6 @@ Session Uci(std::vector<Step> steps) {
   return session;
 }
 
-std::vector<std::string> Matching(const std::string& output, const std::string& pattern) {
-  std::vector<std::string> found;
-  const std::regex re(pattern);
-  for (const std::string& line : SplitLines(output)) {
-    if (std::regex_search(line, re)) found.push_back(line);
-  }
-  return found;
-}
-
 std::vector<std::string> BestMoves(const std::string& output) { return Matching(output, "^bestmove "); }
 
 // The moves of a "bestmove" line: the move and, when given, the one to ponder.

@@ -7,7 +7,6 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "driver/engine_state.h"
 #include "driver/search_threads.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
@@ -17,25 +16,19 @@
 
 namespace {
 
+// The searches report to the silent observer: they print nothing.
 class SearchThreadsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
   void SetUp() override {
-    xboard_mode = 1;
-    ClearHashTable();
     NewGame();
+    ClearHashTable();
   }
-  void TearDown() override {
-    EXPECT_TRUE(SetSearchThreads(1));
-    xboard_mode = 0;
-  }
+  void TearDown() override { EXPECT_TRUE(SetSearchThreads(1)); }
 
   SearchResult Run(const Position& p, const SearchLimits& limits) {
     record.limits = limits;
-    testing::internal::CaptureStdout();
-    const SearchResult result = IterateWithHelpers(*record, p, key_history, record.limits, SilentObserver());
-    testing::internal::GetCapturedStdout();
-    return result;
+    return IterateWithHelpers(*record, p, key_history, record.limits, SilentObserver());
   }
 
   static bool IsLegal(const Position& p, Move m) {
