@@ -11,7 +11,7 @@ HashSlot hash_table[HASH_TABLE_SIZE];
 HashTableInUse hash_table_in_use = {hash_table, HASH_TABLE_SIZE - 1};
 
 void ClearHashTable() {
-  std::memset(hash_table_in_use.entries, 0, (hash_table_in_use.mask + 1) * sizeof(HashEntry));
+  std::memset(hash_table_in_use.entries, 0, (hash_table_in_use.mask + 1) * sizeof(HashSlot));
 }
 
 void UseHashTable(HashSlot* entries, size_t count) {
