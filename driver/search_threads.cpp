@@ -6,6 +6,7 @@
 #include <climits>
 #include <new>
 
+#include "driver/large_block.h"
 #include "driver/platform.h"
 #include "eval/evaluate.h"
 #include "search/search_group.h"
@@ -14,7 +15,8 @@ namespace {
 
 struct Helper {
   SearchThread* record;
-  PawnHashEntry* pawn_table;
+  PawnHashEntry* pawn_table;  // on large pages, as the main thread's
+  void* pawn_block;
   PlatformThread thread;
   int number;         // from 1
   uint64_t searched;  // the last search it has taken up
@@ -65,9 +67,10 @@ void HelperBody(void* argument) {
 
 void FreeHelper(Helper& helper) {
   delete helper.record;
-  delete[] helper.pawn_table;
+  FreeLargeBlock(helper.pawn_block);
   helper.record = nullptr;
   helper.pawn_table = nullptr;
+  helper.pawn_block = nullptr;
 }
 
 // Ends the helpers numbered above `keep` and frees them.
@@ -88,7 +91,8 @@ void EndHelpersAbove(int keep) {
 bool AddHelper() {
   Helper& helper = pool.helper[pool.helpers];
   helper.record = new (std::nothrow) SearchThread();
-  helper.pawn_table = new (std::nothrow) PawnHashEntry[PAWN_HASH_SIZE]();
+  helper.pawn_table =
+      static_cast<PawnHashEntry*>(AllocateLargeBlock(sizeof(PawnHashEntry) * PAWN_HASH_SIZE, &helper.pawn_block));
   if (helper.record == nullptr || helper.pawn_table == nullptr) {
     FreeHelper(helper);
     return false;
