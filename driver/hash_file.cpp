@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "driver/file_replacement.h"
 #include "driver/large_block.h"
