@@ -63,20 +63,22 @@ TEST_F(StatisticsTest, ThinkingLines) {
 // The other form: the time field as given, mate scores in moves, castling
 // as the king's move, each chosen on its own.
 TEST_F(StatisticsTest, ThinkingLineStyles) {
-  const Move castle[3] = {WHITE_OO_MOVE, BLACK_OOO_MOVE, 0};
+  // A whole row, as the search hands out: the word after the line's end is
+  // read for the table's mark.
+  const Move castle[PV_LENGTH] = {WHITE_OO_MOVE, BLACK_OOO_MOVE, 0};
   struct Case {
     int score;
     ThinkingStyle style;
     long time;
     const char* expected;
   } cases[] = {
-      {9999, {1, 0}, 250, "  2 100001 250 12 O-O O-O-O"},  // mates at ply 1
-      {9996, {1, 0}, 0, "  2 100002 0 12 O-O O-O-O"},      // at ply 4
-      {-9997, {1, 0}, 7, "  2 -100001 7 12 O-O O-O-O"},    // mated at ply 3
-      {-10000, {1, 0}, 7, "  2 -100000 7 12 O-O O-O-O"},   // mated at the root
-      {8999, {1, 0}, 0, "  2 8999 0 12 O-O O-O-O"},        // no mate score
-      {9999, {0, 1}, 0, "  2 9999 0 12 e1g1 e8c8"},           // centipawns, king moves
-      {-40, {1, 1}, 31, "  2 -40 31 12 e1g1 e8c8"},
+      {9999, {1, 0, 0}, 250, "  2 100001 250 12 O-O O-O-O"},  // mates at ply 1
+      {9996, {1, 0, 0}, 0, "  2 100002 0 12 O-O O-O-O"},      // at ply 4
+      {-9997, {1, 0, 0}, 7, "  2 -100001 7 12 O-O O-O-O"},    // mated at ply 3
+      {-10000, {1, 0, 0}, 7, "  2 -100000 7 12 O-O O-O-O"},   // mated at the root
+      {8999, {1, 0, 0}, 0, "  2 8999 0 12 O-O O-O-O"},        // no mate score
+      {9999, {0, 1, 0}, 0, "  2 9999 0 12 e1g1 e8c8"},           // centipawns, king moves
+      {-40, {1, 1, 0}, 31, "  2 -40 31 12 e1g1 e8c8"},
   };
   for (const Case& c : cases) EXPECT_EQ(Line(2, c.score, 12, castle, c.style, c.time), c.expected) << c.score;
 }
