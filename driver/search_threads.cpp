@@ -22,8 +22,9 @@ struct Helper {
   uint64_t searched;  // the last search it has taken up
 };
 
-// Everything below is read and written under the monitor, but for the
-// group's atomic fields and the helpers' records while they search.
+// Only the main thread changes the pool. What the helpers read of it
+// (search, searching, last_wanted and the search handed out) it changes
+// under the monitor, and the search handed out only while none searches.
 struct Pool {
   PlatformMonitor monitor;
   bool monitor_ready;
@@ -84,7 +85,9 @@ void EndHelpersAbove(int keep) {
     FreeHelper(pool.helper[i]);
   }
   pool.helpers = keep;
+  LockMonitor(&pool.monitor);
   pool.last_wanted = INT_MAX;
+  UnlockMonitor(&pool.monitor);
 }
 
 // A new helper, pool.helpers + 1, started and waiting; false when it cannot be had.
