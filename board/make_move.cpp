@@ -103,7 +103,7 @@ __attribute__((noinline)) uint64_t Promote(Position& p, int to, int promotion) {
 
 // The en-passant capture, the whole move: the pawn taken stands behind the
 // to-square. key already holds the side's and the old target's changes.
-template <int US>
+template <int US, bool RECORD>
 __attribute__((noinline)) void MakeEnPassant(Position& p, int from, int to, uint64_t key, uint64_t* history) {
   constexpr int THEM = 1 - US;
   const int victim = US ? to - 8 : to + 8;
@@ -130,14 +130,15 @@ __attribute__((noinline)) void MakeEnPassant(Position& p, int from, int to, uint
   p.repetition_start = p.repetition_end;
   p.white_to_move = THEM;
   p.hash_key = key;
-  history[p.repetition_end] = key;
+  if constexpr (RECORD) history[p.repetition_end] = key;
   ++p.repetition_end;
 }
 
 // The steps that only some moves need (promotion, double step, castling
 // rook) sit in the case of the piece that alone can make them, so that the
-// common moves test for none of them.
-template <int US>
+// common moves test for none of them. Without RECORD the key goes to no
+// history (history is not used).
+template <int US, bool RECORD>
 void MakeMoveFor(Position& p, Move m, uint64_t* history) {
   constexpr int THEM = 1 - US;
   const int from = MoveFrom(m), to = MoveTo(m);
@@ -149,7 +150,7 @@ void MakeMoveFor(Position& p, Move m, uint64_t* history) {
   if (p.enpassant_bitboard) {
     const int old_target = p.enpassant_square;
     key ^= enpassant_keys[old_target];
-    if (captured == PAWN && to == old_target) return MakeEnPassant<US>(p, from, to, key, history);
+    if (captured == PAWN && to == old_target) return MakeEnPassant<US, RECORD>(p, from, to, key, history);
     p.enpassant_bitboard = 0;
     p.enpassant_square = -1;
   }
@@ -270,15 +271,20 @@ void MakeMoveFor(Position& p, Move m, uint64_t* history) {
   // Side to move and history.
   p.white_to_move = THEM;
   p.hash_key = key;
-  history[p.repetition_end] = key;
+  if constexpr (RECORD) history[p.repetition_end] = key;
   ++p.repetition_end;
 }
 
 }  // namespace
 
 void MakeMove(Position& p, Move m, uint64_t* history) {
-  if (p.white_to_move) MakeMoveFor<WHITE>(p, m, history);
-  else MakeMoveFor<BLACK>(p, m, history);
+  if (p.white_to_move) MakeMoveFor<WHITE, true>(p, m, history);
+  else MakeMoveFor<BLACK, true>(p, m, history);
+}
+
+void MakeMoveUnrecorded(Position& p, Move m) {
+  if (p.white_to_move) MakeMoveFor<WHITE, false>(p, m, nullptr);
+  else MakeMoveFor<BLACK, false>(p, m, nullptr);
 }
 
 void MakeMove(Position& p, Move m) { MakeMove(p, m, key_history); }

@@ -1,6 +1,6 @@
-// The engine's searches: one search record for the program's only search
-// thread, the observer that speaks for the protocol, and the report after
-// each search.
+// The engine's searches: the search record of the thread that decides (its
+// helpers have theirs, driver/search_threads.h), the observer that speaks
+// for the protocol, and the report after each search.
 #include "driver/engine_search.h"
 
 #include <cstdio>
@@ -11,7 +11,9 @@
 #include "driver/log_files.h"
 #include "driver/modern_session.h"
 #include "driver/platform.h"
+#include "driver/search_threads.h"
 #include "driver/uci_commands.h"
+#include "search/search_group.h"
 #include "search/statistics.h"
 #include "search/thinking_line.h"
 
@@ -58,6 +60,8 @@ void SetSearchExtras(const SearchExtras& chosen) { extras = chosen; }
 
 const SearchThread& EngineThread() { return engine_thread; }
 
+int64_t EngineSearchNodes() { return GroupNodes(engine_thread); }
+
 SearchLimits& RunningLimits() { return running_limits; }
 
 void RestartRunningClock() {
@@ -71,6 +75,7 @@ void RestartRunningClock() {
 }
 
 void ResetEngineSearch() {
+  SetSearchThreads(1);
   std::memset(&engine_thread, 0, sizeof engine_thread);
   last_search = SearchResult();
   ponder_move = 0;
@@ -86,7 +91,7 @@ Move EngineSearch(const Position& position, int pondering) {
   running_limits.multi_pv = extras.multi_pv;
   const double cpu_start = CpuSeconds();
   const long ms_start = WallClockMs();
-  last_search = Iterate(engine_thread, position, key_history, running_limits, engine_observer);
+  last_search = IterateWithHelpers(engine_thread, position, key_history, running_limits, engine_observer);
   poll_countdown = last_search.poll_countdown;
   ponder_move = last_search.ponder_move;
   // Difference of two 32-bit readings, so a wrap of the clock does not matter.

@@ -29,8 +29,11 @@ struct SearchExtras {
 void SetSearchExtras(const SearchExtras& extras);
 
 // The record of the engine's search, for what a line answered during it
-// shows (the nodes, the depth, the root move).
+// shows (the depth, the root move).
 const SearchThread& EngineThread();
+// The nodes of the engine's search so far (or of its last), its helpers'
+// included.
+int64_t EngineSearchNodes();
 // The limits of the search running now, for the lines that change them
 // while it runs ("ponderhit", "pause").
 SearchLimits& RunningLimits();

@@ -3,10 +3,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "driver/file_replacement.h"
+#include "driver/large_block.h"
 #include "driver/platform.h"
 #include "search/hash_table.h"
 
@@ -15,7 +14,6 @@ namespace {
 // The block an allocated table lies in; nullptr while the default is used.
 void* allocated_block = nullptr;
 
-constexpr size_t LARGE_PAGE = size_t(1) << 21;
 constexpr int ENTRY_BYTES = 16;
 constexpr int FILE_CHUNK_ENTRIES = 4096;
 constexpr long FILE_BYTES = long(HASH_TABLE_SIZE) * ENTRY_BYTES;
@@ -46,26 +44,22 @@ int SetHashTableSize(uint64_t megabytes) {
   while (whole <= megabytes / 2) whole *= 2;
   // The bytes, and the slack that puts the table on a large page's
   // boundary, must be a size this build can ask for.
-  if (whole > (SIZE_MAX - LARGE_PAGE) >> 20) return 0;
+  if (whole > (SIZE_MAX - LARGE_PAGE_BYTES) >> 20) return 0;
   const size_t bytes = size_t(whole) << 20;
-  const size_t entries = bytes / sizeof(HashEntry);
+  const size_t entries = bytes / sizeof(HashSlot);
   if (entries == HashTableEntries()) return 1;
   if (entries == HASH_TABLE_SIZE) {
-    std::free(allocated_block);
+    FreeLargeBlock(allocated_block);
     allocated_block = nullptr;
     UseHashTable(nullptr, 0);
     ClearHashTable();
     return 1;
   }
-  void* block = std::malloc(bytes + LARGE_PAGE);
-  if (!block) return 0;
-  HashEntry* entries_start =
-      reinterpret_cast<HashEntry*>((reinterpret_cast<uintptr_t>(block) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1));
-  // Advised before the first touch, so that zeroing it brings in large pages.
-  AdviseLargePages(entries_start, bytes);
-  std::memset(entries_start, 0, bytes);
+  void* block;
+  HashSlot* entries_start = static_cast<HashSlot*>(AllocateLargeBlock(bytes, &block));
+  if (!entries_start) return 0;
   UseHashTable(entries_start, entries);
-  std::free(allocated_block);
+  FreeLargeBlock(allocated_block);
   allocated_block = block;
   return 1;
 }
@@ -97,10 +91,11 @@ HashFileResult LoadHashFile(const char* name, bool exact_size) {
     const size_t entries = got / ENTRY_BYTES;
     for (size_t i = 0; i < entries; ++i, ++index) {
       const unsigned char* in = file_buffer + i * ENTRY_BYTES;
-      HashEntry& entry = hash_table[index];
+      HashEntry entry;
       entry.info = uint32_t(GetLittleEndian(in, 4));
       entry.score = int32_t(uint32_t(GetLittleEndian(in + 4, 4)));
       entry.key = GetLittleEndian(in + 8, 8);
+      hash_table[index] = SealEntry(entry);
     }
     if (entries < want) break;
   }
@@ -116,7 +111,7 @@ HashFileResult DumpHashFile(const char* name) {
   bool written = true;
   for (uint32_t index = 0; written && index < HASH_TABLE_SIZE; index += FILE_CHUNK_ENTRIES) {
     for (int i = 0; i < FILE_CHUNK_ENTRIES; ++i) {
-      const HashEntry& entry = hash_table[index + i];
+      const HashEntry entry = OpenSlot(hash_table[index + i]);
       unsigned char* out_entry = file_buffer + i * ENTRY_BYTES;
       PutLittleEndian(out_entry, entry.info, 4);
       PutLittleEndian(out_entry + 4, uint32_t(entry.score), 4);

@@ -42,6 +42,9 @@ inline LargePageRange WholeLargePages(const void* start, size_t bytes) {
   return {(begin + kLargePage - 1) & ~(kLargePage - 1), (begin + bytes) & ~(kLargePage - 1)};
 }
 
+// The processors the program may run on (at least 1).
+int ProcessorCount();
+
 // Threads of the program's own (the modern mode's input reader and search
 // helpers) and the one kind of lock they share data under.
 struct PlatformThread {

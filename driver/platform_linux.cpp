@@ -4,6 +4,7 @@
 // lock, and the folder for the modern mode's files.
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/select.h>
 #include <sys/stat.h>
@@ -96,6 +97,16 @@ static_assert(sizeof(LinuxMonitor) <= sizeof(PlatformMonitor::storage), "monitor
 LinuxMonitor* Native(PlatformMonitor* monitor) { return reinterpret_cast<LinuxMonitor*>(monitor->storage); }
 
 }  // namespace
+
+int ProcessorCount() {
+  // The processors this process may use, which a CPU set can make fewer
+  // than the machine's.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    return CPU_COUNT(&allowed);
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? int(online) : 1;
+}
 
 bool StartThread(PlatformThread* thread, void (*body)(void*), void* argument) {
   thread->body = body;

@@ -258,6 +258,12 @@ WindowsMonitor* Native(PlatformMonitor* monitor) { return reinterpret_cast<Windo
 
 }  // namespace
 
+int ProcessorCount() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? int(info.dwNumberOfProcessors) : 1;
+}
+
 bool StartThread(PlatformThread* thread, void (*body)(void*), void* argument) {
   thread->body = body;
   thread->argument = argument;

@@ -11,12 +11,15 @@
 #include "driver/log_files.h"
 #include "eval/evaluate.h"
 #include "driver/hash_file.h"
+#include "driver/platform.h"
+#include "driver/search_threads.h"
 #include "search/hash_table.h"
 
 int resign_enabled = 0;
 int resign_threshold = 800;
 int log_files_enabled = 1;
 int hash_megabytes = 64;
+int search_threads = 1;
 int ponder_allowed = 0;
 int multi_pv = 1;
 int move_overhead_ms = 30;
@@ -39,6 +42,8 @@ bool LogFilesChanged() {
 
 bool HashChanged() { return SetHashTableSize(uint64_t(hash_megabytes)) != 0; }
 
+bool ThreadsChanged() { return SetSearchThreads(search_threads); }
+
 bool ClearHash() {
   ClearHashTable();
   return true;
@@ -49,6 +54,7 @@ const EngineOption OPTIONS[] = {
     {"Resign",           OptionKind::CHECK,  0,      0,   1,                   &resign_enabled,    nullptr,         OFFERED_XBOARD},
     {"Resign threshold", OptionKind::SPIN,   800,    100, 10000,               &resign_threshold,  nullptr,         OFFERED_XBOARD},
     {"Hash",             OptionKind::SPIN,   64,     1,   MOST_HASH_MEGABYTES, &hash_megabytes,    HashChanged,     OFFERED_UCI},
+    {"Threads",          OptionKind::SPIN,   1,      1,   PROCESSORS,          &search_threads,    ThreadsChanged,  OFFERED_UCI},
     {"Clear Hash",       OptionKind::BUTTON, 0,      0,   0,                   nullptr,            ClearHash,       OFFERED_UCI},
     {"Ponder",           OptionKind::CHECK,  0,      0,   1,                   &ponder_allowed,    nullptr,         OFFERED_UCI},
     {"MultiPV",          OptionKind::SPIN,   1,      1,   64,                  &multi_pv,          nullptr,         OFFERED_UCI},
@@ -84,6 +90,16 @@ int CheckValue(const char* text) {
 
 }  // namespace
 
+int OptionHigh(const EngineOption& option) { return option.high == PROCESSORS ? ProcessorCount() : option.high; }
+
+bool SetThreadCount(int count) {
+  const int before = search_threads;
+  search_threads = count;
+  if (ThreadsChanged()) return true;
+  search_threads = before;
+  return false;
+}
+
 const EngineOption* FindOption(const char* name, unsigned protocol) {
   for (const EngineOption& option : OPTIONS) {
     if ((option.offered & protocol) && SameName(option.name, name)) return &option;
@@ -99,7 +115,7 @@ SetResult SetOption(const EngineOption& option, const char* text) {
     if (value < 0) return SetResult::BAD_VALUE;
   } else {
     long number;
-    if (!ReadWhole(text, &number) || number < option.low || number > option.high) return SetResult::BAD_VALUE;
+    if (!ReadWhole(text, &number) || number < option.low || number > OptionHigh(option)) return SetResult::BAD_VALUE;
     value = int(number);
   }
   const int before = *option.value;
@@ -120,7 +136,7 @@ void AnnounceOptions(unsigned protocol) {
       if (option.kind == OptionKind::CHECK) {
         printf("feature option=\"%s -check %d\"\n", option.name, value);
       } else if (option.kind == OptionKind::SPIN) {
-        printf("feature option=\"%s -spin %d %d %d\"\n", option.name, value, option.low, option.high);
+        printf("feature option=\"%s -spin %d %d %d\"\n", option.name, value, option.low, OptionHigh(option));
       } else {
         printf("feature option=\"%s -button\"\n", option.name);
       }
@@ -128,7 +144,8 @@ void AnnounceOptions(unsigned protocol) {
       if (option.kind == OptionKind::CHECK) {
         printf("option name %s type check default %s\n", option.name, value ? "true" : "false");
       } else if (option.kind == OptionKind::SPIN) {
-        printf("option name %s type spin default %d min %d max %d\n", option.name, value, option.low, option.high);
+        printf("option name %s type spin default %d min %d max %d\n", option.name, value, option.low,
+               OptionHigh(option));
       } else {
         printf("option name %s type button\n", option.name);
       }

@@ -152,8 +152,8 @@ Next SetOptionCommand(const CommandLine& c) {
       break;
     case SetResult::BAD_VALUE:
       if (option->kind == OptionKind::SPIN) {
-        InfoString("Option %s takes a whole number from %d to %d, not: %s", option->name, option->low, option->high,
-                   value);
+        InfoString("Option %s takes a whole number from %d to %d, not: %s", option->name, option->low,
+                   OptionHigh(*option), value);
       } else {
         InfoString("Option %s takes true or false, not: %s", option->name, value);
       }
@@ -349,7 +349,7 @@ long SearchMilliseconds() { return long(CentisecondsBetween(thinking_start_ms, W
 void WriteInfo(int depth, int score, const Move* line, int bound, int rank) {
   const long ms = SearchMilliseconds();
   const SearchThread& search = EngineThread();
-  const long long nodes = (long long)search.counters.search_nodes;
+  const long long nodes = (long long)EngineSearchNodes();
   const long long nps = nodes * 1000 / (ms > 0 ? ms : 1);
   char score_text[32];
   FormatScore(score, score_text, sizeof score_text);

@@ -25,6 +25,7 @@
 #include "driver/log_files.h"
 #include "driver/notation.h"
 #include "driver/platform.h"
+#include "driver/search_threads.h"
 #include "driver/settings.h"
 #include "driver/uci_commands.h"
 #include "driver/version.h"
@@ -73,7 +74,7 @@ Next Protover(const CommandLine&) {
   if (!xboard_mode) printf("\n");
   printf("feature done=0\n");
   printf("feature myname=\"TARN %s by Ostvar, Nl.\" variants=\"normal\" colors=0 reuse=1 time=1", ENGINE_VERSION);
-  printf(" ping=1 setboard=1 analyze=1 playother=1 pause=1 memory=1 name=1 sigint=0 sigterm=0\n");
+  printf(" ping=1 setboard=1 analyze=1 playother=1 pause=1 memory=1 smp=1 name=1 sigint=0 sigterm=0\n");
   AnnounceOptions(OFFERED_XBOARD);
   // The front end waits for done=1 before it starts a game and a clock:
   // the tables are brought in before it.
@@ -221,7 +222,9 @@ Next Time(const CommandLine& c) {
 Next Pause(const CommandLine&) {
   if (search_state == SearchState::IDLE) return Next::INPUT;
   const long paused_at = WallClockMs();
+  HoldHelpers(true);
   WaitForInput();
+  HoldHelpers(false);
   char line[MODERN_LINE_SIZE];
   if (PeekLine(line) && std::strcmp(line, "resume") == 0) DropLine();
   // Differences of 32-bit readings, as every reading of the clock is taken.
@@ -264,7 +267,7 @@ Next Status(const CommandLine&) {
   const int left = total > search.root_moves_searched ? total - search.root_moves_searched : 0;
   char text[8] = "";
   if (search.current_move[0] != 0) ProtocolMoveText(search.current_move[0], text);
-  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(), (long long)search.counters.search_nodes,
+  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(), (long long)EngineSearchNodes(),
          search.iteration_depth, left, total, text[0] ? " " : "", text);
   return Next::INPUT;
 }
@@ -355,6 +358,19 @@ Next Memory(const CommandLine& c) {
     return Next::INPUT;
   }
   if (!SizeTablesForMemory(ReadNumber(c.tokens[1]))) printf("Error (not enough memory): %s\n", c.text);
+  return Next::INPUT;
+}
+
+// "cores N": the searches on N threads, as many as there are processors at
+// most.
+Next Cores(const CommandLine& c) {
+  if (c.count < 2 || ReadNumber(c.tokens[1]) < 1) {
+    printf("Error (cores: a number of 1 or more): %s\n", c.text);
+    return Next::INPUT;
+  }
+  const int processors = ProcessorCount();
+  const int cores = ReadNumber(c.tokens[1]);
+  if (!SetThreadCount(cores < processors ? cores : processors)) printf("Error (no threads to be had): %s\n", c.text);
   return Next::INPUT;
 }
 
@@ -508,7 +524,7 @@ const ModernRow XBOARD_TABLE[] = {
     {"rating",      T,   T,       T,        T,        Nothing,         nullptr},
     {"ics",         T,   T,       T,        T,        Nothing,         nullptr},
     {"random",      T,   T,       T,        T,        Nothing,         nullptr},
-    {"cores",       T,   T,       T,        T,        Nothing,         nullptr},
+    {"cores",       T,   W,       S,        S,        Cores,           nullptr},
     {"display",     T,   T,       T,        T,        Display,         nullptr},
     {"eval",        T,   T,       T,        T,        Evaluation,      nullptr},
     {"printmove",   T,   T,       T,        T,        PrintMove,       nullptr},

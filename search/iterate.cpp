@@ -11,12 +11,13 @@
 #include "search/hash_table.h"
 #include "search/move_picker.h"
 #include "search/search.h"
+#include "search/search_group.h"
 #include "search/stop_test.h"
 
 namespace {
 
 void ReportLine(SearchThread& t, int depth, int score, const Move* line, ThinkingEvent event, int rank = 1) {
-  const ThinkingReport report = {depth, score, t.counters.search_nodes, line, event, rank};
+  const ThinkingReport report = {depth, score, GroupNodes(t), line, event, rank};
   t.observer->thinking(t.observer->context, report);
 }
 
@@ -153,9 +154,9 @@ int RootSearch(SearchThread& t, int depth) {
 
     int v;
     if (legal == 0) {
-      v = -Search(t, 1, e, -INFINITE_SCORE, -best, 1, 0);
+      v = -Search(t, 1, -INFINITE_SCORE, -best, e, PV_NODE);
     } else {
-      v = -Search(t, 1, e, -best - 1, -best, 1, 1);
+      v = -Search(t, 1, -best - 1, -best, e, SCOUT_NODE);
       if (t.abort_search) return best;
       if (v > best) {
         // Announce the fail-high from a line of its own: the root line keeps
@@ -163,7 +164,7 @@ int RootSearch(SearchThread& t, int depth) {
         t.root_score = v;
         const Move line[3] = {m, 0, 0};
         ReportLine(t, depth, v, line, ThinkingEvent::FAIL_HIGH, t.multipv_index + 1);
-        v = -Search(t, 1, e, -INFINITE_SCORE, -best, 1, 0);
+        v = -Search(t, 1, -INFINITE_SCORE, -best, e, PV_NODE);
       }
     }
     if (t.abort_search) return best;
@@ -202,6 +203,7 @@ SearchResult Iterate(SearchThread& t, const Position& position, const uint64_t* 
   RankedLine ranked[MAX_MULTI_PV];
   int64_t previous_count = 0;
   for (int depth = t.iteration_depth; depth <= max_depth; ++depth) {
+    if (t.helper_number != 0 && HelperSkipsDepth(t.helper_number, depth)) continue;
     if (depth > 1) t.root_score = t.last_score;
     if (depth > 1 && SoftLimitPassed(t)) break;
     const int64_t start_count = t.counters.search_nodes;
@@ -230,6 +232,7 @@ SearchResult Iterate(SearchThread& t, const Position& position, const uint64_t* 
   result.pondering = limits.pondering;
   result.branch_factor = t.branch_factor;
   result.counters = t.counters;
-  result.poll_countdown = t.poll_countdown;
+  result.all_nodes = GroupNodes(t);
+  result.poll_countdown = t.poll_at - t.counters.search_nodes;
   return result;
 }

@@ -17,7 +17,10 @@ struct SearchResult {
   int ended_by_input;  // a line waits: the driver reads it
   int pondering;       // ran without a time limit, as asked: no move, no report
   double branch_factor;
-  SearchCounters counters;
+  SearchCounters counters;  // the thread's own
+  // The nodes of every thread of the search (the helpers' as far as they
+  // had got when the search ended; their caller adds what followed).
+  int64_t all_nodes;
   // Nodes left to the next poll: the poll period runs on into the next search.
   int64_t poll_countdown;
 };

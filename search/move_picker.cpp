@@ -153,10 +153,11 @@ __attribute__((noinline)) Move NextMoveInPhase(SearchThread& t, const Position& 
       uint16_t* const slots = picker.history_slots[ply];
       int count = 0;
       // One walk erases the moves already handed out, finds the first slot
-      // with the largest history value and notes every slot above 0.
+      // with the largest history value and notes every slot above 0. An
+      // erased slot needs no test of its own: it reads history[0], which
+      // stays 0.
       for (Move* slot = picker.move_next[ply]; slot < end; ++slot) {
         const Move m = *slot;
-        if (m == 0) continue;
         if (m == hash || m == k1 || m == k2) {
           *slot = 0;
           continue;

@@ -65,7 +65,7 @@ __attribute__((noinline)) int QuiesceMoves(SearchThread& t, int ply, int beta, i
   for (int i = 0; i < kept; ++i) {
     const Move m = list[i];
     CopyPosition(child, position);
-    MakeMove(child, m, t.key_history);
+    MakeMoveUnrecorded(child, m);  // no draw test reads a quiescence key
     if (MoverInCheck(child)) continue;
     const int v = -QuiesceNode(t, ply + 1, -beta, -best);
     if (v > best) {
@@ -77,11 +77,16 @@ __attribute__((noinline)) int QuiesceMoves(SearchThread& t, int ply, int beta, i
   return best;
 }
 
-// Stand pat on the static score, or search the captures.
+// Stand pat on the static score, or search the captures. The node's line
+// is empty unless a capture gives it one; a caller reads the line only of
+// a score strictly inside the window it gave, so the row is emptied only
+// when the stand-pat score is one (a null window holds none) and every
+// other way to such a score writes the line.
 inline int StandPat(SearchThread& t, int ply, int alpha, int beta, int stand) {
   int best, margin;
   if (stand > alpha) {
     if (stand >= beta) return stand;
+    t.pv[ply][0] = 0;
     best = stand;
     margin = 0;
   } else {
@@ -101,10 +106,8 @@ __attribute__((noinline)) int QuiesceWithFullEvaluation(SearchThread& t, int ply
 // A quiescence node, inlined into its callers: its cheap exits then cost no
 // call.
 __attribute__((always_inline)) inline int QuiesceNode(SearchThread& t, int ply, int alpha, int beta) {
-  ++t.counters.search_nodes;
+  ++t.counters.search_nodes;  // towards the next poll too, which only full-width nodes take
   ++t.counters.quiesce_nodes;
-  --t.poll_countdown;  // never polled here: polls happen at full-width nodes
-  t.pv[ply][0] = 0;
 
   int stand;
   if (!EvaluateWithoutTerms(t.positions[ply], t.engine_side, alpha, beta, &stand))

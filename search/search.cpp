@@ -32,8 +32,7 @@ void MakeNullMove(Position& child, uint64_t* history) {
 }
 
 // A full-width node: everything of Search but the leaf test.
-__attribute__((noinline)) int SearchNode(SearchThread& t, int ply, int end, int alpha, int beta, int null_ok,
-                                         int scout) {
+__attribute__((noinline)) int SearchNode(SearchThread& t, int ply, int alpha, int beta, int end, int kind) {
   ++t.counters.search_nodes;
   t.pv[ply][0] = 0;
   if (PollStops(t)) return alpha;
@@ -45,10 +44,10 @@ __attribute__((noinline)) int SearchNode(SearchThread& t, int ply, int end, int 
 
   int stored;
   Move stored_move;
-  const int kind = ProbeHash(position, ply, end, &stored, &stored_move);
+  const int answer = ProbeHash(position, ply, end, &stored, &stored_move);
   t.hash_move[ply] = stored_move;
   bool try_null = true;
-  switch (kind) {
+  switch (answer) {
     case HASH_EXACT:
       if (IsValidMove(position, stored_move)) {
         if (alpha < stored && stored < beta) {
@@ -89,12 +88,12 @@ __attribute__((noinline)) int SearchNode(SearchThread& t, int ply, int end, int 
   // Null move: only with more than one piece besides pawns and king, so that
   // zugzwang endings are left alone.
   const int pieces = position.white_to_move ? position.white_count_pieces : position.black_count_pieces;
-  if (try_null && null_ok && !t.in_check[ply] && pieces > 1) {
+  if (try_null && !(kind & NODE_NO_NULL) && !t.in_check[ply] && pieces > 1) {
     CopyPosition(child, position);
     MakeNullMove(child, t.key_history);
     t.current_move[ply] = 0;
     t.in_check[ply + 1] = 0;
-    const int v = -Search(t, ply + 1, end - 2, -beta, 1 - beta, 0, 2);
+    const int v = -Search(t, ply + 1, -beta, 1 - beta, end - 2, NULL_MOVE_CHILD);
     if (t.abort_search) return alpha;
     if (v >= beta) {
       ++t.counters.fail_high;
@@ -105,9 +104,9 @@ __attribute__((noinline)) int SearchNode(SearchThread& t, int ply, int end, int 
   }
 
   // Internal iterative deepening finds a move to try first.
-  if (t.hash_move[ply] == 0 && scout == 0 && end - ply > 2) {
+  if (t.hash_move[ply] == 0 && !(kind & NODE_SCOUT) && end - ply > 2) {
     t.current_move[ply] = 0;
-    const int v = Search(t, ply, end - 2, alpha, beta, 1, 0);
+    const int v = Search(t, ply, alpha, beta, end - 2, PV_NODE);
     if (v >= beta) t.hash_move[ply] = t.current_move[ply];
     else if (v > alpha) t.hash_move[ply] = t.pv[ply][0];
   }
@@ -128,11 +127,11 @@ __attribute__((noinline)) int SearchNode(SearchThread& t, int ply, int end, int 
 
     int v;
     if (legal == 0) {
-      v = -Search(t, ply + 1, e, -beta, -a, 1, scout);
+      v = -Search(t, ply + 1, -beta, -a, e, ChildKind(kind));
     } else {
-      v = -Search(t, ply + 1, e, -a - 1, -a, 1, 1);
+      v = -Search(t, ply + 1, -a - 1, -a, e, SCOUT_NODE);
       if (t.abort_search) return a;
-      if (a < v && v < beta) v = -Search(t, ply + 1, e, -beta, -a, 1, scout);
+      if (a < v && v < beta) v = -Search(t, ply + 1, -beta, -a, e, ChildKind(kind));
     }
     if (t.abort_search) return a;
     ++legal;
@@ -164,10 +163,10 @@ __attribute__((noinline)) int SearchNode(SearchThread& t, int ply, int end, int 
 
 // Most calls are leaves, which go to the quiescence search before any
 // register is saved for the full-width node.
-int Search(SearchThread& t, int ply, int end, int alpha, int beta, int null_ok, int scout) {
+int Search(SearchThread& t, int ply, int alpha, int beta, int end, int kind) {
   if (ply >= end || ply >= LAST_PLY) {
     ++t.counters.leaf_nodes;
     return Quiesce(t, ply, alpha, beta);
   }
-  return SearchNode(t, ply, end, alpha, beta, null_ok, scout);
+  return SearchNode(t, ply, alpha, beta, end, kind);
 }

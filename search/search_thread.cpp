@@ -15,7 +15,7 @@ void BeginSearch(SearchThread& t, const Position& position, const uint64_t* hist
   if (t.pawn_table == nullptr) t.pawn_table = pawn_hash_table;
   t.counters = SearchCounters();
   t.abort_search = t.input_pending = 0;
-  t.poll_countdown = limits.poll_countdown;
+  t.poll_at = limits.poll_countdown;  // from no nodes counted
   t.iteration_depth = 1;
   t.root_score = t.last_score = 0;
   t.root_move_done = 0;

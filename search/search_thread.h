@@ -13,6 +13,8 @@
 #include "search/search_limits.h"
 #include "search/search_observer.h"
 
+struct SearchGroup;
+
 constexpr int PV_LENGTH = 23;
 constexpr int MAX_MULTI_PV = 64;
 constexpr Move PV_HASH_MARK = Move(-2);  // follows the 0 ending a line cut by an exact hit
@@ -41,7 +43,9 @@ struct SearchThread {
   Move current_move[MAX_PLY + 1];
 
   SearchCounters counters;
-  int64_t poll_countdown;  // nodes left until the next poll
+  // The node count (counters.search_nodes) at which the next poll comes:
+  // every node, counted there, brings it one nearer.
+  int64_t poll_at;
   int abort_search;        // stopped: every caller returns at once, nothing more is stored
   int input_pending;       // stopped because a line waits on standard input
 
@@ -62,6 +66,12 @@ struct SearchThread {
   int multipv_index;
 
   int engine_side;  // from the limits: draws score -DRAW_SCORE for it to move
+  // The threads searching the same root with this one (search/search_group.h),
+  // or nullptr for a search alone; and this one's place among them: 0 for
+  // the thread that decides and reports, 1 and up for helpers. Set by the
+  // caller, kept from search to search.
+  SearchGroup* group;
+  int helper_number;
   // The pawn table the evaluation caches in; BeginSearch gives a record
   // without one the evaluation's own.
   PawnHashEntry* pawn_table;

@@ -4,10 +4,10 @@
 
 int TimeUp(SearchThread& t) {
   const SearchLimits& limits = *t.limits;
-  t.poll_countdown = limits.poll_interval;
+  t.poll_at = t.counters.search_nodes + limits.poll_interval;
   const unsigned long elapsed =
       CentisecondsBetween(limits.start_ms, t.observer->wall_clock_ms(t.observer->context));
-  if (limits.node_limit > 0 && t.counters.search_nodes >= limits.node_limit) return 1;
+  if (limits.node_limit > 0 && GroupNodes(t) >= limits.node_limit) return 1;
   if (limits.pondering) return 0;
   if (elapsed > limits.hard_limit) return 1;
   if (limits.soft_ends_iterations) return 0;

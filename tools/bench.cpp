@@ -6,9 +6,12 @@
 // banner and, after "quit", its peak resident memory, also once after a
 // short search.
 // The last line is the total node count: the signature of the search tree,
-// the same in every build, which changes only when the tree does.
+// the same in every build, which changes only when the tree does. With
+// --threads N the search runs on N threads, as the engine's does with N
+// threads set: nodes per second count every thread's nodes, and the count
+// (no signature then) changes from run to run.
 //
-//   bench [--depth N] [--engine PATH | --no-engine] [--runs N]
+//   bench [--depth N] [--threads N] [--engine PATH | --no-engine] [--runs N]
 //
 // The engine defaults to the program of this build (../tarn64 or ../tarn32
 // beside the tools folder). The Windows build of the tool measures the
@@ -25,10 +28,12 @@
 #include "driver/engine_search.h"
 #include "driver/engine_state.h"
 #include "driver/platform.h"
+#include "driver/search_threads.h"
 #include "eval/evaluate.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
+#include "search/search_group.h"
 #include "tools/engine_figures.h"
 
 namespace {
@@ -154,10 +159,10 @@ int64_t SearchOne(const Position& position, int depth, double* seconds) {
   SearchResult result;
   {
     QuietOutput quiet;
-    result = Iterate(bench_thread, position, key_history, limits, EngineObserver());
+    result = IterateWithHelpers(bench_thread, position, key_history, limits, EngineObserver());
   }
   *seconds = SecondsNow() - start;
-  return result.counters.search_nodes;
+  return result.all_nodes;
 }
 
 void PrintEngineFigures(const EngineFigures& figures) {
@@ -177,7 +182,7 @@ void PrintEngineFigures(const EngineFigures& figures) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: bench [--depth N] [--engine PATH | --no-engine] [--runs N]\n");
+  std::fprintf(stderr, "usage: bench [--depth N] [--threads N] [--engine PATH | --no-engine] [--runs N]\n");
   return 2;
 }
 
@@ -194,12 +199,15 @@ bool ReadNumber(const char* text, int low, int high, int* value) {
 int main(int argc, char** argv) {
   int depth = kDefaultDepth;
   int runs = kDefaultRuns;
+  int threads = 1;
   std::string engine = DefaultEngine();
   bool measure_engine = true;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (std::strcmp(arg, "--depth") == 0 && i + 1 < argc) {
       if (!ReadNumber(argv[++i], 1, MAX_ITERATION_DEPTH, &depth)) return Usage();
+    } else if (std::strcmp(arg, "--threads") == 0 && i + 1 < argc) {
+      if (!ReadNumber(argv[++i], 1, MAX_SEARCH_HELPERS + 1, &threads)) return Usage();
     } else if (std::strcmp(arg, "--runs") == 0 && i + 1 < argc) {
       if (!ReadNumber(argv[++i], 1, 64, &runs)) return Usage();
     } else if (std::strcmp(arg, "--engine") == 0 && i + 1 < argc) {
@@ -215,7 +223,13 @@ int main(int argc, char** argv) {
 
   InitTables();
   xboard_mode = 1;  // output in the protocol's form
-  std::printf("bench: %d positions, depth %d\n", kPositionCount, depth);
+  if (!SetSearchThreads(threads)) {
+    std::fprintf(stderr, "bench: cannot search on %d threads\n", threads);
+    return 1;
+  }
+  std::printf("bench: %d positions, depth %d", kPositionCount, depth);
+  if (threads > 1) std::printf(", %d threads", threads);
+  std::printf("\n");
   int64_t total_nodes = 0;
   double total_seconds = 0;
   for (int i = 0; i < kPositionCount; ++i) {
@@ -234,6 +248,6 @@ int main(int argc, char** argv) {
   std::printf("total %lld nodes in %.3f s: %.0f nps\n", static_cast<long long>(total_nodes), total_seconds,
               total_seconds > 0 ? double(total_nodes) / total_seconds : 0.0);
   if (measure_engine) PrintEngineFigures(engine_figures);
-  std::printf("signature %lld\n", static_cast<long long>(total_nodes));
+  if (threads == 1) std::printf("signature %lld\n", static_cast<long long>(total_nodes));
   return 0;
 }

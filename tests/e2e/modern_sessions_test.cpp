@@ -21,7 +21,7 @@ namespace {
 const std::string kFeatures =
     "feature done=0\n"
     "feature myname=\"TARN 0.90 JA by Ostvar, Nl.\" variants=\"normal\" colors=0 reuse=1 time=1 ping=1 "
-    "setboard=1 analyze=1 playother=1 pause=1 memory=1 name=1 sigint=0 sigterm=0\n"
+    "setboard=1 analyze=1 playother=1 pause=1 memory=1 smp=1 name=1 sigint=0 sigterm=0\n"
     "feature option=\"Resign -check 0\"\n"
     "feature option=\"Resign threshold -spin 800 100 10000\"\n"
     "feature option=\"Move Overhead -spin 30 0 5000\"\n"

@@ -30,6 +30,16 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+// The lines of a text in which pattern is found, in order.
+inline std::vector<std::string> Matching(const std::string& output, const std::string& pattern) {
+  std::vector<std::string> found;
+  const std::regex re(pattern);
+  for (const std::string& line : SplitLines(output)) {
+    if (std::regex_search(line, re)) found.push_back(line);
+  }
+  return found;
+}
+
 // "log.txt" with Unix line ends (the Windows program writes "\r\n").
 inline std::string LogText(const Result& result) {
   const auto found = result.files.find("log.txt");

@@ -22,15 +22,6 @@ Session Uci(std::vector<Step> steps) {
   return session;
 }
 
-std::vector<std::string> Matching(const std::string& output, const std::string& pattern) {
-  std::vector<std::string> found;
-  const std::regex re(pattern);
-  for (const std::string& line : SplitLines(output)) {
-    if (std::regex_search(line, re)) found.push_back(line);
-  }
-  return found;
-}
-
 std::vector<std::string> BestMoves(const std::string& output) { return Matching(output, "^bestmove "); }
 
 // The moves of a "bestmove" line: the move and, when given, the one to ponder.
@@ -55,12 +46,17 @@ TEST_P(UciSession, Handshake) {
       "option name UCI_AnalyseMode type check default false\n"
       "option name Log files type check default true\n";
   const std::string handshake = "id name Tarn 0.90 JA\nid author Ostvar\n" + options + "uciok\n";
-  EXPECT_EQ(Run("uci\nisready\nquit\n").output, handshake + "readyok\n");
+  // Threads, after Hash, ends its range at the processors of the machine.
+  const std::regex threads("(option name Hash [^\n]*\n)option name Threads type spin default 1 min 1 max [1-9]\\d*\n");
+  const std::string plain = Run("uci\nisready\nquit\n").output;
+  EXPECT_TRUE(std::regex_search(plain, threads)) << plain;
+  EXPECT_EQ(std::regex_replace(plain, threads, "$1"), handshake + "readyok\n");
   // Started as "tarn", a first line "uci" switches to UCI; the banner and
   // its prompt come first.
   Session session = Script("uci\nisready\nquit\n");
   session.as_tarn = true;
-  EXPECT_EQ(RunToCleanExit(GetParam(), session).output, kBanner + kPrompt + "\n" + handshake + "readyok\n");
+  const std::string as_tarn = RunToCleanExit(GetParam(), session).output;
+  EXPECT_EQ(std::regex_replace(as_tarn, threads, "$1"), kBanner + kPrompt + "\n" + handshake + "readyok\n");
 }
 
 TEST_P(UciSession, EveryGoEndsInOneBestmove) {

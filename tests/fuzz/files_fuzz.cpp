@@ -87,7 +87,7 @@ void AddEntryOf(const Position& p, std::vector<bool>& taken) {
     q.repeated = repeated;
     const uint64_t key = q.repeated ? q.hash_key ^ repetition_key : q.hash_key;
     const uint32_t index = uint32_t(key & (HASH_TABLE_SIZE - 1));
-    if (hash_table[index].key == key && !taken[index]) {
+    if (OpenSlot(hash_table[index]).key == key && !taken[index]) {
       taken[index] = true;
       genuine.push_back({index, {}});
     }
@@ -142,15 +142,16 @@ void MakeGenuineFile() {
     }
   }
   for (uint32_t index = 0; index < HASH_TABLE_SIZE; ++index) {
-    if (hash_table[index].key != 0 && !taken[index]) genuine.push_back({index, {}});
+    if (OpenSlot(hash_table[index]).key != 0 && !taken[index]) genuine.push_back({index, {}});
   }
   std::vector<uint32_t> slot_of(HASH_TABLE_SIZE, UINT32_MAX);
   const HashEntry empty = {};
   for (uint32_t index = 0; index < HASH_TABLE_SIZE; ++index) {
-    if (memcmp(&hash_table[index], &empty, sizeof empty) == 0) continue;
+    const HashEntry entry = OpenSlot(hash_table[index]);
+    if (memcmp(&entry, &empty, sizeof empty) == 0) continue;
     slot_of[index] = uint32_t(base_indices.size());
     base_indices.push_back(index);
-    base_entries.push_back(hash_table[index]);
+    base_entries.push_back(entry);
   }
   for (const Genuine& g : genuine) genuine_slot.push_back(slot_of[g.index]);
   FILE* file = fopen("hash", "rb");
@@ -226,7 +227,8 @@ void LoadWholeFile(const uint8_t* rest, size_t rest_size) {
   Command("loadhash");
   PatchHashFile(nullptr, patched);
   for (size_t i = 0; i < input_indices.size(); ++i) {
-    if (memcmp(&hash_table[input_indices[i]], &input_entries[i], sizeof(HashEntry)) != 0) {
+    const HashEntry loaded = OpenSlot(hash_table[input_indices[i]]);
+    if (memcmp(&loaded, &input_entries[i], sizeof(HashEntry)) != 0) {
       fprintf(stderr, "fuzz check failed: a loaded entry differs from the file's\n");
       abort();
     }

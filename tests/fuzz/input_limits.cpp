@@ -20,7 +20,7 @@ namespace {
 // The table as the last whole-file load of this input left it: while the
 // file is unchanged, a later load gives exactly this table again, which a
 // copy makes without decoding 64 MiB once more.
-HashEntry loaded_table[HASH_TABLE_SIZE];
+HashSlot loaded_table[HASH_TABLE_SIZE];
 bool loaded_valid = false;
 char loaded_name[64];
 
@@ -57,7 +57,7 @@ void KeepWrittenEntries(const char* name, const uint32_t* written, uint32_t coun
   strcpy(kept_name, name);
   for (uint32_t i = 0; i < count; ++i) {
     kept_indices[i] = written[i];
-    kept_entries[i] = hash_table[written[i]];
+    kept_entries[i] = OpenSlot(hash_table[written[i]]);
   }
   kept_count = count;
 }
@@ -66,9 +66,11 @@ void KeepWrittenEntries(const char* name, const uint32_t* written, uint32_t coun
 // entries and empty ones everywhere else.
 void CheckAgainstKept() {
   const HashEntry empty = {};
+  const HashSlot empty_slot = {};
   uint32_t filled = 0;
   for (uint32_t i = 0; i < kept_count; ++i) {
-    if (memcmp(&hash_table[kept_indices[i]], &kept_entries[i], sizeof(HashEntry)) != 0) {
+    const HashEntry loaded = OpenSlot(hash_table[kept_indices[i]]);
+    if (memcmp(&loaded, &kept_entries[i], sizeof(HashEntry)) != 0) {
       fprintf(stderr, "fuzz check failed: a loaded entry differs from the one dumped\n");
       abort();
     }
@@ -76,7 +78,7 @@ void CheckAgainstKept() {
   }
   uint32_t found = 0;
   for (uint32_t index = 0; index < HASH_TABLE_SIZE; ++index)
-    found += memcmp(&hash_table[index], &empty, sizeof empty) != 0;
+    found += memcmp(&hash_table[index], &empty_slot, sizeof empty_slot) != 0;
   if (found != filled) {
     fprintf(stderr, "fuzz check failed: the loaded table holds entries the dump did not\n");
     abort();
@@ -87,12 +89,12 @@ void LoadKeptFile() {
   uint32_t count = 0;
   const uint32_t* written = WrittenHashEntries(&count);
   if (written) {
-    for (uint32_t i = 0; i < count; ++i) memset(&hash_table[written[i]], 0, sizeof(HashEntry));
+    for (uint32_t i = 0; i < count; ++i) memset(&hash_table[written[i]], 0, sizeof(HashSlot));
   } else {
     ClearHashTable();
   }
   for (uint32_t i = 0; i < kept_count; ++i) {
-    hash_table[kept_indices[i]] = kept_entries[i];
+    hash_table[kept_indices[i]] = SealEntry(kept_entries[i]);
     NoteHashEntry(kept_indices[i]);
   }
 }

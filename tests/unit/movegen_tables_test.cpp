@@ -107,8 +107,8 @@ TEST(Tables, DirectionsAndRays) {
 }
 
 TEST(Tables, InitTablesClearsTheHashTables) {
-  hash_table[123].key = 42;
-  hash_table[HASH_TABLE_SIZE - 1].score = 7;
+  hash_table[123] = SealEntry({0, 0, 42});
+  hash_table[HASH_TABLE_SIZE - 1] = SealEntry({0, 7, 0});
   pawn_hash_table[9].key = 99;
   pawn_hash_table[PAWN_HASH_SIZE - 1].score = 5;
   InitTables();

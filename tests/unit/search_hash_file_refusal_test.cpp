@@ -22,12 +22,13 @@ constexpr size_t kFileBytes = size_t(HASH_TABLE_SIZE) * 16;
 
 // A few entries that a load or a failed dump must leave as they are.
 void Mark() {
-  hash_table[0] = HashEntry{0x1234567u, -77, 0xfeedfacecafebeefULL};
-  hash_table[HASH_TABLE_SIZE - 1] = HashEntry{0x89abcdeu, 5, 0x0123456789abcdefULL};
+  hash_table[0] = SealEntry({0x1234567u, -77, 0xfeedfacecafebeefULL});
+  hash_table[HASH_TABLE_SIZE - 1] = SealEntry({0x89abcdeu, 5, 0x0123456789abcdefULL});
 }
 bool Marked() {
-  return hash_table[0].info == 0x1234567u && hash_table[0].score == -77 &&
-         hash_table[0].key == 0xfeedfacecafebeefULL && hash_table[HASH_TABLE_SIZE - 1].key == 0x0123456789abcdefULL;
+  const HashEntry first = OpenSlot(hash_table[0]), last = OpenSlot(hash_table[HASH_TABLE_SIZE - 1]);
+  return first.info == 0x1234567u && first.score == -77 && first.key == 0xfeedfacecafebeefULL &&
+         last.key == 0x0123456789abcdefULL;
 }
 
 bool IsRegularFile(const char* name) {
@@ -85,8 +86,8 @@ TEST_F(HashFileRefusal, ExactSizeLoadTakesOnlyAWholeTable) {
     ScratchDirectory::Write("hash", std::string(c.bytes, '\x11'));
     EXPECT_EQ(LoadHashFile("hash", c.exact), c.result);
     const bool loaded = c.result == HashFileResult::DONE;
-    EXPECT_EQ(hash_table[0].key, loaded ? 0x1111111111111111ULL : 0xfeedfacecafebeefULL);
-    EXPECT_EQ(hash_table[HASH_TABLE_SIZE - 1].key,
+    EXPECT_EQ(OpenSlot(hash_table[0]).key, loaded ? 0x1111111111111111ULL : 0xfeedfacecafebeefULL);
+    EXPECT_EQ(OpenSlot(hash_table[HASH_TABLE_SIZE - 1]).key,
               loaded && c.bytes == kFileBytes ? 0x1111111111111111ULL : 0x0123456789abcdefULL);
   }
 }

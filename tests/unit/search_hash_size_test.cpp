@@ -56,7 +56,7 @@ TEST_F(HashSize, EntriesAreTheLargestPowerOfTwoThatFits) {
     std::memset(hash_table, 0, sizeof hash_table);
     Store(start);
     EXPECT_TRUE(Holds(start));
-    EXPECT_EQ(hash_table[start.hash_key & (HASH_TABLE_SIZE - 1)].key == start.hash_key,
+    EXPECT_EQ(OpenSlot(hash_table[start.hash_key & (HASH_TABLE_SIZE - 1)]).key == start.hash_key,
               c.entries == HASH_TABLE_SIZE);
   }
 }
@@ -136,7 +136,7 @@ TEST_F(HashSize, HashFileOnlyAtTheDefaultSize) {
   // At the default size again both work.
   ASSERT_EQ(SetHashTableSize(64), 1);
   EXPECT_EQ(LoadHashFile("hash", true), HashFileResult::DONE);
-  EXPECT_EQ(hash_table[5].key, 0x1111111111111111ULL);
+  EXPECT_EQ(OpenSlot(hash_table[5]).key, 0x1111111111111111ULL);
   EXPECT_EQ(DumpHashFile("hash"), HashFileResult::DONE);
   EXPECT_TRUE(ScratchDirectory::Read("hash") == saved);
 }

@@ -34,7 +34,8 @@ class HashTableTest : public ::testing::Test {
   Move e2e4 = 0;
 };
 
-HashEntry& EntryFor(uint64_t key) { return hash_table[key & (HASH_TABLE_SIZE - 1)]; }
+HashSlot& SlotFor(uint64_t key) { return hash_table[key & (HASH_TABLE_SIZE - 1)]; }
+HashEntry EntryFor(uint64_t key) { return OpenSlot(SlotFor(key)); }
 
 TEST_F(HashTableTest, ProbeKindsScoresAndMoves) {
   struct Case {
@@ -58,7 +59,7 @@ TEST_F(HashTableTest, ProbeKindsScoresAndMoves) {
     SCOPED_TRACE(c.what);
     ClearHashTable();
     StoreHash(position, c.store_ply, c.store_end, c.score, c.bound, e2e4);
-    const HashEntry& entry = EntryFor(position.hash_key);
+    const HashEntry entry = EntryFor(position.hash_key);
     EXPECT_EQ(entry.key, position.hash_key);
     EXPECT_EQ(entry.score, c.held);
     EXPECT_EQ(entry.info, uint32_t(c.store_end - c.store_ply) << 2 | uint32_t(c.bound) | e2e4 << 8);
@@ -102,11 +103,48 @@ TEST_F(HashTableTest, StoredMoveIgnoresDepthAndBound) {
   EXPECT_EQ(StoredMove(position), e2e4);
 }
 
+// Two threads storing at one index at once can leave a slot that holds a
+// word (or, in a 32-bit build, half a word) of each store: it must read as
+// empty, never as an entry with the other store's move or score.
+TEST_F(HashTableTest, SlotTornBetweenTwoStoresIsNotUsed) {
+  const Move d2d4 = ParseMove(position, "d2d4");
+  StoreHash(position, 0, 4, 35, HASH_EXACT, e2e4);
+  const HashSlot first = SlotFor(position.hash_key);
+  StoreHash(position, 0, 6, -12, HASH_LOWER, d2d4);
+  const HashSlot second = SlotFor(position.hash_key);
+  const uint64_t high = 0xffffffff00000000ull, low = 0xffffffffull;
+  const struct Case {
+    const char* what;
+    HashSlot slot;
+  } cases[] = {
+      {"the first store's data, the second's key", {first.data, second.sealed_key}},
+      {"the second store's data, the first's key", {second.data, first.sealed_key}},
+      {"data torn in halves", {(first.data & low) | (second.data & high), second.sealed_key}},
+      {"key torn in halves", {second.data, (first.sealed_key & low) | (second.sealed_key & high)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SlotFor(position.hash_key) = c.slot;
+    int score = -1;
+    Move move = 1;
+    EXPECT_EQ(ProbeHash(position, 0, 1, &score, &move), HASH_NONE);
+    EXPECT_EQ(move, 0u);
+    EXPECT_EQ(StoredMove(position), 0u);
+  }
+  // Either store whole is found.
+  for (const HashSlot& whole : {first, second}) {
+    SlotFor(position.hash_key) = whole;
+    EXPECT_NE(StoredMove(position), 0u);
+  }
+}
+
 TEST_F(HashTableTest, ScoreOutsideTheWindowCountsAsEmpty) {
   const int32_t scores[] = {INT32_MIN, -20001, -20000, 20000, 20001, INT32_MAX};
   for (int32_t bad : scores) {
     StoreHash(position, 0, 4, 0, HASH_EXACT, e2e4);
-    EntryFor(position.hash_key).score = bad;
+    HashEntry entry = EntryFor(position.hash_key);
+    entry.score = bad;
+    SlotFor(position.hash_key) = SealEntry(entry);
     int score = -1;
     Move move = 1;
     EXPECT_EQ(ProbeHash(position, 0, 1, &score, &move), HASH_NONE) << bad;
@@ -147,9 +185,10 @@ class HashFileTest : public HashTableTest {
   static void Fill(uint32_t seed) {
     std::mt19937 random(seed);
     for (uint32_t i = 0; i < HASH_TABLE_SIZE; i += 97) {
-      hash_table[i].info = random();
-      hash_table[i].score = int32_t(random());
-      hash_table[i].key = uint64_t(random()) << 32 | random();
+      const uint32_t info = random();
+      const int32_t score = int32_t(random());
+      const uint64_t high = random();
+      hash_table[i] = SealEntry({info, score, high << 32 | random()});
     }
   }
   static std::vector<unsigned char> ReadBytes(const std::string& name) {
@@ -174,8 +213,8 @@ class HashFileTest : public HashTableTest {
 };
 
 TEST_F(HashFileTest, DumpWritesLittleEndianEntriesInIndexOrder) {
-  hash_table[0] = {0x04030201u, -2, 0x0c0b0a0908070605ull};
-  hash_table[HASH_TABLE_SIZE - 1] = {0xa1b2c3d4u, 1, 0x1122334455667788ull};
+  hash_table[0] = SealEntry({0x04030201u, -2, 0x0c0b0a0908070605ull});
+  hash_table[HASH_TABLE_SIZE - 1] = SealEntry({0xa1b2c3d4u, 1, 0x1122334455667788ull});
   const uint64_t before = TableDigest();
   ASSERT_EQ(DumpHashFile(file.c_str()), HashFileResult::DONE);
   EXPECT_EQ(TableDigest(), before);  // dumping leaves the table alone
@@ -211,18 +250,20 @@ TEST_F(HashFileTest, ShortFileReplacesOnlyTheWholeEntriesItHolds) {
   WriteBytes(file, bytes);
 
   const HashEntry old2 = {111, 222, 333}, old3 = {444, 555, 666};
-  hash_table[2] = old2;
-  hash_table[3] = old3;
+  hash_table[2] = SealEntry(old2);
+  hash_table[3] = SealEntry(old3);
   ASSERT_EQ(LoadHashFile(file.c_str(), false), HashFileResult::DONE);
-  EXPECT_EQ(hash_table[0].info, 0x04030201u);
-  EXPECT_EQ(hash_table[0].score, 0x08070605);
-  EXPECT_EQ(hash_table[0].key, 0x100f0e0d0c0b0a09ull);
-  EXPECT_EQ(hash_table[1].info, 0x14131211u);
-  EXPECT_EQ(hash_table[1].key, 0x201f1e1d1c1b1a19ull);
-  EXPECT_EQ(hash_table[2].info, old2.info);
-  EXPECT_EQ(hash_table[2].score, old2.score);
-  EXPECT_EQ(hash_table[2].key, old2.key);
-  EXPECT_EQ(hash_table[3].key, old3.key);
+  const HashEntry loaded0 = OpenSlot(hash_table[0]), loaded1 = OpenSlot(hash_table[1]);
+  const HashEntry kept2 = OpenSlot(hash_table[2]), kept3 = OpenSlot(hash_table[3]);
+  EXPECT_EQ(loaded0.info, 0x04030201u);
+  EXPECT_EQ(loaded0.score, 0x08070605);
+  EXPECT_EQ(loaded0.key, 0x100f0e0d0c0b0a09ull);
+  EXPECT_EQ(loaded1.info, 0x14131211u);
+  EXPECT_EQ(loaded1.key, 0x201f1e1d1c1b1a19ull);
+  EXPECT_EQ(kept2.info, old2.info);
+  EXPECT_EQ(kept2.score, old2.score);
+  EXPECT_EQ(kept2.key, old2.key);
+  EXPECT_EQ(kept3.key, old3.key);
 }
 
 TEST_F(HashFileTest, EmptyFileChangesNothing) {

@@ -287,13 +287,15 @@ TEST_F(IterateTest, GarbageInTheTableIsSurvived) {
       // for the wrong position; round 3: scores on the window's edges.
       Move other = 0;
       for (uint32_t i = 0; i < HASH_TABLE_SIZE; ++i) {
-        if (hash_table[i].key == 0) continue;
-        const Move own = hash_table[i].info >> 8;
-        hash_table[i].info = random();
-        hash_table[i].score = int32_t(random());
-        if (round >= 1) hash_table[i].score = int32_t(random() % 40001) - 20000;
-        if (round >= 2) hash_table[i].info = (hash_table[i].info & 0xff) | other << 8;
-        if (round == 3) hash_table[i].score = (random() & 1) ? 20000 : -20000;
+        HashEntry entry = OpenSlot(hash_table[i]);
+        if (entry.key == 0) continue;
+        const Move own = entry.info >> 8;
+        entry.info = random();
+        entry.score = int32_t(random());
+        if (round >= 1) entry.score = int32_t(random() % 40001) - 20000;
+        if (round >= 2) entry.info = (entry.info & 0xff) | other << 8;
+        if (round == 3) entry.score = (random() & 1) ? 20000 : -20000;
+        hash_table[i] = SealEntry(entry);
         if (own != 0 && own < (1u << 21)) other = own;
       }
       Move best = 0;

@@ -37,7 +37,7 @@ class SearchNodeTest : public ::testing::Test {
     t.Place(ply, p);
   }
   int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
-    return ::Search(*t, ply, end, alpha, beta, null_ok, scout);
+    return ::Search(*t, ply, alpha, beta, end, (scout ? NODE_SCOUT : 0) | (null_ok ? 0 : NODE_NO_NULL));
   }
   const SearchCounters& Counted() { return t->counters; }
 
@@ -61,9 +61,9 @@ class SearchNodeTest : public ::testing::Test {
       at = space + 1;
     }
   }
-  static const HashEntry& Entry(const Position& p, bool repeated) {
+  static HashEntry Entry(const Position& p, bool repeated) {
     const uint64_t key = repeated ? p.hash_key ^ repetition_key : p.hash_key;
-    return hash_table[key & (HASH_TABLE_SIZE - 1)];
+    return OpenSlot(hash_table[key & (HASH_TABLE_SIZE - 1)]);
   }
 };
 
@@ -211,7 +211,7 @@ TEST_F(SearchNodeTest, NullMoveConditions) {
     // A null move that was tried cuts off at once, which leaves a lower
     // bound without a move; otherwise a real move cuts off.
     EXPECT_GE(Search(1, c.end, -100, 100, c.null_ok, 1), 100);
-    const HashEntry& e = Entry(p, false);
+    const HashEntry e = Entry(p, false);
     ASSERT_EQ(e.key, p.hash_key);
     EXPECT_EQ(e.info & 3, uint32_t(HASH_LOWER));
     EXPECT_EQ((e.info >> 8) == 0, c.tried == 1);
@@ -225,7 +225,7 @@ TEST_F(SearchNodeTest, CutoffStoresLowerBoundAndFeedsKillers) {
   EXPECT_GE(v, -4999);
   EXPECT_EQ(Counted().fail_high, 1);
   EXPECT_EQ(Counted().fail_high_first, 1);
-  const HashEntry& e = Entry(p, false);
+  const HashEntry e = Entry(p, false);
   ASSERT_EQ(e.key, p.hash_key);
   EXPECT_EQ(e.info & 3, uint32_t(HASH_LOWER));
   EXPECT_EQ(e.score, v);
@@ -239,7 +239,7 @@ TEST_F(SearchNodeTest, FailLowReturnsAlphaAndStoresTheBestAsUpperBound) {
   const Position p = game_position;
   Place(p, 1, WHITE);
   EXPECT_EQ(Search(1, 3, 50, 51, 1, 1), 50);
-  const HashEntry& e = Entry(p, false);
+  const HashEntry e = Entry(p, false);
   ASSERT_EQ(e.key, p.hash_key);
   EXPECT_EQ(e.info, uint32_t(2) << 2 | HASH_UPPER);
   EXPECT_LE(e.score, 50);

@@ -59,9 +59,10 @@ TEST(TimeUpTest, RulesOfTheStopTest) {
     t->root_move_done = c.done;
     t->root_score = c.root;
     t->last_score = c.last;
-    t->poll_countdown = 0;
+    t->counters.search_nodes = 1000;
+    t->poll_at = 1000;
     EXPECT_EQ(TimeUp(*t), c.stop);
-    EXPECT_EQ(t->poll_countdown, 12345);
+    EXPECT_EQ(t->poll_at, 1000 + 12345);
   }
 }
 
