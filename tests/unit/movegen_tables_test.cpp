@@ -125,8 +125,8 @@ TEST(Tables, InitTablesClearsTheHashTables) {
 // The warm-up comes to its end in steps of a MiB and leaves every entry as
 // it was.
 TEST(Tables, WarmUpInStepsKeepsTheEntries) {
-  hash_table[0].key = 11;
-  hash_table[HASH_TABLE_SIZE - 1].score = 12;
+  hash_table[0] = SealEntry({0, 0, 11});
+  hash_table[HASH_TABLE_SIZE - 1] = SealEntry({0, 12, 0});
   pawn_hash_table[0].key = 13;
   pawn_hash_table[PAWN_HASH_SIZE - 1].score = 14;
   const size_t steps = (sizeof hash_table + sizeof pawn_hash_table) >> 20;
@@ -134,8 +134,8 @@ TEST(Tables, WarmUpInStepsKeepsTheEntries) {
   while (!WarmUpTablesFor(size_t(1) << 20) && taken <= steps) ++taken;
   EXPECT_LE(taken, steps);
   EXPECT_TRUE(WarmUpTablesFor(0));
-  EXPECT_EQ(hash_table[0].key, 11u);
-  EXPECT_EQ(hash_table[HASH_TABLE_SIZE - 1].score, 12);
+  EXPECT_EQ(OpenSlot(hash_table[0]).key, 11u);
+  EXPECT_EQ(OpenSlot(hash_table[HASH_TABLE_SIZE - 1]).score, 12);
   EXPECT_EQ(pawn_hash_table[0].key, 13u);
   EXPECT_EQ(pawn_hash_table[PAWN_HASH_SIZE - 1].score, 14);
   InitTables();
