@@ -194,7 +194,8 @@ TEST_P(UciSession, OpenEndedSearchesWaitForTheirEnd) {
   const std::string mate_in_one = "uci\nposition fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\n";
   for (const char* go : {"go infinite", "go", "go ponder wtime 1000 btime 1000"}) {
     const Result result = Run({{mate_in_one + go + "\n", 0, ""},
-                               {"isready\n", 500, ""},
+                               // The mate found (however slow the machine), then asked.
+                               {"isready\n", 100, "score mate 1 nodes"},
                                {std::string(go).find("ponder") != std::string::npos ? "ponderhit\n" : "stop\n", 0, "readyok\n"},
                                {"quit\n", 0, "bestmove "}});
     ASSERT_FALSE(result.wait_failed) << go << result.output;
