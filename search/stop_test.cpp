@@ -7,7 +7,10 @@ int TimeUp(SearchThread& t) {
   t.poll_at = t.counters.search_nodes + limits.poll_interval;
   const unsigned long elapsed =
       CentisecondsBetween(limits.start_ms, t.observer->wall_clock_ms(t.observer->context));
-  if (limits.node_limit > 0 && GroupNodes(t) >= limits.node_limit) return 1;
+  // A node limit stops the search once its first iteration is done, so that
+  // helpers running ahead of a main thread kept off the processor cannot end
+  // the search before it has a move of its own.
+  if (limits.node_limit > 0 && t.iteration_depth > 1 && GroupNodes(t) >= limits.node_limit) return 1;
   if (limits.pondering) return 0;
   if (elapsed > limits.hard_limit) return 1;
   if (limits.soft_ends_iterations) return 0;
