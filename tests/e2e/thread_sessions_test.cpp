@@ -84,8 +84,10 @@ TEST_P(ThreadSession, UciSearchesOnTwoThreadsAnswerOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.go);
-    const Result result =
-        Uci({{two + c.go + "\n", 0, ""}, {c.then, 400, ""}, {"isready\nquit\n", 0, "bestmove "}});
+    // The end asked for once the search has reported, however slow the machine.
+    const Result result = Uci({{two + c.go + "\n", 0, ""},
+                               {c.then, 100, c.then[0] != '\0' ? "info depth " : ""},
+                               {"isready\nquit\n", 0, "bestmove "}});
     ASSERT_FALSE(result.wait_failed) << result.output;
     const std::vector<std::string> best = Matching(result.output, "^bestmove ");
     ASSERT_EQ(best.size(), 1u) << result.output;
