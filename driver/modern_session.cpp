@@ -124,10 +124,7 @@ int LaterLineStops() {
     CommandLine command = split.command;
     int skipped;
     const ModernRow& row = FindRow(&command, &skipped);
-    if (EffectIn(row, search_state, command) == Effect::STOP) {
-      stopped_state = search_state;
-      return 1;
-    }
+    if (EffectIn(row, search_state, command) == Effect::STOP) return 1;
   }
 }
 
@@ -326,11 +323,11 @@ int ModernPoll() {
     int skipped;
     const ModernRow& row = FindRow(&command, &skipped);
     const Effect effect = EffectIn(row, search_state, command);
-    if (effect == Effect::WAIT) return LaterLineStops();
-    if (effect == Effect::STOP) {
+    if (effect == Effect::STOP || (effect == Effect::WAIT && LaterLineStops())) {
       stopped_state = search_state;
       return 1;
     }
+    if (effect == Effect::WAIT) return 0;
     DropLine();
     if (effect == Effect::TAKE) Handle(row, command, skipped);
     if (stop_requested) return 1;
