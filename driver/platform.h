@@ -53,9 +53,14 @@ struct PlatformThread {
   void* argument = nullptr;
 };
 // Runs body(argument) on a new thread; false when the system refuses one.
-// The record must stay in place until JoinThread.
+// The record must stay in place until JoinThread, or for the process's life
+// once detached.
 bool StartThread(PlatformThread* thread, void (*body)(void*), void* argument);
 void JoinThread(PlatformThread* thread);
+// Lets a thread run until the process ends, joined by no one (the input
+// reader, which may wait in a read when the program exits): the system
+// frees what it holds once it ends or the process does.
+void DetachThread(PlatformThread* thread);
 
 // A lock with a signal to wait for: WaitMonitor releases the lock while it
 // sleeps and holds it again when it wakes (a wake may come without a notify,

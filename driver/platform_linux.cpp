@@ -122,6 +122,11 @@ void JoinThread(PlatformThread* thread) {
   thread->native = 0;
 }
 
+void DetachThread(PlatformThread* thread) {
+  pthread_detach(static_cast<pthread_t>(thread->native));
+  thread->native = 0;
+}
+
 void InitMonitor(PlatformMonitor* monitor) {
   LinuxMonitor* m = new (monitor->storage) LinuxMonitor;
   pthread_mutex_init(&m->mutex, nullptr);

@@ -280,6 +280,11 @@ void JoinThread(PlatformThread* thread) {
   thread->native = 0;
 }
 
+void DetachThread(PlatformThread* thread) {
+  CloseHandle(reinterpret_cast<HANDLE>(thread->native));
+  thread->native = 0;
+}
+
 void InitMonitor(PlatformMonitor* monitor) {
   WindowsMonitor* m = new (monitor->storage) WindowsMonitor;
   InitializeCriticalSection(&m->lock);
