@@ -111,6 +111,16 @@ Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& comm
   return effect;
 }
 
+// Whether the queue holds a line too long to take in its place.
+bool IsOverlongLine(const char* line) { return std::strcmp(line, OVERLONG_LINE) == 0; }
+
+// Refuses such a line whole: nothing it asked for is done, so the position,
+// the game and the options stay as they were.
+void RefuseOverlongLine() {
+  if (uci_mode) printf("info string Line refused: longer than %d bytes; nothing changed\n", MODERN_LINE_SIZE - 1);
+  else printf("Error (line longer than %d bytes): the line is refused whole\n", MODERN_LINE_SIZE - 1);
+}
+
 // Whether a line behind one that waits for the search's end would end the
 // search ("stop", "quit", a new position, the end of input): it is not held
 // up behind the waiting one, which is then handled first, after the search.
@@ -120,6 +130,7 @@ int LaterLineStops() {
   for (int index = 1;; ++index) {
     if (EndQueuedAfter(index)) return 1;
     if (!PeekLineAt(index, later)) return 0;
+    if (IsOverlongLine(later)) continue;
     split.Split(later);
     CommandLine command = split.command;
     int skipped;
@@ -317,6 +328,12 @@ int ModernPoll() {
   while (LineWaiting()) {
     // The end of input ends every search.
     if (!PeekLine(line)) return 1;
+    // A refused line changes nothing: answered while the search goes on.
+    if (IsOverlongLine(line)) {
+      DropLine();
+      RefuseOverlongLine();
+      continue;
+    }
     static SplitLine split;
     split.Split(line);
     CommandLine command = split.command;
@@ -338,7 +355,14 @@ int ModernPoll() {
 void WaitForInput() { WaitForQueuedLine(); }
 
 Next HandleModernLine(const char* line) {
-  const SplitLine split(line);
+  if (IsOverlongLine(line)) {
+    RefuseOverlongLine();
+    return Next::INPUT;
+  }
+  // Static for its size (a long line's tokens); the loop never enters
+  // itself, and the poll splits its lines apart.
+  static SplitLine split;
+  split.Split(line);
   CommandLine command = split.command;
   int skipped;
   const ModernRow& row = FindRow(&command, &skipped);
@@ -376,7 +400,7 @@ void WarmUpWhileIdle() {
 }  // namespace
 
 int ModernLoop() {
-  char line[MODERN_LINE_SIZE];
+  static char line[MODERN_LINE_SIZE];
   Next next = Next::INPUT;
   for (;;) {
     if (quit_requested) break;

@@ -131,6 +131,15 @@ TEST_P(ModernSession, EveryReplyOnItsOwnLineAndWholeWordsOnly) {
                             "Error (unknown command): tests x", "Error (unknown command): suicide"}));
 }
 
+// A line too long to take is refused whole: cut, its head would have set up
+// a bare-kings board with White to move and its tail been an unknown word.
+TEST_P(ModernSession, ALineTooLongIsRefusedWhole) {
+  REQUIRE_PROGRAM(GetParam());
+  const std::string overlong = "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1" + std::string(70000, ' ') + "x";
+  EXPECT_EQ(Run(kOpen + "force\ne2e4\n" + overlong + "\n" + Lines({"e7e5", "ping 1", "quit"})).output,
+            kStart + Lines({"Error (line longer than 65535 bytes): the line is refused whole", "pong 1"}));
+}
+
 TEST_P(ModernSession, WordsTakenWithoutAReply) {
   REQUIRE_PROGRAM(GetParam());
   const Result result = Run(kOpen + Lines({"accepted ping", "accepted setboard", "rejected usermove",
