@@ -121,6 +121,20 @@ void RefuseOverlongLine() {
   else printf("Error (line longer than %d bytes): the line is refused whole\n", MODERN_LINE_SIZE - 1);
 }
 
+// Whether the first queued line is one a search in `state` answers while it
+// goes on ("." or "ping" during an analysis): false for the end of input, a
+// line that ends or waits for the search, and no line at all.
+bool FirstLineAnsweredDuring(SearchState state) {
+  static char first[MODERN_LINE_SIZE];
+  static SplitLine split;
+  if (!LineWaiting() || !PeekLine(first) || IsOverlongLine(first)) return false;
+  split.Split(first);
+  CommandLine command = split.command;
+  int skipped;
+  const ModernRow& row = FindRow(&command, &skipped);
+  return EffectIn(row, state, command) == Effect::TAKE;
+}
+
 // Whether a line behind one that waits for the search's end would end the
 // search ("stop", "quit", a new position, the end of input): it is not held
 // up behind the waiting one, which is then handled first, after the search.
@@ -267,8 +281,10 @@ void Analyse() {
     NoteAnalysedPosition();
   }
   // A line already waiting is read first, as it would end the search at its
-  // first poll anyway.
-  if (!analysis.wanted || position_refused || LineWaiting()) return;
+  // first poll anyway; one the analysis answers while it runs (".", "ping",
+  // come with "analyze" itself) is left to its first poll.
+  if (!analysis.wanted || position_refused) return;
+  if (LineWaiting() && !FirstLineAnsweredDuring(SearchState::ANALYSING)) return;
   if (CountLegalMoves(game_position) == 0) {
     analysis.wanted = 0;
     return;

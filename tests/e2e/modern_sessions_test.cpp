@@ -457,6 +457,20 @@ TEST_P(ModernSession, AnalysisFollowsTheBoardAndAnswersWhileItRuns) {
   EXPECT_GT(result.output.find("pong 2\n"), result.output.rfind("\n  ")) << result.output;
 }
 
+// Lines written with "analyze" in one go, before its search has begun: the
+// ones an analysis answers as it runs are answered by it, once each.
+TEST_P(ModernSession, LinesThatComeWithAnalyzeAreAnsweredByTheAnalysis) {
+  REQUIRE_PROGRAM(GetParam());
+  Session session = Tarn({{kOpen + "new\nforce\npost\nanalyze\n.\nping 1\n", 0, ""},
+                          {"exit\nquit\n", 0, "stat01: "}});
+  session.timeout_ms = 15000;
+  const Result result = RunToCleanExit(GetParam(), session);
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  EXPECT_EQ(Matching(result.output, "^stat01: \\d+ \\d+ \\d+ \\d+ 20( [a-h][1-8][a-h][1-8])?$").size(), 1u)
+      << result.output;
+  EXPECT_EQ(Matching(result.output, "^pong 1$").size(), 1u) << result.output;
+}
+
 TEST_P(ModernSession, PauseHoldsTheSearchUntilResume) {
   REQUIRE_PROGRAM(GetParam());
   const Result result = Run({{kOpen + "post\nst 2\ne2e4\n", 0, ""},
