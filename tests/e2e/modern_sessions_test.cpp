@@ -471,6 +471,32 @@ TEST_P(ModernSession, LinesThatComeWithAnalyzeAreAnsweredByTheAnalysis) {
   EXPECT_EQ(Matching(result.output, "^pong 1$").size(), 1u) << result.output;
 }
 
+// "tracepv" only reads the game: answered at once while the engine analyses
+// or ponders (searches that end only on a later line), so the ping behind
+// it is never held.
+TEST_P(ModernSession, TracepvDuringAnalysisOrPonderingHoldsNoPing) {
+  REQUIRE_PROGRAM(GetParam());
+  const struct {
+    const char* name;
+    const char* start;
+    const char* started;  // output that shows the search runs
+    const char* end;
+  } cases[] = {
+      {"analysis", "post\nanalyze\n", "\n  2 ", "exit\nquit\n"},
+      {"pondering", "post\nhard\nst 1\ne2e4\n", "\nmove ", "quit\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session = Tarn({{kOpen + c.start, 0, ""},
+                            {"tracepv g1f3\ntracepv e2e5\nping 1\n", 100, c.started},
+                            {c.end, 0, "pong 1\n"}});
+    session.timeout_ms = 15000;
+    const Result result = RunToCleanExit(GetParam(), session);
+    ASSERT_FALSE(result.wait_failed) << result.output;
+    EXPECT_LT(result.output.find("Invalid move: e2e5\npong 1\n"), result.output.size()) << result.output;
+  }
+}
+
 TEST_P(ModernSession, PauseHoldsTheSearchUntilResume) {
   REQUIRE_PROGRAM(GetParam());
   const Result result = Run({{kOpen + "post\nst 2\ne2e4\n", 0, ""},
