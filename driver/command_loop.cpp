@@ -33,6 +33,7 @@ void PlaceModernFiles() {
   char folder[1024];
   if (StateFolder(folder, sizeof folder)) {
     SetLogFolder(folder);
+    KeepLogPerProcess();
   } else {
     SetLogFilesOn(false);
   }

@@ -103,6 +103,16 @@ FileRefusal CheckReplaceable(const char* name);
 // file of that name; nullptr when that fails or the name holds anything
 // else (never waits on it).
 FILE* CreateRegularFile(const char* name);
+// Opens the regular file `name` for writing text, created when missing and
+// emptied, or with `append` written at its end; nullptr when that fails or
+// the name holds anything else (a folder, a FIFO, a device), never waiting
+// on it.
+FILE* OpenRegularTextFile(const char* name, bool append);
+// Calls visit(name, context) for each entry of the folder (its name alone,
+// "." and ".." left out); false when the folder cannot be read.
+bool ListFolder(const char* folder, void (*visit)(const char* name, void* context), void* context);
+// The system's number of this process.
+long ProcessId();
 // Flushes the file's buffers and has the system write its data to the disk.
 bool SyncFile(FILE* file);
 // Renames the file `from` to `to`, replacing what `to` names in one step,

@@ -84,9 +84,16 @@ class ModernSession : public ::testing::TestWithParam<Program> {
   // user's, which every session shares: it is compared for the Linux
   // programs only.
   bool HasOwnLog() const { return GetParam() != Program::TarnWin; }
+  // The one session's log, "state/tarn/log-<start>-<pid>.txt".
   static std::string Log(const Result& result) {
-    const auto found = result.files.find("state/tarn/log.txt");
-    return found == result.files.end() ? "(no log)" : WithUnixNewlines(found->second);
+    static const std::regex own("state/tarn/log-\\d{8}-\\d{6}-\\d+\\.txt");
+    std::string log = "(no log)";
+    for (const auto& file : result.files) {
+      if (!std::regex_match(file.first, own)) continue;
+      if (log != "(no log)") return "(two logs)";
+      log = WithUnixNewlines(file.second);
+    }
+    return log;
   }
 };
 
