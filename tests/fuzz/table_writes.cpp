@@ -112,7 +112,7 @@ void ClearWrittenEntries() {
   if (whole_pawn || !tracking_sound) ClearPawnHashTable();
   if (!wrote || !tracking_sound || checked_clears == CHECKED_CLEARS) return;
   ++checked_clears;
-  if (!AllZero(hash_table, sizeof hash_table) || !AllZero(pawn_hash_table, sizeof pawn_hash_table)) {
+  if (!AllZero(hash_table, HASH_TABLE_SIZE * sizeof(HashSlot)) || !AllZero(pawn_hash_table, sizeof pawn_hash_table)) {
     std::fprintf(stderr, "hash-table writes escaped the wrappers: clearing the tables in full\n");
     tracking_sound = false;
     ClearHashTable();
