@@ -121,18 +121,19 @@ void RefuseOverlongLine() {
   else printf("Error (line longer than %d bytes): the line is refused whole\n", MODERN_LINE_SIZE - 1);
 }
 
-// Whether the first queued line is one a search in `state` answers while it
-// goes on ("." or "ping" during an analysis): false for the end of input, a
-// line that ends or waits for the search, and no line at all.
-bool FirstLineAnsweredDuring(SearchState state) {
+// What the first queued line does to a search in `state` (a line must be
+// queued): STOP for the end of input, TAKE for a line too long, which is
+// refused whenever it comes.
+Effect FirstLineEffectIn(SearchState state) {
   static char first[MODERN_LINE_SIZE];
   static SplitLine split;
-  if (!LineWaiting() || !PeekLine(first) || IsOverlongLine(first)) return false;
+  if (!PeekLine(first)) return Effect::STOP;
+  if (IsOverlongLine(first)) return Effect::TAKE;
   split.Split(first);
   CommandLine command = split.command;
   int skipped;
   const ModernRow& row = FindRow(&command, &skipped);
-  return EffectIn(row, state, command) == Effect::TAKE;
+  return EffectIn(row, state, command);
 }
 
 // Whether a line behind one that waits for the search's end would end the
@@ -280,11 +281,16 @@ void Analyse() {
   if (p.hash_key != analysis.key || game_ply != analysis.ply || p.repetition_end != analysis.key_count) {
     NoteAnalysedPosition();
   }
-  // A line already waiting is read first, as it would end the search at its
-  // first poll anyway; one the analysis answers while it runs (".", "ping",
-  // come with "analyze" itself) is left to its first poll.
+  // A line already waiting (come with "analyze" itself) is taken as the
+  // analysis takes it: one it answers while it runs (".", "ping") is left
+  // to its first poll; one that would end it ("exit", a move) is handled
+  // next as the line that ended it; any other is read first.
   if (!analysis.wanted || position_refused) return;
-  if (LineWaiting() && !FirstLineAnsweredDuring(SearchState::ANALYSING)) return;
+  if (LineWaiting()) {
+    const Effect first = FirstLineEffectIn(SearchState::ANALYSING);
+    if (first == Effect::STOP) stopped_state = SearchState::ANALYSING;
+    if (first != Effect::TAKE) return;
+  }
   if (CountLegalMoves(game_position) == 0) {
     analysis.wanted = 0;
     return;

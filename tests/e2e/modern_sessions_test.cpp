@@ -465,7 +465,8 @@ TEST_P(ModernSession, AnalysisFollowsTheBoardAndAnswersWhileItRuns) {
 }
 
 // Lines written with "analyze" in one go, before its search has begun: the
-// ones an analysis answers as it runs are answered by it, once each.
+// ones an analysis answers as it runs are answered by it, once each, and
+// an "exit" ends the analysis before it has begun.
 TEST_P(ModernSession, LinesThatComeWithAnalyzeAreAnsweredByTheAnalysis) {
   REQUIRE_PROGRAM(GetParam());
   Session session = Tarn({{kOpen + "new\nforce\npost\nanalyze\n.\nping 1\n", 0, ""},
@@ -476,6 +477,11 @@ TEST_P(ModernSession, LinesThatComeWithAnalyzeAreAnsweredByTheAnalysis) {
   EXPECT_EQ(Matching(result.output, "^stat01: \\d+ \\d+ \\d+ \\d+ 20( [a-h][1-8][a-h][1-8])?$").size(), 1u)
       << result.output;
   EXPECT_EQ(Matching(result.output, "^pong 1$").size(), 1u) << result.output;
+  const Result ended = Run({{kOpen + "new\nforce\npost\nanalyze\nexit\nping 1\n", 0, ""},
+                            {"ping 2\nquit\n", 300, "pong 1\n"}});
+  ASSERT_FALSE(ended.wait_failed) << ended.output;
+  EXPECT_TRUE(ThinkingLines(ended.output).empty()) << ended.output;
+  EXPECT_EQ(Matching(ended.output, "^pong [12]$").size(), 2u) << ended.output;
 }
 
 // "tracepv" only reads the game: answered at once while the engine analyses
