@@ -8,8 +8,8 @@
 #include "board/bits.h"
 #include "board/keys.h"
 #include "board/position_copy.h"
-#include "driver/hash_file.h"
-#include "driver/platform.h"
+#include "game/hash_file.h"
+#include "platform/platform.h"
 #include "eval/evaluate.h"
 #include "search/hash_table.h"
 
