@@ -11,7 +11,7 @@
 
 namespace {
 
-// The block an allocated table lies in; nullptr while the default is used.
+// The block the table in use lies in.
 void* allocated_block = nullptr;
 
 constexpr int ENTRY_BYTES = 16;
@@ -47,14 +47,9 @@ int SetHashTableSize(uint64_t megabytes) {
   if (whole > (SIZE_MAX - LARGE_PAGE_BYTES) >> 20) return 0;
   const size_t bytes = size_t(whole) << 20;
   const size_t entries = bytes / sizeof(HashSlot);
-  if (entries == HashTableEntries()) return 1;
-  if (entries == HASH_TABLE_SIZE) {
-    FreeLargeBlock(allocated_block);
-    allocated_block = nullptr;
-    UseHashTable(nullptr, 0);
-    ClearHashTable();
-    return 1;
-  }
+  if (entries == HashTableEntries() && HashTableData() != nullptr) return 1;
+  // The new table first, so that the old one stays when it cannot be had;
+  // the old block is then given back.
   void* block;
   HashSlot* entries_start = static_cast<HashSlot*>(AllocateLargeBlock(bytes, &block));
   if (!entries_start) return 0;
@@ -64,8 +59,22 @@ int SetHashTableSize(uint64_t megabytes) {
   return 1;
 }
 
+void AllocateStartTable() {
+  if (HashTableData() != nullptr) return;
+  // Halved until the memory can be had (1 MiB at the least), so that a
+  // start never fails for the table's sake.
+  for (size_t bytes = size_t(HASH_TABLE_SIZE) * sizeof(HashSlot); bytes >= (size_t(1) << 20); bytes /= 2) {
+    void* block;
+    HashSlot* entries = static_cast<HashSlot*>(AllocateLargeBlock(bytes, &block, false));
+    if (!entries) continue;
+    UseHashTable(entries, bytes / sizeof(HashSlot));
+    allocated_block = block;
+    return;
+  }
+}
+
 HashFileResult LoadHashFile(const char* name, bool exact_size) {
-  if (HashTableData() != hash_table) return HashFileResult::NOT_DEFAULT_SIZE;
+  if (hash_table == nullptr) return HashFileResult::NOT_DEFAULT_SIZE;
   FileRefusal refusal;
   FILE* file = OpenRegularFile(name, "rb", &refusal);
   if (file == nullptr) return Refused(refusal);
@@ -104,7 +113,7 @@ HashFileResult LoadHashFile(const char* name, bool exact_size) {
 }
 
 HashFileResult DumpHashFile(const char* name) {
-  if (HashTableData() != hash_table) return HashFileResult::NOT_DEFAULT_SIZE;
+  if (hash_table == nullptr) return HashFileResult::NOT_DEFAULT_SIZE;
   FileReplacement out;
   FileRefusal refusal;
   if (!BeginReplacement(out, name, &refusal)) return Refused(refusal);

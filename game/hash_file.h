@@ -2,7 +2,7 @@
 // table's entries in index order, every field little-endian, so that all
 // builds of the engine read each other's files; it is opened only when it
 // is a regular file, and replaced only once the whole table is on the disk.
-// Another size than the default is allocated here, on large pages where the
+// The table is allocated here at every size, on large pages where the
 // system has them.
 #pragma once
 
@@ -26,8 +26,12 @@ HashFileResult LoadHashFile(const char* name, bool exact_size);
 HashFileResult DumpHashFile(const char* name);
 
 // Makes the table the largest power-of-two number of entries that fits in
-// `megabytes` MiB (at least 1 MiB), empty. The default size uses the static
-// table again; any other is allocated here, so this is called between
-// searches, never during one. The same size as now changes nothing. 1 on
-// success; 0 when the memory cannot be had, and the old table stays.
+// `megabytes` MiB (at least 1 MiB), empty: a new table is allocated and
+// brought in, the old one given back, so this is called between searches,
+// never during one. The same size as now changes nothing. 1 on success; 0
+// when the memory cannot be had, and the old table stays.
 int SetHashTableSize(uint64_t megabytes);
+// At start-up, before anything uses the table: the default size (64 MiB),
+// its pages left for the warm-up to bring in; nothing when a table is
+// already there.
+void AllocateStartTable();

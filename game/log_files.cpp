@@ -1,12 +1,17 @@
-// The game log "log.txt" (one move per line) and the error reporter, which
-// shows a message and appends it with a time stamp to "error.txt". A file
-// that cannot be opened is simply left out. Both files are in the working
-// directory, or in the folder the modern mode gives; with the files off
-// neither is written.
+// The game log (one move per line) and the error reporter, which shows a
+// message and appends it with a time stamp to "error.txt". A file that
+// cannot be opened, or whose name holds anything but a regular file, is
+// simply left out. Both files are in the working directory, or in the
+// folder the modern mode gives; with the files off neither is written.
+// The log is "log.txt", or in the modern mode a file of the process's own,
+// "log-YYYYMMDD-HHMMSS-PID.txt" (its start, in local time), so that engines
+// run side by side never write into one file; the names sort by their
+// start, and the newest logs are kept, the oldest removed.
 #include "game/log_files.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "game/engine_state.h"
@@ -27,13 +32,82 @@ const char* PathOf(const char* name, char* path, size_t size) {
   return length > 0 && size_t(length) < size ? path : nullptr;
 }
 
-FILE* OpenIn(const char* name, const char* mode) {
+// Opened as regular files only: a FIFO or a device of the name would hold
+// the start up or take the moves.
+FILE* OpenIn(const char* name, bool append) {
   char path[1100];
   const char* at = PathOf(name, path, sizeof path);
-  return at ? fopen(at, mode) : nullptr;
+  return at ? OpenRegularTextFile(at, append) : nullptr;
+}
+
+// The game log's name: "log.txt", or one of this process's own.
+char log_name[64] = "log.txt";
+
+// The logs of earlier processes kept beside a new one, the oldest removed.
+constexpr int KEPT_LOGS = 20;
+constexpr char LOG_PREFIX[] = "log-";
+constexpr char LOG_SUFFIX[] = ".txt";
+struct EarlierLogs {
+  char names[KEPT_LOGS][64];
+  int count = 0;
+};
+
+// Whether `count` digits begin the text.
+bool Digits(const char* text, int count) {
+  for (int i = 0; i < count; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// A name this mode gives its logs, "log-" 8 digits "-" 6 digits "-" the
+// pid ".txt", and no other: a person's own files of the folder stay.
+bool IsProcessLogName(const char* name) {
+  const size_t length = std::strlen(name);
+  const size_t fixed = sizeof LOG_PREFIX - 1 + 16 + sizeof LOG_SUFFIX - 1;
+  if (length <= fixed || length >= 64 || std::strncmp(name, LOG_PREFIX, sizeof LOG_PREFIX - 1) != 0) return false;
+  const char* stamp = name + sizeof LOG_PREFIX - 1;
+  const char* suffix = name + length - (sizeof LOG_SUFFIX - 1);
+  if (!Digits(stamp, 8) || stamp[8] != '-' || !Digits(stamp + 9, 6) || stamp[15] != '-') return false;
+  return Digits(stamp + 16, int(suffix - stamp - 16)) && std::strcmp(suffix, LOG_SUFFIX) == 0;
+}
+
+// Keeps the newest KEPT_LOGS - 1 names seen (the names sort by their start
+// time); an older one is removed as soon as a newer one takes its place.
+void NoteEarlierLog(const char* name, void* context) {
+  if (!IsProcessLogName(name)) return;
+  EarlierLogs& logs = *static_cast<EarlierLogs*>(context);
+  char removed[64] = "";
+  if (logs.count < KEPT_LOGS - 1) {
+    std::snprintf(logs.names[logs.count++], 64, "%s", name);
+  } else {
+    int oldest = 0;
+    for (int i = 1; i < logs.count; ++i)
+      if (std::strcmp(logs.names[i], logs.names[oldest]) < 0) oldest = i;
+    if (std::strcmp(name, logs.names[oldest]) <= 0) {
+      std::snprintf(removed, sizeof removed, "%s", name);
+    } else {
+      std::snprintf(removed, sizeof removed, "%s", logs.names[oldest]);
+      std::snprintf(logs.names[oldest], 64, "%s", name);
+    }
+  }
+  if (removed[0]) {
+    char path[1100];
+    if (const char* at = PathOf(removed, path, sizeof path)) std::remove(at);
+  }
 }
 
 }  // namespace
+
+void KeepLogPerProcess() {
+  char stamp[32] = "00000000-000000";
+  const time_t now = time(nullptr);
+  if (const struct tm* local = localtime(&now)) strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
+  EarlierLogs earlier;
+  ListFolder(folder[0] ? folder : ".", NoteEarlierLog, &earlier);
+  std::snprintf(log_name, sizeof log_name, "%s%s-%07ld%s", LOG_PREFIX, stamp, ProcessId(), LOG_SUFFIX);
+}
+
+const char* LogFileName() { return log_name; }
 
 void SetLogFolder(const char* path) {
   snprintf(folder, sizeof folder, "%s", path ? path : "");
@@ -51,13 +125,13 @@ bool LogFilesOn() { return files_on; }
 
 void OpenLogFiles() {
   if (!files_on) return;
-  if (!error_file) error_file = OpenIn("error.txt", "at");
+  if (!error_file) error_file = OpenIn("error.txt", true);
   RestartLogFile();
 }
 
 void RestartLogFile() {
   CloseLogFile();
-  if (files_on) log_file = OpenIn("log.txt", "wt");
+  if (files_on) log_file = OpenIn(log_name, false);
 }
 
 void CloseLogFile() {

@@ -1,5 +1,6 @@
 // GenerateLegalMoves: the pseudo-legal moves in generator order, each kept
-// only if the mover's king is safe after making it on a scratch copy; and
+// only if the mover's king is safe after making it on a scratch copy (which
+// writes no key history, so that search threads may call it at once); and
 // CountLegalMoves, their number, counted set-wise where a move cannot expose
 // the king and made and tested where it can.
 #include "board/bits.h"
@@ -60,7 +61,7 @@ Bitboard PinnedPieces(const Position& p) {
 inline bool LegalByMaking(const Position& p, Move move) {
   Position scratch;
   CopyPosition(scratch, p);
-  MakeMove(scratch, move);
+  MakeMoveUnrecorded(scratch, move);
   return !MoverInCheck(scratch);
 }
 
@@ -171,7 +172,7 @@ Move* GenerateLegalMoves(const Position& p, Move* out) {
   Position scratch;
   for (const Move* m = candidates; m != end; ++m) {
     CopyPosition(scratch, p);
-    MakeMove(scratch, *m);
+    MakeMoveUnrecorded(scratch, *m);
     if (!MoverInCheck(scratch)) *out++ = *m;
   }
   return out;

@@ -8,6 +8,7 @@
 #include "board/bits.h"
 #include "board/keys.h"
 #include "board/position_copy.h"
+#include "game/hash_file.h"
 #include "platform/platform.h"
 #include "eval/evaluate.h"
 #include "search/hash_table.h"
@@ -151,7 +152,7 @@ void TouchPages(void* start, size_t bytes) {
 
 void InitTablesAtStart() {
   SelectPositionCopy();
-  AdviseLargePages(hash_table, sizeof hash_table);
+  AllocateStartTable();
   AdviseLargePages(pawn_hash_table, sizeof pawn_hash_table);
   for (int s = 0; s < 64; ++s) square_bit[s] = Bitboard(1) << s;
   for (int i = 0; i < 8; ++i) {
@@ -174,10 +175,18 @@ bool WarmUpTablesFor(size_t bytes) {
     size_t warmed;  // bytes from the start already brought in
   };
   static Region regions[] = {
-      {reinterpret_cast<unsigned char*>(hash_table), sizeof hash_table, 0},
+      {nullptr, 0, 0},
       {reinterpret_cast<unsigned char*>(pawn_hash_table), sizeof pawn_hash_table, 0},
   };
-  if (HashTableData() != hash_table) regions[0].warmed = regions[0].bytes;
+  // The transposition table of start-up is brought in here; one of a size
+  // set later was brought in as it was cleared.
+  Region& table = regions[0];
+  unsigned char* const in_use = reinterpret_cast<unsigned char*>(HashTableData());
+  if (table.start != in_use) {
+    const bool first = table.start == nullptr;
+    table = {in_use, HashTableEntries() * sizeof(HashSlot), 0};
+    if (!first) table.warmed = table.bytes;
+  }
   bool all_in = true;
   for (Region& region : regions) {
     // Steps of whole pages (the regions are), so no page is skipped.

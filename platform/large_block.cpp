@@ -8,16 +8,18 @@
 
 #include "platform/platform.h"
 
-void* AllocateLargeBlock(size_t bytes, void** block) {
+void* AllocateLargeBlock(size_t bytes, void** block, bool bring_in) {
   *block = nullptr;
   if (bytes > SIZE_MAX - LARGE_PAGE_BYTES) return nullptr;
-  void* whole = std::malloc(bytes + LARGE_PAGE_BYTES);
+  // Zeroed: a block of this size comes from the system as pages not yet
+  // supplied, which the C library knows to be zero without writing them.
+  void* whole = std::calloc(1, bytes + LARGE_PAGE_BYTES);
   if (!whole) return nullptr;
   void* start = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(whole) + LARGE_PAGE_BYTES - 1) &
                                         ~(LARGE_PAGE_BYTES - 1));
   // Advised before the first touch, so that zeroing it brings in large pages.
   AdviseLargePages(start, bytes);
-  std::memset(start, 0, bytes);
+  if (bring_in) std::memset(start, 0, bytes);
   *block = whole;
   return start;
 }

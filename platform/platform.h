@@ -53,9 +53,14 @@ struct PlatformThread {
   void* argument = nullptr;
 };
 // Runs body(argument) on a new thread; false when the system refuses one.
-// The record must stay in place until JoinThread.
+// The record must stay in place until JoinThread, or for the process's life
+// once detached.
 bool StartThread(PlatformThread* thread, void (*body)(void*), void* argument);
 void JoinThread(PlatformThread* thread);
+// Lets a thread run until the process ends, joined by no one (the input
+// reader, which may wait in a read when the program exits): the system
+// frees what it holds once it ends or the process does.
+void DetachThread(PlatformThread* thread);
 
 // A lock with a signal to wait for: WaitMonitor releases the lock while it
 // sleeps and holds it again when it wakes (a wake may come without a notify,
@@ -98,6 +103,16 @@ FileRefusal CheckReplaceable(const char* name);
 // file of that name; nullptr when that fails or the name holds anything
 // else (never waits on it).
 FILE* CreateRegularFile(const char* name);
+// Opens the regular file `name` for writing text, created when missing and
+// emptied, or with `append` written at its end; nullptr when that fails or
+// the name holds anything else (a folder, a FIFO, a device), never waiting
+// on it.
+FILE* OpenRegularTextFile(const char* name, bool append);
+// Calls visit(name, context) for each entry of the folder (its name alone,
+// "." and ".." left out); false when the folder cannot be read.
+bool ListFolder(const char* folder, void (*visit)(const char* name, void* context), void* context);
+// The system's number of this process.
+long ProcessId();
 // Flushes the file's buffers and has the system write its data to the disk.
 bool SyncFile(FILE* file);
 // Renames the file `from` to `to`, replacing what `to` names in one step,

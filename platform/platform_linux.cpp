@@ -2,6 +2,7 @@
 // of day, processor time, the input-waiting test, the start-up of the
 // standard streams, the large-page hint, the file calls, threads and their
 // lock, and the folder for the modern mode's files.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
@@ -122,6 +123,11 @@ void JoinThread(PlatformThread* thread) {
   thread->native = 0;
 }
 
+void DetachThread(PlatformThread* thread) {
+  pthread_detach(static_cast<pthread_t>(thread->native));
+  thread->native = 0;
+}
+
 void InitMonitor(PlatformMonitor* monitor) {
   LinuxMonitor* m = new (monitor->storage) LinuxMonitor;
   pthread_mutex_init(&m->mutex, nullptr);
@@ -238,6 +244,31 @@ FILE* CreateRegularFile(const char* name) {
   }
   return StreamOf(fd, "wb");
 }
+
+FILE* OpenRegularTextFile(const char* name, bool append) {
+  // As for reading: a name that holds something else is not opened at all.
+  struct stat info;
+  if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
+  const int fd = open(name, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  if (!IsRegular(fd)) {
+    close(fd);
+    return nullptr;
+  }
+  return StreamOf(fd, append ? "a" : "w");
+}
+
+bool ListFolder(const char* folder, void (*visit)(const char* name, void* context), void* context) {
+  DIR* entries = opendir(folder);
+  if (!entries) return false;
+  while (const struct dirent* entry = readdir(entries)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) visit(entry->d_name, context);
+  }
+  closedir(entries);
+  return true;
+}
+
+long ProcessId() { return long(getpid()); }
 
 bool SyncFile(FILE* file) { return fflush(file) == 0 && fsync(fileno(file)) == 0; }
 

@@ -280,6 +280,11 @@ void JoinThread(PlatformThread* thread) {
   thread->native = 0;
 }
 
+void DetachThread(PlatformThread* thread) {
+  CloseHandle(reinterpret_cast<HANDLE>(thread->native));
+  thread->native = 0;
+}
+
 void InitMonitor(PlatformMonitor* monitor) {
   WindowsMonitor* m = new (monitor->storage) WindowsMonitor;
   InitializeCriticalSection(&m->lock);
@@ -383,6 +388,34 @@ FILE* CreateRegularFile(const char* name) {
   }
   return StreamOf(handle, _O_WRONLY | _O_BINARY, "wb");
 }
+
+FILE* OpenRegularTextFile(const char* name, bool append) {
+  // Shared as the C library shares a file, so that a person can read it.
+  HANDLE handle = CreateFileA(name, append ? FILE_APPEND_DATA : GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (!IsDiskFile(handle)) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return StreamOf(handle, _O_WRONLY | _O_TEXT | (append ? _O_APPEND : 0), append ? "at" : "wt");
+}
+
+bool ListFolder(const char* folder, void (*visit)(const char* name, void* context), void* context) {
+  char pattern[MAX_PATH + 4];
+  const int length = std::snprintf(pattern, sizeof pattern, "%s\\*", folder);
+  if (length <= 0 || size_t(length) >= sizeof pattern) return false;
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA(pattern, &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  do {
+    if (std::strcmp(entry.cFileName, ".") != 0 && std::strcmp(entry.cFileName, "..") != 0) visit(entry.cFileName, context);
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+  return true;
+}
+
+long ProcessId() { return long(GetCurrentProcessId()); }
 
 bool SyncFile(FILE* file) {
   if (fflush(file) != 0) return false;

@@ -33,6 +33,7 @@ void PlaceModernFiles() {
   char folder[1024];
   if (StateFolder(folder, sizeof folder)) {
     SetLogFolder(folder);
+    KeepLogPerProcess();
   } else {
     SetLogFilesOn(false);
   }
@@ -91,7 +92,7 @@ int RunEngine() {
   OpenLogFiles();
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
   srand(unsigned(time(nullptr)));
-  InitTablesAtStart();  // the hash tables are still zero: static storage
+  InitTablesAtStart();  // the transposition table allocated, its pages still to be brought in
   time_left = 12000;
   increment = 0;
   NewGame();

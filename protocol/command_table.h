@@ -34,10 +34,13 @@ enum class Effect {
   SKIP,  // taken without any effect in this state
 };
 
-// A line of the modern mode: long enough for a UCI "position" of a whole
-// game (a longer one is split), and its tokens.
-constexpr int MODERN_LINE_SIZE = 16384;
+// A line of the modern mode: long enough for a UCI "position" of a game of
+// some 13,000 plies, and its tokens. A longer line is never cut in two: the
+// input queue holds OVERLONG_LINE in its place, and the session refuses it
+// whole, changing nothing.
+constexpr int MODERN_LINE_SIZE = 65536;
 constexpr int MODERN_TOKENS = MODERN_LINE_SIZE / 2;
+constexpr char OVERLONG_LINE[] = "\x01overlong";
 
 // Splits a line into a CommandLine over its own storage.
 struct SplitLine {

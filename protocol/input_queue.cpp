@@ -1,7 +1,7 @@
 // The modern mode's input queue: a reader thread splits standard input into
-// lines of at most MODERN_LINE_SIZE - 1 bytes (a longer line is split, as
-// the default mode's read splits it) and queues them in fixed storage; it
-// waits while the queue is full, so nothing is ever dropped.
+// lines of at most MODERN_LINE_SIZE - 1 bytes (a longer line is queued as
+// OVERLONG_LINE, whole, never as two lines) and queues them in fixed
+// storage; it waits while the queue is full, so nothing is ever dropped.
 #include "protocol/input_queue.h"
 
 #include <atomic>
@@ -59,22 +59,31 @@ void EndLocked() {
 void ReadLines(void*) {
   char line[MODERN_LINE_SIZE];
   int length = 0;
+  bool overlong = false;  // the line read so far does not fit: its bytes are passed over
   char buffer[4096];
   for (;;) {
     const int got = ReadStandardInput(buffer, int(sizeof buffer));
     LockMonitor(&queue.monitor);
     if (got <= 0) {
       // A last line without its newline is still a line.
-      if (length > 0) PushLocked(line, length);
+      if (overlong) PushLocked(OVERLONG_LINE, int(sizeof OVERLONG_LINE - 1));
+      else if (length > 0) PushLocked(line, length);
       EndLocked();
       UnlockMonitor(&queue.monitor);
       return;
     }
     for (int i = 0; i < got; ++i) {
-      line[length++] = buffer[i];
-      if (buffer[i] == '\n' || length == MODERN_LINE_SIZE - 1) {
-        PushLocked(line, length);
+      const char c = buffer[i];
+      if (c == '\n') {
+        if (overlong) PushLocked(OVERLONG_LINE, int(sizeof OVERLONG_LINE - 1));
+        else PushLocked(line, length);
         length = 0;
+        overlong = false;
+      } else if (overlong) {
+      } else if (length == MODERN_LINE_SIZE - 1) {
+        overlong = true;
+      } else {
+        line[length++] = c;
       }
     }
     UnlockMonitor(&queue.monitor);
@@ -86,6 +95,9 @@ void ReadLines(void*) {
 void StartInputReader() {
   EnsureMonitor();
   reader_running = StartThread(&reader, ReadLines, nullptr);
+  // The reader may be waiting in a read when the engine quits: no one
+  // joins it, and the process's end ends it.
+  if (reader_running) DetachThread(&reader);
   if (!reader_running) {
     // Without a reader no line can arrive: the input is taken as ended.
     LockMonitor(&queue.monitor);
@@ -170,7 +182,10 @@ void QueueLine(const char* line) {
   LockMonitor(&queue.monitor);
   if (line) {
     size_t length = std::strlen(line);
-    if (length > MODERN_LINE_SIZE - 1) length = MODERN_LINE_SIZE - 1;
+    if (length > MODERN_LINE_SIZE - 1) {
+      line = OVERLONG_LINE;
+      length = sizeof OVERLONG_LINE - 1;
+    }
     // Tests queue at most a few lines; a full queue would wait for a reader
     // that is not there, so the line is dropped instead.
     if (queue.count < QUEUE_LINES) PushLocked(line, int(length));

@@ -111,6 +111,31 @@ Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& comm
   return effect;
 }
 
+// Whether the queue holds a line too long to take in its place.
+bool IsOverlongLine(const char* line) { return std::strcmp(line, OVERLONG_LINE) == 0; }
+
+// Refuses such a line whole: nothing it asked for is done, so the position,
+// the game and the options stay as they were.
+void RefuseOverlongLine() {
+  if (uci_mode) printf("info string Line refused: longer than %d bytes; nothing changed\n", MODERN_LINE_SIZE - 1);
+  else printf("Error (line longer than %d bytes): the line is refused whole\n", MODERN_LINE_SIZE - 1);
+}
+
+// What the first queued line does to a search in `state` (a line must be
+// queued): STOP for the end of input, TAKE for a line too long, which is
+// refused whenever it comes.
+Effect FirstLineEffectIn(SearchState state) {
+  static char first[MODERN_LINE_SIZE];
+  static SplitLine split;
+  if (!PeekLine(first)) return Effect::STOP;
+  if (IsOverlongLine(first)) return Effect::TAKE;
+  split.Split(first);
+  CommandLine command = split.command;
+  int skipped;
+  const ModernRow& row = FindRow(&command, &skipped);
+  return EffectIn(row, state, command);
+}
+
 // Whether a line behind one that waits for the search's end would end the
 // search ("stop", "quit", a new position, the end of input): it is not held
 // up behind the waiting one, which is then handled first, after the search.
@@ -120,6 +145,7 @@ int LaterLineStops() {
   for (int index = 1;; ++index) {
     if (EndQueuedAfter(index)) return 1;
     if (!PeekLineAt(index, later)) return 0;
+    if (IsOverlongLine(later)) continue;
     split.Split(later);
     CommandLine command = split.command;
     int skipped;
@@ -255,9 +281,16 @@ void Analyse() {
   if (p.hash_key != analysis.key || game_ply != analysis.ply || p.repetition_end != analysis.key_count) {
     NoteAnalysedPosition();
   }
-  // A line already waiting is read first, as it would end the search at its
-  // first poll anyway.
-  if (!analysis.wanted || position_refused || LineWaiting()) return;
+  // A line already waiting (come with "analyze" itself) is taken as the
+  // analysis takes it: one it answers while it runs (".", "ping") is left
+  // to its first poll; one that would end it ("exit", a move) is handled
+  // next as the line that ended it; any other is read first.
+  if (!analysis.wanted || position_refused) return;
+  if (LineWaiting()) {
+    const Effect first = FirstLineEffectIn(SearchState::ANALYSING);
+    if (first == Effect::STOP) stopped_state = SearchState::ANALYSING;
+    if (first != Effect::TAKE) return;
+  }
   if (CountLegalMoves(game_position) == 0) {
     analysis.wanted = 0;
     return;
@@ -317,6 +350,12 @@ int ModernPoll() {
   while (LineWaiting()) {
     // The end of input ends every search.
     if (!PeekLine(line)) return 1;
+    // A refused line changes nothing: answered while the search goes on.
+    if (IsOverlongLine(line)) {
+      DropLine();
+      RefuseOverlongLine();
+      continue;
+    }
     static SplitLine split;
     split.Split(line);
     CommandLine command = split.command;
@@ -338,7 +377,14 @@ int ModernPoll() {
 void WaitForInput() { WaitForQueuedLine(); }
 
 Next HandleModernLine(const char* line) {
-  const SplitLine split(line);
+  if (IsOverlongLine(line)) {
+    RefuseOverlongLine();
+    return Next::INPUT;
+  }
+  // Static for its size (a long line's tokens); the loop never enters
+  // itself, and the poll splits its lines apart.
+  static SplitLine split;
+  split.Split(line);
   CommandLine command = split.command;
   int skipped;
   const ModernRow& row = FindRow(&command, &skipped);
@@ -376,7 +422,7 @@ void WarmUpWhileIdle() {
 }  // namespace
 
 int ModernLoop() {
-  char line[MODERN_LINE_SIZE];
+  static char line[MODERN_LINE_SIZE];
   Next next = Next::INPUT;
   for (;;) {
     if (quit_requested) break;

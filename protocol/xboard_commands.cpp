@@ -528,7 +528,7 @@ const ModernRow XBOARD_TABLE[] = {
     {"display",     T,   T,       T,        T,        Display,         nullptr},
     {"eval",        T,   T,       T,        T,        Evaluation,      nullptr},
     {"printmove",   T,   T,       T,        T,        PrintMove,       nullptr},
-    {"tracepv",     T,   W,       W,        W,        TraceLine,       nullptr},
+    {"tracepv",     T,   W,       T,        T,        TraceLine,       nullptr},
     {"autodisplay", T,   T,       T,        T,        AutoDisplay,     nullptr},
     {"read",        T,   S,       S,        S,        Read,            nullptr},
     {"testgame",    T,   S,       S,        S,        Test,            nullptr},

@@ -1,25 +1,22 @@
-// The transposition table: its storage (the static default, or entries
-// the driver hands it), clearing, probe, store and the stored move; the
+// The transposition table: its storage (the entries the driver allocates
+// and hands it), clearing, probe, store and the stored move; the
 // words of a slot read and written as threads share them.
 #include "search/hash_table.h"
 
 #include <cstdint>
 #include <cstring>
 
-HashSlot hash_table[HASH_TABLE_SIZE];
+HashSlot* hash_table = nullptr;
 
-HashTableInUse hash_table_in_use = {hash_table, HASH_TABLE_SIZE - 1};
+HashTableInUse hash_table_in_use = {nullptr, 0};
 
 void ClearHashTable() {
   std::memset(hash_table_in_use.entries, 0, (hash_table_in_use.mask + 1) * sizeof(HashSlot));
 }
 
 void UseHashTable(HashSlot* entries, size_t count) {
-  if (entries == nullptr) {
-    entries = hash_table;
-    count = HASH_TABLE_SIZE;
-  }
   hash_table_in_use = {entries, count - 1};
+  hash_table = count == HASH_TABLE_SIZE ? entries : nullptr;
 }
 
 HashSlot* HashTableData() { return hash_table_in_use.entries; }

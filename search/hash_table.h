@@ -37,11 +37,12 @@ inline HashEntry OpenSlot(const HashSlot& slot) {
   return {uint32_t(slot.data), int32_t(uint32_t(slot.data >> 32)), slot.sealed_key ^ slot.data};
 }
 
-// The default table, static so that start-up allocates nothing; it is the
-// table in use until another size is set, and again when the default size
-// comes back.
+// The default size (64 MiB), which the hash file holds. The table itself is
+// allocated at start-up and again at each size set, so that the memory the
+// process holds follows the size; hash_table is its entries while the
+// default size is in use, nullptr while another is.
 constexpr uint32_t HASH_TABLE_SIZE = 1u << 22;
-extern HashSlot hash_table[HASH_TABLE_SIZE];
+extern HashSlot* hash_table;
 
 enum { HASH_NONE = 0, HASH_EXACT = 1, HASH_LOWER = 2, HASH_UPPER = 3, HASH_SHALLOW = 4 };
 
@@ -52,8 +53,8 @@ void StoreHash(const Position& position, int ply, int end, int score, int bound,
 Move StoredMove(const Position& position);
 
 // Uses `count` entries at `entries` as the table (count a power of two;
-// the caller keeps them and clears them), or the static default table for
-// nullptr. Called between searches, never during one.
+// the caller keeps them and clears them). Called between searches, never
+// during one.
 void UseHashTable(HashSlot* entries, size_t count);
 // The entries of the table in use.
 HashSlot* HashTableData();

@@ -223,7 +223,7 @@ std::string ReadWholeFile(const std::string& path) {
   return content;
 }
 
-// Every regular file below dir, named by its path from there ("state/tarn/log.txt").
+// Every regular file below dir, named by its path from there ("state/tarn/error.txt").
 void CollectFiles(const std::string& dir, std::map<std::string, std::string>& files, const std::string& prefix = "") {
   DIR* listing = opendir(dir.c_str());
   if (!listing) return;

@@ -84,9 +84,16 @@ class ModernSession : public ::testing::TestWithParam<Program> {
   // user's, which every session shares: it is compared for the Linux
   // programs only.
   bool HasOwnLog() const { return GetParam() != Program::TarnWin; }
+  // The one session's log, "state/tarn/log-<start>-<pid>.txt".
   static std::string Log(const Result& result) {
-    const auto found = result.files.find("state/tarn/log.txt");
-    return found == result.files.end() ? "(no log)" : WithUnixNewlines(found->second);
+    static const std::regex own("state/tarn/log-\\d{8}-\\d{6}-\\d+\\.txt");
+    std::string log = "(no log)";
+    for (const auto& file : result.files) {
+      if (!std::regex_match(file.first, own)) continue;
+      if (log != "(no log)") return "(two logs)";
+      log = WithUnixNewlines(file.second);
+    }
+    return log;
   }
 };
 
@@ -129,6 +136,15 @@ TEST_P(ModernSession, EveryReplyOnItsOwnLineAndWholeWordsOnly) {
                             "Error (unknown command): foo", "Illegal move: e2e5",
                             "Error (unknown command): timeout 5", "Error (unknown command): levelheaded 40 5 0",
                             "Error (unknown command): tests x", "Error (unknown command): suicide"}));
+}
+
+// A line too long to take is refused whole: cut, its head would have set up
+// a bare-kings board with White to move and its tail been an unknown word.
+TEST_P(ModernSession, ALineTooLongIsRefusedWhole) {
+  REQUIRE_PROGRAM(GetParam());
+  const std::string overlong = "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1" + std::string(70000, ' ') + "x";
+  EXPECT_EQ(Run(kOpen + "force\ne2e4\n" + overlong + "\n" + Lines({"e7e5", "ping 1", "quit"})).output,
+            kStart + Lines({"Error (line longer than 65535 bytes): the line is refused whole", "pong 1"}));
 }
 
 TEST_P(ModernSession, WordsTakenWithoutAReply) {
@@ -446,6 +462,52 @@ TEST_P(ModernSession, AnalysisFollowsTheBoardAndAnswersWhileItRuns) {
   EXPECT_NE(result.output.find("pong 1\n"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find(" 100001 "), std::string::npos) << result.output;
   EXPECT_GT(result.output.find("pong 2\n"), result.output.rfind("\n  ")) << result.output;
+}
+
+// Lines written with "analyze" in one go, before its search has begun: the
+// ones an analysis answers as it runs are answered by it, once each, and
+// an "exit" ends the analysis before it has begun.
+TEST_P(ModernSession, LinesThatComeWithAnalyzeAreAnsweredByTheAnalysis) {
+  REQUIRE_PROGRAM(GetParam());
+  Session session = Tarn({{kOpen + "new\nforce\npost\nanalyze\n.\nping 1\n", 0, ""},
+                          {"exit\nquit\n", 0, "stat01: "}});
+  session.timeout_ms = 15000;
+  const Result result = RunToCleanExit(GetParam(), session);
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  EXPECT_EQ(Matching(result.output, "^stat01: \\d+ \\d+ \\d+ \\d+ 20( [a-h][1-8][a-h][1-8])?$").size(), 1u)
+      << result.output;
+  EXPECT_EQ(Matching(result.output, "^pong 1$").size(), 1u) << result.output;
+  const Result ended = Run({{kOpen + "new\nforce\npost\nanalyze\nexit\nping 1\n", 0, ""},
+                            {"ping 2\nquit\n", 300, "pong 1\n"}});
+  ASSERT_FALSE(ended.wait_failed) << ended.output;
+  EXPECT_TRUE(ThinkingLines(ended.output).empty()) << ended.output;
+  EXPECT_EQ(Matching(ended.output, "^pong [12]$").size(), 2u) << ended.output;
+}
+
+// "tracepv" only reads the game: answered at once while the engine analyses
+// or ponders (searches that end only on a later line), so the ping behind
+// it is never held.
+TEST_P(ModernSession, TracepvDuringAnalysisOrPonderingHoldsNoPing) {
+  REQUIRE_PROGRAM(GetParam());
+  const struct {
+    const char* name;
+    const char* start;
+    const char* started;  // output that shows the search runs
+    const char* end;
+  } cases[] = {
+      {"analysis", "post\nanalyze\n", "\n  2 ", "exit\nquit\n"},
+      {"pondering", "post\nhard\nst 1\ne2e4\n", "\nmove ", "quit\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session = Tarn({{kOpen + c.start, 0, ""},
+                            {"tracepv g1f3\ntracepv e2e5\nping 1\n", 100, c.started},
+                            {c.end, 0, "pong 1\n"}});
+    session.timeout_ms = 15000;
+    const Result result = RunToCleanExit(GetParam(), session);
+    ASSERT_FALSE(result.wait_failed) << result.output;
+    EXPECT_LT(result.output.find("Invalid move: e2e5\npong 1\n"), result.output.size()) << result.output;
+  }
 }
 
 TEST_P(ModernSession, PauseHoldsTheSearchUntilResume) {

@@ -125,6 +125,22 @@ TEST_P(SavedFileSession, FifosAndDevicesAreRefusedAtOnce) {
   }
 }
 
+// FIFOs without a reader named for the log and the error file: the start
+// is not held up, the session answers as it does without them, and the
+// FIFOs stay as they were.
+TEST_P(SavedFileSession, LogFilesNamedByFifosAreLeftOut) {
+  REQUIRE_PROGRAM(GetParam());
+  const std::string input = "force\ne2e4\nd7d5\ndisplay\nquit\n";
+  const Result plain = RunToCleanExit(GetParam(), Script(input));
+  Session session = Script(input);
+  session.fifos = {"log.txt", "error.txt"};
+  session.timeout_ms = 20000;
+  const Result result = RunToCleanExit(GetParam(), session);
+  EXPECT_EQ(result.output, plain.output);
+  EXPECT_EQ(result.files.count("log.txt"), 0u);
+  EXPECT_EQ(result.files.count("error.txt"), 0u);
+}
+
 // A short file: the default mode takes its whole entries and keeps the
 // rest of the (empty) table; the extended mode refuses it and the table
 // stays empty.

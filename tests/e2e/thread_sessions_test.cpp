@@ -97,6 +97,28 @@ TEST_P(ThreadSession, UciSearchesOnTwoThreadsAnswerOnce) {
   }
 }
 
+// Four threads reporting four lines: every thread lists the root's moves and
+// searches at once (the sanitizer build's session for the threads' data);
+// each search still answers once, its iterations end with ranks 1 to 4.
+TEST_P(ThreadSession, UciFourThreadsWithFourLines) {
+  REQUIRE_PROGRAM(GetParam());
+  const std::string four =
+      "uci\nsetoption name Threads value 4\nsetoption name MultiPV value 4\nposition startpos moves e2e4\n";
+  const struct {
+    const char* go;
+    const char* then;
+  } cases[] = {{"go depth 6", ""}, {"go movetime 300", ""}, {"go infinite", "stop\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.go);
+    const Result result = Uci({{four + c.go + "\n", 0, ""},
+                               {c.then, 100, c.then[0] != '\0' ? "info depth 3 " : ""},
+                               {"isready\nquit\n", 0, "bestmove "}});
+    ASSERT_FALSE(result.wait_failed) << result.output;
+    ASSERT_EQ(Matching(result.output, "^bestmove ").size(), 1u) << result.output;
+    EXPECT_FALSE(Matching(result.output, "^info depth 2 .* multipv 4 ").empty()) << result.output;
+  }
+}
+
 TEST_P(ThreadSession, XboardCoresSetsTheThreads) {
   REQUIRE_PROGRAM(GetParam());
   const Result result = Xboard({{"xboard\nprotover 2\ncores 0\ncores two\ncores 2\ncores 1000\ncores 2\n"

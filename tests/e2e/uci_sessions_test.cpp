@@ -262,6 +262,39 @@ TEST_P(UciSession, BadInputIsNamedAndTheLastGoodPositionKept) {
   EXPECT_EQ(BestMoves(go.output).size(), 1u) << go.output;
 }
 
+// A game of 5,001 plies (the knights shuffled after e2e4) fills a line of
+// some 25,000 bytes: read whole, it leaves Black to move. A line too long
+// to take is refused whole, and the position before it stands (Black to
+// move after e2e4, where the refused line would have left White).
+TEST_P(UciSession, LinesOfAnyLengthAreReadWholeOrRefusedWhole) {
+  REQUIRE_PROGRAM(GetParam());
+  std::string game = "position startpos moves e2e4";
+  for (int i = 0; i < 1250; ++i) game += " g8f6 g1f3 f6g8 f3g1";
+  std::string refused = "position startpos moves e2e4 e7e5";
+  while (refused.size() < 70000) refused += " g1f3 g8f6 f3g1 f6g8";
+  const struct {
+    const char* name;
+    std::string lines;
+    const char* answer;  // "" for none
+  } cases[] = {
+      {"a game of 5,001 plies", game, ""},
+      {"a line of 70,000 bytes", "position startpos moves e2e4\n" + refused,
+       "info string Line refused: longer than 65535 bytes; nothing changed\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result result = Run({{"uci\n" + c.lines + "\ngo depth 2\n", 0, ""}, {"quit\n", 0, "bestmove "}});
+    ASSERT_FALSE(result.wait_failed) << result.output.substr(0, 2000);
+    const std::string tail = result.output.substr(result.output.find("uciok\n") + 6);
+    EXPECT_TRUE(Matching(tail, "^info string (?!Line refused)").empty()) << tail.substr(0, 2000);
+    if (*c.answer) {
+      EXPECT_NE(tail.find(c.answer), std::string::npos) << tail.substr(0, 2000);
+    }
+    const std::string move = BestMove(BestMoves(result.output).at(0));
+    EXPECT_TRUE(move[1] == '7' || move[1] == '8') << tail.substr(0, 2000);
+  }
+}
+
 TEST_P(UciSession, OptionsTakeEffect) {
   REQUIRE_PROGRAM(GetParam());
   // Names in any letter case; a smaller table; the table cleared; the log

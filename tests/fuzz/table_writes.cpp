@@ -7,6 +7,7 @@
 
 #include "board/keys.h"
 #include "eval/evaluate.h"
+#include "game/hash_file.h"
 #include "search/hash_table.h"
 
 namespace {
@@ -103,6 +104,9 @@ const uint32_t* WrittenHashEntries(uint32_t* count) {
 void NoteHashEntry(uint32_t index) { hash_written.Note(index); }
 
 void ClearWrittenEntries() {
+  // An input that set another size leaves that table in use: the default
+  // size comes back as a table of its own, allocated empty.
+  if (hash_table == nullptr) SetHashTableSize((HASH_TABLE_SIZE * sizeof(HashSlot)) >> 20);
   const bool wrote = hash_written.all || hash_written.count || pawn_written.all || pawn_written.count;
   const bool whole_hash =
       hash_written.Drain([](uint32_t i) { std::memset(&hash_table[i], 0, sizeof hash_table[i]); });
@@ -110,9 +114,12 @@ void ClearWrittenEntries() {
       pawn_written.Drain([](uint32_t i) { std::memset(&pawn_hash_table[i], 0, sizeof pawn_hash_table[i]); });
   if (whole_hash || !tracking_sound) ClearHashTable();
   if (whole_pawn || !tracking_sound) ClearPawnHashTable();
-  if (!wrote || !tracking_sound || checked_clears == CHECKED_CLEARS) return;
-  ++checked_clears;
-  if (!AllZero(hash_table, sizeof hash_table) || !AllZero(pawn_hash_table, sizeof pawn_hash_table)) {
+  // Checked also after an input that noted nothing: link-time optimisation
+  // may inline a writer into its callers past its wrapper, and then no
+  // write at all is noted. Only the checks after noted writes count.
+  if (!tracking_sound || checked_clears == CHECKED_CLEARS) return;
+  checked_clears += wrote;
+  if (!AllZero(hash_table, HASH_TABLE_SIZE * sizeof(HashSlot)) || !AllZero(pawn_hash_table, sizeof pawn_hash_table)) {
     std::fprintf(stderr, "hash-table writes escaped the wrappers: clearing the tables in full\n");
     tracking_sound = false;
     ClearHashTable();

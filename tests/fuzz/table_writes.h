@@ -8,9 +8,10 @@
 
 #include <cstdint>
 
-// Puts both tables back to zero bytes. The first few clears after writes check the whole
-// tables afterwards; should an entry have been written past the wrappers,
-// it says so and clears the tables in full from then on.
+// Puts both tables back to zero bytes, the transposition table at its
+// default size. Clears check the whole tables afterwards until a few have
+// done so after noted writes; should an entry have been written past the
+// wrappers, it says so and clears the tables in full from then on.
 void ClearWrittenEntries();
 
 // Counts the whole transposition table as written (a hash file loaded).

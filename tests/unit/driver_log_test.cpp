@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "game/engine_state.h"
 #include "game/log_files.h"
@@ -89,6 +91,55 @@ TEST(LogFiles, FilesThatCannotBeOpenedAreLeftOut) {
   LogPrintf("%s\n", "e2e4");
   CloseLogFile();
   CloseErrorFile();
+}
+
+// FIFOs of the files' names, with no reader: opened as files they would
+// hold the start for ever; they are left out at once and stay FIFOs.
+TEST(LogFiles, FifosOfTheirNamesAreLeftOut) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  ASSERT_EQ(mkfifo("log.txt", 0600), 0);
+  ASSERT_EQ(mkfifo("error.txt", 0600), 0);
+  OpenLogFiles();
+  LogPrintf("%s\n", "e2e4");
+  ::testing::internal::CaptureStdout();
+  ReportError("Bad hash move at ply %d", 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Bad hash move at ply 1\n");
+  CloseLogFile();
+  CloseErrorFile();
+  struct stat info;
+  ASSERT_EQ(stat("log.txt", &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// Last of the file: from here on the log is the process's own. Of 25
+// earlier logs the 19 newest stay beside it; files that only look alike
+// and the shared log.txt are left alone.
+TEST(LogFiles, EachProcessKeepsALogOfItsOwnAndTheNewestStay) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.ok());
+  std::vector<std::string> earlier;
+  for (int day = 1; day <= 25; ++day) {
+    char name[64];
+    std::snprintf(name, sizeof name, "log-202612%02d-120000-%07d.txt", day, 100 + day);
+    earlier.push_back(name);
+    ScratchDirectory::Write(name, "e2e4\n");
+  }
+  const std::vector<std::string> others = {"log.txt", "log-mine.txt", "log-20261201-120000-.txt", "catalog-1.txt"};
+  for (const std::string& name : others) ScratchDirectory::Write(name, "mine\n");
+  KeepLogPerProcess();
+  const std::string own = LogFileName();
+  EXPECT_TRUE(std::regex_match(own, std::regex("log-\\d{8}-\\d{6}-\\d{7,}\\.txt"))) << own;
+  OpenLogFiles();
+  LogPrintf("%s\n", "d2d4");
+  CloseLogFile();
+  CloseErrorFile();
+  EXPECT_EQ(ScratchDirectory::Read(own), "d2d4\n");
+  struct stat info;
+  for (size_t i = 0; i < earlier.size(); ++i) {
+    EXPECT_EQ(stat(earlier[i].c_str(), &info) == 0, i >= 6) << earlier[i];
+  }
+  for (const std::string& name : others) EXPECT_EQ(ScratchDirectory::Read(name), "mine\n") << name;
 }
 
 }  // namespace

@@ -94,16 +94,24 @@ TEST(GenerateLegalMoves, EnPassantThatBaresTheKingOnTheRank) {
   EXPECT_EQ(std::count(free.begin(), free.end(), "e5d6"), 1);
 }
 
+// The whole key history, the slot past the game's last key included: the
+// search threads list their root moves at once, so the list writes no
+// history at all. A check position takes the other path, every move made.
 TEST(GenerateLegalMoves, LeavesThePositionAndItsHistoryAlone) {
-  NewGame();
-  Position p = game_position;
-  Play(p, "g1f3");
-  const Position before = p;
-  const uint64_t history[2] = {key_history[0], key_history[1]};
-  Legal(p);
-  EXPECT_EQ(std::memcmp(&before, &p, sizeof p), 0);
-  EXPECT_EQ(key_history[0], history[0]);
-  EXPECT_EQ(key_history[1], history[1]);
+  for (const char* fen : {"", "4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1"}) {
+    SCOPED_TRACE(fen);
+    NewGame();
+    Position p = game_position;
+    if (*fen) p = FromFen(fen);
+    else Play(p, "g1f3");
+    for (int i = p.repetition_end; i < KEY_HISTORY_SIZE; ++i) key_history[i] = 0x5a5a5a5a5a5a5a5aull + i;
+    const std::vector<uint64_t> history(key_history, key_history + KEY_HISTORY_SIZE);
+    const Position before = p;
+    Legal(p);
+    EXPECT_EQ(CountLegalMoves(p), int(Legal(p).size()));
+    EXPECT_EQ(std::memcmp(&before, &p, sizeof p), 0);
+    EXPECT_TRUE(std::equal(history.begin(), history.end(), key_history));
+  }
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(Tables, InitTablesClearsTheHashTables) {
   InitTables();
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(hash_table);
   bool zero = true;
-  for (size_t i = 0; i < sizeof hash_table; ++i) zero &= bytes[i] == 0;
+  for (size_t i = 0; i < HASH_TABLE_SIZE * sizeof(HashSlot); ++i) zero &= bytes[i] == 0;
   EXPECT_TRUE(zero);
   bytes = reinterpret_cast<const unsigned char*>(pawn_hash_table);
   zero = true;
@@ -129,7 +129,7 @@ TEST(Tables, WarmUpInStepsKeepsTheEntries) {
   hash_table[HASH_TABLE_SIZE - 1] = SealEntry({0, 12, 0});
   pawn_hash_table[0].key = 13;
   pawn_hash_table[PAWN_HASH_SIZE - 1].score = 14;
-  const size_t steps = (sizeof hash_table + sizeof pawn_hash_table) >> 20;
+  const size_t steps = (HASH_TABLE_SIZE * sizeof(HashSlot) + sizeof pawn_hash_table) >> 20;
   size_t taken = 0;
   while (!WarmUpTablesFor(size_t(1) << 20) && taken <= steps) ++taken;
   EXPECT_LE(taken, steps);

@@ -1,6 +1,6 @@
 // The transposition table's size: the largest power of two of entries that
 // fits the MiB asked for, empty after a change, indexed by the key masked
-// to that size; the default size on the static table; a request that
+// to that size; every size allocated as it is set; a request that
 // cannot be met keeps the old table; the hash file only at the default size.
 #include <gtest/gtest.h>
 
@@ -51,13 +51,12 @@ TEST_F(HashSize, EntriesAreTheLargestPowerOfTwoThatFits) {
     SCOPED_TRACE(c.megabytes);
     ASSERT_EQ(SetHashTableSize(c.megabytes), 1);
     EXPECT_EQ(HashTableEntries(), c.entries);
-    // Stored and found at every size; the default size stores into the
-    // static table, any other leaves it alone.
-    std::memset(hash_table, 0, sizeof hash_table);
+    // Stored and found at every size, in the table the size was allocated
+    // as; the default size's is the one the hash file reads and writes.
     Store(start);
     EXPECT_TRUE(Holds(start));
-    EXPECT_EQ(OpenSlot(hash_table[start.hash_key & (HASH_TABLE_SIZE - 1)]).key == start.hash_key,
-              c.entries == HASH_TABLE_SIZE);
+    EXPECT_EQ(OpenSlot(HashTableData()[start.hash_key & (c.entries - 1)]).key, start.hash_key);
+    EXPECT_EQ(hash_table != nullptr, c.entries == HASH_TABLE_SIZE);
   }
 }
 

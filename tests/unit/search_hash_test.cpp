@@ -175,7 +175,7 @@ class HashFileTest : public HashTableTest {
   static uint64_t TableDigest() {
     uint64_t digest = 1469598103934665603ull;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(hash_table);
-    for (size_t i = 0; i < sizeof(hash_table); i += 8) {
+    for (size_t i = 0; i < HASH_TABLE_SIZE * sizeof(HashSlot); i += 8) {
       uint64_t word;
       std::memcpy(&word, bytes + i, 8);
       digest = (digest ^ word) * 1099511628211ull;

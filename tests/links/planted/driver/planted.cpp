@@ -1,0 +1,2 @@
+// Fixture of the link check: the definition search/planted.cpp reaches.
+int extended_mode = 0;
