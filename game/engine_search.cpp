@@ -44,7 +44,7 @@ void ShowRootMove(void*, int depth, Move move, int number) {
   if (uci_mode) UciRootMove(depth, move, number);
 }
 
-int LineWaiting(void*) { return extended_mode ? ModernPoll() : InputWaiting(); }
+int LineWaiting(void*) { return extended_mode ? ModernPoll() : InputWaiting(xboard_mode); }
 
 void ReportSearchFault(void*, const char* message) { ReportError("%s", message); }
 

@@ -20,7 +20,7 @@
 #include "protocol/uci_commands.h"
 #include "protocol/xboard_commands.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
+#include "game/engine_tables.h"
 #include "game/engine_search.h"
 #include "search/statistics.h"
 

@@ -31,7 +31,7 @@
 #include "protocol/version.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
+#include "game/engine_tables.h"
 #include "game/engine_search.h"
 #include "search/hash_table.h"
 

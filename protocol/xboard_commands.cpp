@@ -30,7 +30,7 @@
 #include "protocol/uci_commands.h"
 #include "protocol/version.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
+#include "game/engine_tables.h"
 #include "game/engine_search.h"
 
 namespace {

@@ -25,6 +25,7 @@
 #include "protocol/notation.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/statistics.h"
 #include "tests/fuzz/input_limits.h"

@@ -14,6 +14,7 @@
 #include "protocol/notation.h"
 #include "platform/platform.h"
 #include "movegen/generate.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"

@@ -13,6 +13,7 @@
 #include "game/diagnostics.h"
 #include "game/engine_state.h"
 #include "protocol/modern_session.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "game/hash_file.h"
 #include "search/hash_table.h"

@@ -14,6 +14,7 @@
 #include "game/engine_state.h"
 #include "game/game_flow.h"
 #include "protocol/notation.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"

@@ -10,6 +10,7 @@
 #include "game/game_flow.h"
 #include "game/game_record.h"
 #include "protocol/notation.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "game/engine_search.h"
 #include "tests/unit/driver_scratch_dir.h"

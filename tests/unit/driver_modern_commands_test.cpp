@@ -12,6 +12,7 @@
 #include "protocol/input_queue.h"
 #include "protocol/modern_session.h"
 #include "protocol/xboard_commands.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "board/keys.h"
 #include "board/new_game.h"
 #include "protocol/notation.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "game/hash_file.h"
 #include "search/hash_table.h"

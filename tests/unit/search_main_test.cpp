@@ -11,6 +11,7 @@
 #include "game/engine_state.h"
 #include "protocol/notation.h"
 #include "movegen/attacks.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/move_picker.h"

@@ -6,6 +6,7 @@
 
 #include "board/new_game.h"
 #include "protocol/notation.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/statistics.h"
 #include "search/thinking_line.h"
