@@ -197,10 +197,12 @@ Next Level(const CommandLine& c) {
   return Next::INPUT;
 }
 
+// "st seconds", with a fraction ("st 0.3"): that time for every move. Less
+// than a hundredth, "st 0" included, is the shortest the clock gives.
 Next Seconds(const CommandLine& c) {
   if (c.count < 2) return Next::INPUT;
-  const int seconds = ReadNumber(c.tokens[1]);
-  move_time_limit = seconds > 0 ? SaturatedProduct(seconds, 100) : 0;
+  const int64_t centiseconds = FractionalCentiseconds(c.tokens[1]);
+  move_time_limit = Clamp(centiseconds > 0 ? centiseconds : 1, 1, INT_MAX);
   return Next::INPUT;
 }
 

@@ -410,6 +410,22 @@ TEST_P(ModernSession, FixedTimeAndDepth) {
   EXPECT_GT(ThinkingLines(result.output.substr(second)).back().depth, 3) << result.output;
 }
 
+// "st" takes a fraction of a second, and "st 0" is the shortest time the
+// clock gives: the move comes long before a second and a half has passed,
+// so that a "." sent then finds no search to report on.
+TEST_P(ModernSession, FixedTimeTakesFractionsOfASecond) {
+  REQUIRE_PROGRAM(GetParam());
+  for (const char* st : {"st 0.3", "st 0"}) {
+    const Result result = Run({{kOpen + "post\n" + st + "\n", 0, ""},
+                               {"e2e4\n", 0, "feature done=1\n"},
+                               {".\n", 1500, ""},
+                               {"quit\n", 0, "\nmove "}});
+    ASSERT_FALSE(result.wait_failed) << st << result.output;
+    EXPECT_EQ(result.output.find("stat01: "), std::string::npos) << st << result.output;
+    EXPECT_FALSE(ThinkingLines(result.output).empty()) << st << result.output;
+  }
+}
+
 TEST_P(ModernSession, MateScoresAsTheProtocolAsks) {
   REQUIRE_PROGRAM(GetParam());
   Result result = Run(
