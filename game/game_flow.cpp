@@ -10,13 +10,12 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "game/clock.h"
-#include "game/diagnostics.h"
+#include "game/board_display.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
-#include "protocol/modern_session.h"
 #include "game/game_record.h"
 #include "game/log_files.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "platform/platform.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
@@ -201,7 +200,7 @@ void PonderAfterMove() {
   if (FindPonderMove() == 0 || !StartPondering()) return;
   Position copy = game_position;
   MakeMove(copy, pondered_move);
-  EngineSearch(copy, 1);
+  EngineSearch(copy, ClockLimits(1, search_depth_limit));
 }
 
 Move PonderedMove() { return pondered_move; }
@@ -233,15 +232,16 @@ Move MoveWithoutSearch() {
 void EngineTurn() {
   if (!search_pending) StartClock();
   thinking_start_ms = search_start_ms;
-  Move best = EngineSearch(game_position, 0);
+  const SearchResult result = EngineSearch(game_position, ClockLimits(0, search_depth_limit));
+  Move best = result.best_move;
   // The clock can stop the search before any root move has been searched to
   // the end; waiting for input would then lose on time, so the engine still
   // answers.
-  if (best == 0 && !last_search.ended_by_input) best = MoveWithoutSearch();
+  if (best == 0 && !result.ended_by_input) best = MoveWithoutSearch();
   if (best == 0) {
     // Only a search ended by waiting input is resumed; no move for any
     // other reason (no legal move at the root) leaves nothing pending.
-    search_pending = last_search.ended_by_input ? 1 : 0;
+    search_pending = result.ended_by_input ? 1 : 0;
     return;
   }
   AnswerMove(best);

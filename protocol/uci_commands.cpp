@@ -25,7 +25,7 @@
 #include "game/game_flow.h"
 #include "game/game_record.h"
 #include "game/log_files.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "platform/platform.h"
 #include "protocol/settings.h"
 #include "protocol/version.h"
@@ -440,14 +440,20 @@ Next UciTurn() {
   thinking_start_ms = WallClockMs();
   last_line = LastLine();
   last_info[0] = '\0';
-  SetSearchLimits(g.nodes, g.searchmove_count, g.searchmoves, multi_pv);
-  Move best = RunSearch(state, game_position, no_clock, max_depth);
+  // The search's limits: the clock's plan (or none) to the depth asked,
+  // and the node limit, the root moves and the lines of the command.
+  SearchLimits limits = ModernLimits(no_clock, max_depth);
+  limits.node_limit = g.nodes;
+  limits.root_move_count = g.searchmove_count;
+  limits.root_moves = g.searchmoves;
+  limits.multi_pv = multi_pv;
+  const SearchResult searched = RunSearch(state, game_position, limits);
+  Move best = searched.best_move;
   // Open-ended, it waits for its end; a pondering search taken up by
   // "ponderhit" is the engine's own and answers when it ends.
-  if (!last_search.ended_by_input && open_ended && !ponder_hit) HoldSearchUntilStopped(state);
-  SetSearchLimits(0, 0, nullptr, 1);
+  if (!searched.ended_by_input && open_ended && !ponder_hit) HoldSearchUntilStopped(state);
 
-  const Move line_move = last_search.line_move;
+  const Move line_move = searched.line_move;
   if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
   if (best == 0) best = MoveWithoutSearch();
   Move expected = line_move == best ? EngineThread().pv[0][1] : 0;
@@ -500,7 +506,14 @@ const ModernRow UCI_TABLE[] = {
     {nullptr,       T,   T,       T,        T,        Unknown,          nullptr},
 };
 
-const Protocol UCI_PROTOCOL = {UCI_TABLE, true, UciTurn};
+namespace {
+
+void UciError(const char* message) { printf("info string %s\n", message); }
+
+}  // namespace
+
+const EngineVoice UCI_VOICE = {UciThinking, UciRootMove, ModernPoll, UciError};
+const Protocol UCI_PROTOCOL = {UCI_TABLE, true, UciTurn, &UCI_VOICE};
 
 void StartInUci() {
   uci_mode = 1;
@@ -522,6 +535,7 @@ Next Uci(const CommandLine&) {
 }
 
 void UciThinking(const ThinkingReport& report) {
+  if (!post_thinking) return;
   // In k-best mode the k lines go out together, at the end of each
   // iteration, so that a front end never shows lines of two depths.
   if (multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;

@@ -17,13 +17,14 @@
 
 #include "board/new_game.h"
 #include "game/clock.h"
+#include "game/board_display.h"
 #include "game/diagnostics.h"
 #include "game/engine_state.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
 #include "protocol/input_queue.h"
 #include "game/log_files.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "platform/platform.h"
 #include "game/search_threads.h"
 #include "protocol/settings.h"
@@ -32,6 +33,7 @@
 #include "movegen/generate.h"
 #include "game/engine_tables.h"
 #include "game/engine_search.h"
+#include "search/thinking_line.h"
 
 namespace {
 
@@ -539,7 +541,22 @@ const ModernRow XBOARD_TABLE[] = {
     {nullptr,       T,   S,       S,        S,        MoveLine,        MoveStops},
 };
 
-const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE, false, XboardTurn};
+namespace {
+
+// xboard hears of a line once, after "post": the end of an iteration repeats
+// it. Mates in moves, castling as the king's move, moves only.
+void XboardThinking(const ThinkingReport& report) {
+  if (!post_thinking || report.event == ThinkingEvent::ITERATION_END) return;
+  const ThinkingStyle style = {1, 1, 1};
+  char line[THINKING_LINE_SIZE];
+  printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(), line));
+}
+
+const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr, ModernPoll, XboardError};
+
+}  // namespace
+
+const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE, false, XboardTurn, &XBOARD_VOICE};
 
 void NewXboardGame() {
   if (depth_before_sd >= 0) search_depth_limit = depth_before_sd;

@@ -11,7 +11,7 @@
 #include "game/clock.h"
 #include "game/engine_state.h"
 #include "game/game_flow.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "platform/platform.h"
 #include "movegen/generate.h"
 #include "game/engine_tables.h"

@@ -10,6 +10,7 @@
 #include "game/clock.h"
 #include "protocol/command_loop.h"
 #include "protocol/default_commands.h"
+#include "game/board_display.h"
 #include "game/diagnostics.h"
 #include "game/engine_state.h"
 #include "protocol/modern_session.h"

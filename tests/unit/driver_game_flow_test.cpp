@@ -13,7 +13,7 @@
 #include "protocol/default_commands.h"
 #include "game/engine_state.h"
 #include "game/game_flow.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"

@@ -9,7 +9,7 @@
 #include "game/engine_state.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "game/engine_search.h"

@@ -12,7 +12,7 @@
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/new_game.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "game/hash_file.h"

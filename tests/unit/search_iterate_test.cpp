@@ -16,7 +16,7 @@
 #include "board/fen.h"
 #include "board/new_game.h"
 #include "game/engine_state.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"

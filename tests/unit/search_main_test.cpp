@@ -9,7 +9,7 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "game/engine_state.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "movegen/attacks.h"
 #include "game/engine_tables.h"
 #include "movegen/tables.h"

@@ -8,7 +8,7 @@
 
 #include "board/fen.h"
 #include "game/engine_state.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "movegen/generate.h"
 #include "game/engine_tables.h"
 #include "movegen/tables.h"

@@ -1,8 +1,8 @@
 // Move text: coordinate notation parsed into move words and the legality
 // test against the legal move list.
-#include "protocol/notation.h"
+#include "game/notation.h"
 
-#include "protocol/modern_session.h"
+#include "game/engine_state.h"
 #include "movegen/generate.h"
 
 namespace {
