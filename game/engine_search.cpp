@@ -50,14 +50,9 @@ int64_t EngineSearchNodes() { return GroupNodes(engine_thread); }
 
 SearchLimits& RunningLimits() { return running ? *running : no_search_running; }
 
-void RestartRunningClock() {
+void RestartRunningClock(const ClockPlan& plan) {
   SearchLimits& limits = RunningLimits();
-  const SearchLimits clock = ClockLimits(0, limits.max_depth);
-  limits.start_ms = clock.start_ms;
-  limits.soft_limit = clock.soft_limit;
-  limits.hard_limit = clock.hard_limit;
-  limits.time_left = clock.time_left;
-  limits.poll_interval = clock.poll_interval;
+  PlanLimits(limits, plan, WallClockMs());
   limits.pondering = 0;
 }
 

@@ -3,6 +3,7 @@
 // form, the input poll, the error reporter), and the report after each.
 #pragma once
 
+#include "game/clock.h"
 #include "search/iterate.h"
 
 // The reply expected after the engine's last move (the second move of its
@@ -25,9 +26,9 @@ int64_t EngineSearchNodes();
 // The limits of the search running now, for the lines that change them
 // while it runs ("ponderhit", "pause"): the copy the search reads.
 SearchLimits& RunningLimits();
-// The running search's clock taken from the clock's figures again, as
-// started now, and on the clock from now on (a pondering search taken up).
-void RestartRunningClock();
+// The running search on the clock of a plan from now on (a pondering search
+// taken up).
+void RestartRunningClock(const ClockPlan& plan);
 
 // The observer of the engine's searches, for tools that run searches of
 // their own: thinking lines on standard output in the protocol's form, the

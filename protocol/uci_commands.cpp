@@ -321,8 +321,7 @@ Next PonderHit(const CommandLine&) {
   if (SearchIsHeld()) {
     StopSearch();
   } else if (ponder_plan_timed) {
-    StartPlannedClock(ponder_plan);
-    RestartRunningClock();
+    RestartRunningClock(ponder_plan);
   } else if (!request.infinite) {
     // No clock to keep: a search already at its end answers now.
     StopSearch();
@@ -436,13 +435,13 @@ Next UciTurn() {
   else if (g.infinite) state = SearchState::ANALYSING;
   // Without a clock the search has no time limit, as a pondering search.
   const int no_clock = open_ended || !timed;
-  if (!no_clock) StartPlannedClock(plan);
   thinking_start_ms = WallClockMs();
   last_line = LastLine();
   last_info[0] = '\0';
   // The search's limits: the clock's plan (or none) to the depth asked,
   // and the node limit, the root moves and the lines of the command.
   SearchLimits limits = ModernLimits(no_clock, max_depth);
+  if (!no_clock) PlanLimits(limits, plan, thinking_start_ms);
   limits.node_limit = g.nodes;
   limits.root_move_count = g.searchmove_count;
   limits.root_moves = g.searchmoves;
