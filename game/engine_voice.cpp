@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "board/move_text.h"
 #include "game/engine_state.h"
 #include "platform/platform.h"
 #include "search/thinking_line.h"
@@ -26,7 +27,8 @@ const EngineVoice* voice = &DEFAULT_VOICE;
 
 void XboardError(const char* message) { std::printf(xboard_mode ? "tellusererror %s\n" : "%s\n", message); }
 
-const EngineVoice DEFAULT_VOICE = {DefaultThinking, nullptr, DefaultLineWaiting, XboardError};
+const EngineVoice DEFAULT_VOICE = {DefaultThinking, nullptr,  DefaultLineWaiting, XboardError,
+                                   MoveText,        InputCanBePolled, {"%s (%s)\n", false, false, false}};
 
 void UseEngineVoice(const EngineVoice& chosen) { voice = &chosen; }
 

@@ -13,6 +13,7 @@
 #include "game/board_display.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
+#include "game/engine_voice.h"
 #include "game/game_record.h"
 #include "game/log_files.h"
 #include "game/notation.h"
@@ -48,7 +49,7 @@ namespace {
 // A result claim; the game is over, so the engine stops playing.
 int ClaimResult(const char* result, const char* reason) {
   // Analysis plays no game: its moves end nothing.
-  if (!analyze_mode) printf(extended_mode ? "%s {%s}\n" : "%s (%s)\n", result, reason);
+  if (!analyze_mode) printf(CurrentVoice().claims.form, result, reason);
   RecordGameEnd(force_mode);
   force_mode = 1;
   return 1;
@@ -59,8 +60,8 @@ int ClaimResult(const char* result, const char* reason) {
 // goes on sending moves and waits for answers, and an engine that had
 // stopped would lose on time.
 int ClaimDraw(const char* reason) {
-  if (!extended_mode) return ClaimResult("1/2-1/2", reason);
-  if (!analyze_mode) printf("1/2-1/2 {%s}\n", reason);
+  if (!CurrentVoice().claims.draw_plays_on) return ClaimResult("1/2-1/2", reason);
+  if (!analyze_mode) printf(CurrentVoice().claims.form, "1/2-1/2", reason);
   return 0;
 }
 
@@ -109,8 +110,9 @@ int ClaimGameEnd() {
   // names as such, as it names the draw by material that the default
   // mode leaves unclaimed.
   const bool fifty = p.repetition_end - p.repetition_start > 100;
-  if (IsDraw(p)) return ClaimDraw(extended_mode && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
-  if (extended_mode && InsufficientMaterial(p)) return ClaimDraw("Insufficient material");
+  const ClaimRules& claims = CurrentVoice().claims;
+  if (IsDraw(p)) return ClaimDraw(claims.names_fifty_moves && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
+  if (claims.insufficient_material && InsufficientMaterial(p)) return ClaimDraw("Insufficient material");
   return 0;
 }
 
@@ -181,7 +183,7 @@ Move FindPonderMove() {
 bool StartPondering() {
   // The modern mode's input thread sees every line; the default mode's test
   // of waiting input cannot ask every pipe.
-  const bool noticed = extended_mode ? InputNoticed() : InputCanBePolled();
+  const bool noticed = CurrentVoice().lines_noticed();
   if (!ponder_enabled || force_mode || !noticed) return false;
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.

@@ -2,7 +2,7 @@
 // test against the legal move list.
 #include "game/notation.h"
 
-#include "game/engine_state.h"
+#include "game/engine_voice.h"
 #include "movegen/generate.h"
 
 namespace {
@@ -61,4 +61,4 @@ int IsLegalMove(const Position& p, Move m) {
   return 0;
 }
 
-char* ProtocolMoveText(Move m, char* buffer) { return extended_mode ? CoordinateText(m, buffer) : MoveText(m, buffer); }
+char* ProtocolMoveText(Move m, char* buffer) { return CurrentVoice().move_text(m, buffer); }

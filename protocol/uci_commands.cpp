@@ -511,7 +511,8 @@ void UciError(const char* message) { printf("info string %s\n", message); }
 
 }  // namespace
 
-const EngineVoice UCI_VOICE = {UciThinking, UciRootMove, ModernPoll, UciError};
+const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPoll,   UciError,
+                               CoordinateText, InputNoticed, MODERN_CLAIMS};
 const Protocol UCI_PROTOCOL = {UCI_TABLE, true, UciTurn, &UCI_VOICE};
 
 void StartInUci() {

@@ -552,7 +552,8 @@ void XboardThinking(const ThinkingReport& report) {
   printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(), line));
 }
 
-const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr, ModernPoll, XboardError};
+const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPoll,   XboardError,
+                                  CoordinateText, InputNoticed, MODERN_CLAIMS};
 
 }  // namespace
 
