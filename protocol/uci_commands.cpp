@@ -35,7 +35,6 @@
 #include "game/engine_search.h"
 #include "search/hash_table.h"
 
-int uci_mode = 0;
 int start_in_uci = 0;
 
 namespace {
@@ -516,7 +515,6 @@ const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPoll,   UciEr
 const Protocol UCI_PROTOCOL = {UCI_TABLE, true, UciTurn, &UCI_VOICE};
 
 void StartInUci() {
-  uci_mode = 1;
   // No reports for a person and no prompt: a front end reads every line.
   xboard_mode = 1;
   post_thinking = 1;
@@ -551,7 +549,6 @@ void UciRootMove(int depth, Move move, int number) {
 }
 
 void ResetUci() {
-  uci_mode = 0;
   debug_on = 0;
   request = GoRequest();
   ponder_plan_timed = false;
