@@ -1,6 +1,63 @@
-// The engine program: its options, start-up and the command loop.
-#include "protocol/command_loop.h"
+// The engine program: its options, the start-up of every layer, and the
+// loop of the mode it runs in.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 #include "app/program_options.h"
+#include "board/new_game.h"
+#include "game/clock.h"
+#include "game/engine_tables.h"
+#include "game/game_record.h"
+#include "game/log_files.h"
+#include "platform/platform.h"
+#include "protocol/command_loop.h"
+#include "protocol/input_queue.h"
+#include "protocol/modern_session.h"
+#include "protocol/uci_commands.h"
+#include "protocol/version.h"
+
+namespace {
+
+// The modern mode keeps its files in the user's state folder, or writes
+// none when there is no such folder.
+void PlaceModernFiles() {
+  char folder[1024];
+  if (StateFolder(folder, sizeof folder)) {
+    SetLogFolder(folder);
+    KeepLogPerProcess();
+  } else {
+    SetLogFilesOn(false);
+  }
+}
+
+int RunEngine() {
+  if (extended_mode) PlaceModernFiles();
+  OpenLogFiles();
+  PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
+  srand(unsigned(time(nullptr)));
+  InitTablesAtStart();  // the transposition table allocated, its pages still to be brought in
+  time_left = 12000;
+  increment = 0;
+  NewGame();
+  StartGameRecord();
+  if (!extended_mode) {
+    printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
+    WarmUpTables();
+    return CommandLoop();
+  }
+  if (start_in_uci) {
+    StartInUci();
+  } else {
+    printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
+  }
+  // The tables are warmed while the loop waits for input, so that the
+  // front end's first lines are answered at once.
+  StartInputReader();
+  return ModernLoop();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int status = 0;

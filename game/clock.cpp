@@ -178,12 +178,22 @@ ClockPlan PlanMove(const ClockInput& in) {
   return plan;
 }
 
-void StartPlannedClock(const ClockPlan& plan) {
-  search_start_ms = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(WallClockMs())));
-  soft_limit = LimitFrom(plan.soft_ms / 10);
-  hard_limit = LimitFrom(plan.hard_ms / 10);
+void PlanLimits(SearchLimits& limits, const ClockPlan& plan, long now_ms) {
+  limits.start_ms = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(now_ms)));
+  limits.soft_limit = LimitFrom(plan.soft_ms / 10);
+  limits.hard_limit = LimitFrom(plan.hard_ms / 10);
   // A poll in every tenth of the soft limit or so, whatever the speed.
   const int64_t interval = static_cast<int64_t>(nps_estimate) * plan.soft_ms / 10000;
-  poll_interval = static_cast<uint32_t>(interval > 100 ? (interval < (1 << 30) ? interval : (1 << 30)) : 100);
-  poll_countdown = poll_interval;
+  limits.poll_interval = static_cast<uint32_t>(interval > 100 ? (interval < (1 << 30) ? interval : (1 << 30)) : 100);
+  limits.poll_countdown = limits.poll_interval;
+}
+
+void StartPlannedClock(const ClockPlan& plan) {
+  SearchLimits limits = {};
+  PlanLimits(limits, plan, WallClockMs());
+  search_start_ms = limits.start_ms;
+  soft_limit = limits.soft_limit;
+  hard_limit = limits.hard_limit;
+  poll_interval = limits.poll_interval;
+  poll_countdown = limits.poll_countdown;
 }

@@ -43,8 +43,12 @@ struct ClockPlan {
   int64_t hard_ms;  // the time the search never goes beyond
 };
 ClockPlan PlanMove(const ClockInput& input);
-// Starts the clock with a plan: the limits in centiseconds and the poll
-// interval short enough for them. Writes no clock message.
+// A plan's clock in a search's own limits, started at now_ms: the soft and
+// hard limits in centiseconds and a poll interval short enough for them.
+// Writes none of the clock's figures above.
+void PlanLimits(SearchLimits& limits, const ClockPlan& plan, long now_ms);
+// Starts the engine's clock with a plan: PlanLimits into the clock's
+// figures, which its charge after the move reads. Writes no clock message.
 void StartPlannedClock(const ClockPlan& plan);
 
 // The limits of the clock as it stands, for a search up to max_depth;

@@ -8,26 +8,19 @@
 
 #include "board/make_move.h"
 #include "board/new_game.h"
-#include "protocol/arguments.h"
+#include "game/arguments.h"
 #include "game/clock.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
-#include "protocol/modern_session.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "platform/platform.h"
 #include "game/hash_file.h"
 #include "search/hash_table.h"
 #include "search/statistics.h"
 
 namespace {
-
-void WriteBorder() {
-  printf(" ");
-  for (int i = 0; i < 8; ++i) printf("+--");
-  printf("+\n");
-}
 
 constexpr int FILE_LINE_SIZE = 100;  // a move file's line: 99 characters
 
@@ -127,23 +120,6 @@ double Ratio(double a, double b) { return b != 0 ? a / b : 0.0; }
 
 }  // namespace
 
-void DrawBoard(const Position& p) {
-  static const char letters[] = " pBNRQK";
-  printf("   a  b  c  d  e  f  g  h\n");
-  for (int rank = 7; rank >= 0; --rank) {
-    WriteBorder();
-    printf("%c", '1' + rank);
-    for (int file = 0; file < 8; ++file) {
-      const int piece = p.board[rank * 8 + file];
-      const int code = piece < 0 ? -piece : piece;
-      printf("|%c%c", piece < 0 ? '*' : ' ', code <= KING ? letters[code] : '?');
-    }
-    printf("|%c\n", '1' + rank);
-  }
-  WriteBorder();
-  printf("   a  b  c  d  e  f  g  h\n");
-}
-
 void PrintEvaluation(Position& p) {
   int score = p.Evaluate(-INFINITE_SCORE, INFINITE_SCORE);
   if (!p.white_to_move) score = -score;
@@ -213,12 +189,12 @@ int TestGame(const char* name) {
       // Each tested search runs under the limits the engine would use for
       // this move; the clock is not charged afterwards.
       StartClock();
-      const Move best = EngineSearch(game_position, 0);
-      if (best != m) {
+      const SearchResult searched = EngineSearch(game_position, ClockLimits(0, search_depth_limit));
+      if (searched.best_move != m) {
         printf("Difference found: %s\n", line);
         break;
       }
-      const SearchCounters& counted = last_search.counters;
+      const SearchCounters& counted = searched.counters;
       nodes += counted.search_nodes;
       quiet += counted.quiesce_nodes;
       leaves += counted.leaf_nodes;
@@ -226,8 +202,8 @@ int TestGame(const char* name) {
       highs_first += counted.fail_high_first;
       highs_hash += counted.fail_high_hash;
       highs_null += counted.fail_high_null;
-      if (last_search.branch_factor < 20.0) {
-        factor_sum += last_search.branch_factor;
+      if (searched.branch_factor < 20.0) {
+        factor_sum += searched.branch_factor;
         ++factor_count;
       }
     }

@@ -1,11 +1,9 @@
-// The engine's own commands for a person testing it: the board drawing,
-// the evaluation, move words, line tests, move files, the search test over
+// The engine's own commands for a person testing it: the evaluation, move words, line tests, move files, the search test over
 // a recorded game and the hash file.
 #pragma once
 
 #include "board/types.h"
 
-void DrawBoard(const Position& p);
 void PrintEvaluation(Position& p);                  // "eval", from White's side
 void PrintMoveWord(const char* number);             // "printmove"
 void TracePv(const char* const* moves, int count);  // "tracepv": the tokens after the word

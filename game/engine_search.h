@@ -3,30 +3,19 @@
 // form, the input poll, the error reporter), and the report after each.
 #pragma once
 
+#include "game/clock.h"
 #include "search/iterate.h"
 
 // The reply expected after the engine's last move (the second move of its
 // line), 0 if none; set by every search, kept for pondering and hints.
 extern Move ponder_move;
-// The result of the engine's last search.
-extern SearchResult last_search;
 
-// Searches position for the engine up to search_depth_limit, on the clock's
-// limits or, pondering, without a time limit; then writes what follows a
-// search. Returns the best move: 0 when ended by waiting input, pondering,
-// or with no legal move.
-Move EngineSearch(const Position& position, int pondering);
-
-// What the modern mode asks of the next searches beyond the clock and the
-// depth: its clock's rule, a node limit, the root moves allowed.
-struct SearchExtras {
-  int soft_ends_iterations;
-  int64_t node_limit;
-  int root_move_count;
-  const Move* root_moves;
-  int multi_pv;
-};
-void SetSearchExtras(const SearchExtras& extras);
+// Searches position for the engine within the limits its caller built (the
+// clock's, from ClockLimits, and what the protocol adds to them), then
+// writes what follows a search, and returns the search's result. Its move
+// is 0 when the search was ended by waiting input, pondered, or found no
+// legal move.
+SearchResult EngineSearch(const Position& position, SearchLimits limits);
 
 // The record of the engine's search, for what a line answered during it
 // shows (the depth, the root move).
@@ -35,11 +24,11 @@ const SearchThread& EngineThread();
 // included.
 int64_t EngineSearchNodes();
 // The limits of the search running now, for the lines that change them
-// while it runs ("ponderhit", "pause").
+// while it runs ("ponderhit", "pause"): the copy the search reads.
 SearchLimits& RunningLimits();
-// The running search's clock taken from the clock's figures again, as
-// started now, and on the clock from now on (a pondering search taken up).
-void RestartRunningClock();
+// The running search on the clock of a plan from now on (a pondering search
+// taken up).
+void RestartRunningClock(const ClockPlan& plan);
 
 // The observer of the engine's searches, for tools that run searches of
 // their own: thinking lines on standard output in the protocol's form, the

@@ -1,6 +1,7 @@
-// The driver's mode flags.
+// The engine's mode flags and whether a search sees lines arrive.
 #include "game/engine_state.h"
 
+#include "platform/platform.h"
 #include "search/search_limits.h"
 
 int xboard_mode = 0;
@@ -9,3 +10,11 @@ int auto_display = 0;
 int search_pending = 0;
 int quit_requested = 0;
 int search_depth_limit = MAX_ITERATION_DEPTH;
+int extended_mode = 0;
+int analyze_mode = 0;
+long thinking_start_ms = 0;
+
+bool InputNoticed() {
+  static const bool terminal = StandardInputIsTerminal();
+  return xboard_mode || terminal;
+}

@@ -10,13 +10,13 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "game/clock.h"
-#include "game/diagnostics.h"
+#include "game/board_display.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
-#include "protocol/modern_session.h"
+#include "game/engine_voice.h"
 #include "game/game_record.h"
 #include "game/log_files.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "platform/platform.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
@@ -49,7 +49,7 @@ namespace {
 // A result claim; the game is over, so the engine stops playing.
 int ClaimResult(const char* result, const char* reason) {
   // Analysis plays no game: its moves end nothing.
-  if (!analyze_mode) printf(extended_mode ? "%s {%s}\n" : "%s (%s)\n", result, reason);
+  if (!analyze_mode) printf(CurrentVoice().claims.form, result, reason);
   RecordGameEnd(force_mode);
   force_mode = 1;
   return 1;
@@ -60,8 +60,8 @@ int ClaimResult(const char* result, const char* reason) {
 // goes on sending moves and waits for answers, and an engine that had
 // stopped would lose on time.
 int ClaimDraw(const char* reason) {
-  if (!extended_mode) return ClaimResult("1/2-1/2", reason);
-  if (!analyze_mode) printf("1/2-1/2 {%s}\n", reason);
+  if (!CurrentVoice().claims.draw_plays_on) return ClaimResult("1/2-1/2", reason);
+  if (!analyze_mode) printf(CurrentVoice().claims.form, "1/2-1/2", reason);
   return 0;
 }
 
@@ -110,8 +110,9 @@ int ClaimGameEnd() {
   // names as such, as it names the draw by material that the default
   // mode leaves unclaimed.
   const bool fifty = p.repetition_end - p.repetition_start > 100;
-  if (IsDraw(p)) return ClaimDraw(extended_mode && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
-  if (extended_mode && InsufficientMaterial(p)) return ClaimDraw("Insufficient material");
+  const ClaimRules& claims = CurrentVoice().claims;
+  if (IsDraw(p)) return ClaimDraw(claims.names_fifty_moves && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
+  if (claims.insufficient_material && InsufficientMaterial(p)) return ClaimDraw("Insufficient material");
   return 0;
 }
 
@@ -182,7 +183,7 @@ Move FindPonderMove() {
 bool StartPondering() {
   // The modern mode's input thread sees every line; the default mode's test
   // of waiting input cannot ask every pipe.
-  const bool noticed = extended_mode ? InputNoticed() : InputCanBePolled();
+  const bool noticed = CurrentVoice().lines_noticed();
   if (!ponder_enabled || force_mode || !noticed) return false;
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.
@@ -201,7 +202,7 @@ void PonderAfterMove() {
   if (FindPonderMove() == 0 || !StartPondering()) return;
   Position copy = game_position;
   MakeMove(copy, pondered_move);
-  EngineSearch(copy, 1);
+  EngineSearch(copy, ClockLimits(1, search_depth_limit));
 }
 
 Move PonderedMove() { return pondered_move; }
@@ -233,15 +234,16 @@ Move MoveWithoutSearch() {
 void EngineTurn() {
   if (!search_pending) StartClock();
   thinking_start_ms = search_start_ms;
-  Move best = EngineSearch(game_position, 0);
+  const SearchResult result = EngineSearch(game_position, ClockLimits(0, search_depth_limit));
+  Move best = result.best_move;
   // The clock can stop the search before any root move has been searched to
   // the end; waiting for input would then lose on time, so the engine still
   // answers.
-  if (best == 0 && !last_search.ended_by_input) best = MoveWithoutSearch();
+  if (best == 0 && !result.ended_by_input) best = MoveWithoutSearch();
   if (best == 0) {
     // Only a search ended by waiting input is resumed; no move for any
     // other reason (no legal move at the root) leaves nothing pending.
-    search_pending = last_search.ended_by_input ? 1 : 0;
+    search_pending = result.ended_by_input ? 1 : 0;
     return;
   }
   AnswerMove(best);

@@ -7,7 +7,7 @@
 #include "board/new_game.h"
 #include "game/game_flow.h"
 #include "game/log_files.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "movegen/generate.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "game/engine_state.h"
 #include "platform/platform.h"
-#include "protocol/uci_commands.h"
+#include "game/engine_voice.h"
 
 namespace {
 
@@ -160,8 +160,8 @@ void ReportError(const char* format, ...) {
   vsnprintf(message, sizeof message, format, args);
   va_end(args);
 
-  // A UCI front end shows an "info string"; xboard a "tellusererror".
-  printf(uci_mode ? "info string %s\n" : xboard_mode ? "tellusererror %s\n" : "%s\n", message);
+  // In the protocol's form: xboard's "tellusererror", UCI's "info string".
+  CurrentVoice().error(message);
 
   if (!error_file) return;
   char stamp[99] = "";

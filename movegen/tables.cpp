@@ -1,17 +1,11 @@
-// The precomputed geometry tables and InitTables, which builds every table of
-// the engine once at start-up in a fixed order.
+// The precomputed geometry tables and InitGeometry, which builds them once at
+// start-up.
 #include "movegen/tables.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "board/bits.h"
-#include "board/keys.h"
-#include "board/position_copy.h"
-#include "game/hash_file.h"
-#include "platform/platform.h"
-#include "eval/evaluate.h"
-#include "search/hash_table.h"
 
 Bitboard square_bit[64];
 Bitboard rank_mask[8];
@@ -142,18 +136,9 @@ void BuildSliders() {
   }
 }
 
-// One write to each 4 KiB page, of the byte already there.
-void TouchPages(void* start, size_t bytes) {
-  volatile unsigned char* bytes_at = static_cast<unsigned char*>(start);
-  for (size_t at = 0; at < bytes; at += 4096) bytes_at[at] = bytes_at[at];
-}
-
 }  // namespace
 
-void InitTablesAtStart() {
-  SelectPositionCopy();
-  AllocateStartTable();
-  AdviseLargePages(pawn_hash_table, sizeof pawn_hash_table);
+void InitGeometry() {
   for (int s = 0; s < 64; ++s) square_bit[s] = Bitboard(1) << s;
   for (int i = 0; i < 8; ++i) {
     rank_mask[i] = Bitboard(0xFF) << (8 * i);
@@ -161,48 +146,6 @@ void InitTablesAtStart() {
     for (int r = 0; r < 8; ++r) file_mask[i] |= square_bit[r * 8 + i];
   }
   BuildLeapers();
-  BuildEvaluationTables();
-  InitKeys();
-  BuildBitScanTables();
   BuildRays();
   BuildSliders();
-}
-
-bool WarmUpTablesFor(size_t bytes) {
-  struct Region {
-    unsigned char* start;
-    size_t bytes;
-    size_t warmed;  // bytes from the start already brought in
-  };
-  static Region regions[] = {
-      {nullptr, 0, 0},
-      {reinterpret_cast<unsigned char*>(pawn_hash_table), sizeof pawn_hash_table, 0},
-  };
-  // The transposition table of start-up is brought in here; one of a size
-  // set later was brought in as it was cleared.
-  Region& table = regions[0];
-  unsigned char* const in_use = reinterpret_cast<unsigned char*>(HashTableData());
-  if (table.start != in_use) {
-    const bool first = table.start == nullptr;
-    table = {in_use, HashTableEntries() * sizeof(HashSlot), 0};
-    if (!first) table.warmed = table.bytes;
-  }
-  bool all_in = true;
-  for (Region& region : regions) {
-    // Steps of whole pages (the regions are), so no page is skipped.
-    const size_t step = bytes < region.bytes - region.warmed ? bytes : region.bytes - region.warmed;
-    TouchPages(region.start + region.warmed, step);
-    region.warmed += step;
-    bytes -= step;
-    all_in = all_in && region.warmed == region.bytes;
-  }
-  return all_in;
-}
-
-void WarmUpTables() { WarmUpTablesFor(SIZE_MAX); }
-
-void InitTables() {
-  InitTablesAtStart();
-  ClearHashTable();
-  ClearPawnHashTable();
 }

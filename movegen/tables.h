@@ -1,9 +1,6 @@
 // Precomputed geometry: squares, masks, leaper attacks, slider attacks by
-// line-occupancy word, directions and rays; InitTables builds every table of
-// the engine in its fixed order.
+// line-occupancy word, directions and rays; InitGeometry builds them.
 #pragma once
-
-#include <cstddef>
 
 #include "board/bits.h"
 #include "board/types.h"
@@ -37,25 +34,9 @@ inline int NearestOnRay(unsigned direction, Bitboard pieces) {
   return (UPWARD_DIRECTIONS >> direction) & 1 ? FirstBit(pieces) : LastBit(pieces);
 }
 
-// Builds everything once at start-up: masks, leapers, evaluation tables, keys,
-// bit-scan tables, rays, slider tables, cleared hash tables.
-void InitTables();
-// InitTables for a program that has only just started: the transposition and
-// pawn hash tables are static storage and still hold the zero bytes they
-// start with, so they are not cleared once more: writing 72 MiB of zeros
-// would delay the banner (WarmUpTables brings the pages in after it).
-void InitTablesAtStart();
-// Brings every page of the transposition and pawn tables into memory, each
-// written once with the byte it holds: the system's first touch of a page
-// (a large page is zeroed then, and on a virtual machine the host may have
-// to supply it) would otherwise fall into the first search and take much
-// of its time. Called at start-up after the banner, before any input.
-void WarmUpTables();
-// WarmUpTables in steps: brings in the pages of the next `bytes` of the
-// tables and says whether all of them are in now. A static table that a
-// resized one has replaced is skipped (the new one was zeroed, so touched,
-// when it was made).
-bool WarmUpTablesFor(size_t bytes);
+// Builds the geometry once at start-up: masks, leapers, rays and the slider
+// tables (these scan bits: the board's bit-scan tables come first).
+void InitGeometry();
 
 // The diagonal line words through each square, by index: two byte loads
 // instead of the file and rank arithmetic.

@@ -14,7 +14,9 @@ long WallClockMs();
 // Processor time used by the program, in seconds.
 double CpuSeconds();
 // Non-zero when a line (or end of input) is waiting on standard input.
-int InputWaiting();
+// from_front_end: the lines come from a front end (the xboard command was
+// read); on Linux a file or a pipe fed otherwise never cuts a search short.
+int InputWaiting(int from_front_end);
 // False when the input test can never see a line on this standard input
 // (a Windows pipe that cannot be asked for its byte count). A search that
 // has no clock, such as pondering, would then never end, so none is begun.

@@ -21,7 +21,6 @@
 #include <ctime>
 #include <new>
 
-#include "game/engine_state.h"
 #include "platform/platform.h"
 
 long WallClockMs() {
@@ -43,9 +42,9 @@ double CpuSeconds() {
   return static_cast<double>(clock()) / CLOCKS_PER_SEC;
 }
 
-int InputWaiting() {
+int InputWaiting(int from_front_end) {
   // Fed from a file or a pipe without "xboard", a search is never cut short.
-  if (!xboard_mode && !isatty(0)) return 0;
+  if (!from_front_end && !isatty(0)) return 0;
   fd_set read_set;
   FD_ZERO(&read_set);
   FD_SET(0, &read_set);

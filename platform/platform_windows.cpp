@@ -155,7 +155,8 @@ LONGLONG CounterNow() {
 
 }  // namespace
 
-int InputWaiting() {
+// Every kind of input is asked, whoever feeds it.
+int InputWaiting(int) {
   if (input_kind == InputKind::Unknown) ClassifyInput();
   if (counts_per_ms < 0) {
     LARGE_INTEGER frequency;
@@ -175,7 +176,7 @@ bool InputCanBePolled() {
   if (input_kind == InputKind::Unknown) ClassifyInput();
   // Ask a pipe once now, so that the answer holds before the first search
   // has polled it.
-  if (input_kind == InputKind::Pipe) InputWaiting();
+  if (input_kind == InputKind::Pipe) InputWaiting(1);
   return input_kind != InputKind::UnaskablePipe;
 }
 

@@ -1,6 +1,6 @@
-// Start-up and the default mode's command loop: reading lines, the endings
-// of the handled lines, and the engine's turn they lead to. The modern mode
-// runs its own loop over a queue of lines (modern_session.cpp).
+// The default mode's command loop: reading lines, the endings of the
+// handled lines, and the engine's turn they lead to. The modern mode runs
+// its own loop over a queue of lines (modern_session.cpp).
 #include "protocol/command_loop.h"
 
 #include <cstdio>
@@ -20,24 +20,12 @@
 #include "platform/platform.h"
 #include "protocol/uci_commands.h"
 #include "protocol/version.h"
-#include "movegen/tables.h"
 
 namespace {
 
 // The six blanks of the C locale, cut from the end of every line.
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// The modern mode keeps its files in the user's state folder, or writes
-// none when there is no such folder.
-void PlaceModernFiles() {
-  char folder[1024];
-  if (StateFolder(folder, sizeof folder)) {
-    SetLogFolder(folder);
-    KeepLogPerProcess();
-  } else {
-    SetLogFilesOn(false);
-  }
-}
 
 }  // namespace
 
@@ -85,30 +73,4 @@ int CommandLoop() {
   }
   CloseErrorFile();
   return 0;
-}
-
-int RunEngine() {
-  if (extended_mode) PlaceModernFiles();
-  OpenLogFiles();
-  PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
-  srand(unsigned(time(nullptr)));
-  InitTablesAtStart();  // the transposition table allocated, its pages still to be brought in
-  time_left = 12000;
-  increment = 0;
-  NewGame();
-  StartGameRecord();
-  if (!extended_mode) {
-    printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
-    WarmUpTables();
-    return CommandLoop();
-  }
-  if (start_in_uci) {
-    StartInUci();
-  } else {
-    printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
-  }
-  // The tables are warmed while the loop waits for input, so that the
-  // front end's first lines are answered at once.
-  StartInputReader();
-  return ModernLoop();
 }

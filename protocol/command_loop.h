@@ -1,4 +1,4 @@
-// Start-up and the default mode's command loop: the line read, its ending
+// The default mode's command loop: the line read, its ending
 // and what follows it.
 #pragma once
 
@@ -24,6 +24,3 @@ void FinishCommand(Ending ending);
 
 // The default mode's loop; returns the exit status when the engine ends.
 int CommandLoop();
-
-// Start-up followed by the loop: the whole program.
-int RunEngine();

@@ -4,7 +4,7 @@
 // xboard_commands.cpp); the first row that matches a line handles it.
 #pragma once
 
-#include "protocol/arguments.h"
+#include "game/arguments.h"
 
 // How a row's word meets a line.
 enum class Match {

@@ -15,12 +15,13 @@
 #include "board/new_game.h"
 #include "game/clock.h"
 #include "protocol/command_table.h"
+#include "game/board_display.h"
 #include "game/diagnostics.h"
 #include "game/engine_state.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
 #include "game/log_files.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "protocol/version.h"
 
 namespace {

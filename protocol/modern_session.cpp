@@ -14,20 +14,16 @@
 #include "game/game_record.h"
 #include "protocol/input_queue.h"
 #include "game/log_files.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "platform/platform.h"
 #include "protocol/settings.h"
-#include "protocol/uci_commands.h"
 #include "protocol/xboard_commands.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
+#include "game/engine_tables.h"
 #include "game/engine_search.h"
 #include "search/statistics.h"
 
-int extended_mode = 0;
 int post_thinking = 1;
-int analyze_mode = 0;
-long thinking_start_ms = 0;
 SearchState search_state = SearchState::IDLE;
 int position_refused = 0;
 
@@ -35,8 +31,6 @@ namespace {
 
 int stop_requested = 0;
 int move_now_requested = 0;
-// What the next searches may do beyond the clock and the depth.
-SearchExtras next_extras;
 // The state of the search that the line now first in the queue ended: that
 // line is handled as that state's row says, not as an idle one.
 SearchState stopped_state = SearchState::IDLE;
@@ -117,8 +111,7 @@ bool IsOverlongLine(const char* line) { return std::strcmp(line, OVERLONG_LINE) 
 // Refuses such a line whole: nothing it asked for is done, so the position,
 // the game and the options stay as they were.
 void RefuseOverlongLine() {
-  if (uci_mode) printf("info string Line refused: longer than %d bytes; nothing changed\n", MODERN_LINE_SIZE - 1);
-  else printf("Error (line longer than %d bytes): the line is refused whole\n", MODERN_LINE_SIZE - 1);
+  printf(protocol->overlong_line_form, MODERN_LINE_SIZE - 1);
 }
 
 // What the first queued line does to a search in `state` (a line must be
@@ -154,12 +147,12 @@ int LaterLineStops() {
   }
 }
 
-Move SearchIn(SearchState state, const Position& root, int ponder) {
-  return RunSearch(state, root, ponder, search_depth_limit);
+SearchResult SearchIn(SearchState state, const Position& root, int ponder) {
+  return RunSearch(state, root, ModernLimits(ponder, search_depth_limit));
 }
 
-void ConsiderResigning() {
-  lost_searches = last_search.last_score <= -resign_threshold ? lost_searches + 1 : 0;
+void ConsiderResigning(const SearchResult& searched) {
+  lost_searches = searched.last_score <= -resign_threshold ? lost_searches + 1 : 0;
   if (!resign_enabled || force_mode || lost_searches < 2) return;
   printf("resign\n");
   force_mode = 1;
@@ -167,29 +160,29 @@ void ConsiderResigning() {
 
 }  // namespace
 
-Move RunSearch(SearchState state, const Position& root, int ponder, int max_depth) {
-  UseModernPollInterval();
+SearchLimits ModernLimits(int pondering, int max_depth) {
+  SearchLimits limits = ClockLimits(pondering, max_depth);
+  // The modern clock's rule is the modern mode's always.
+  limits.soft_ends_iterations = 1;
+  limits.multi_pv = 1;
+  return limits;
+}
+
+SearchResult RunSearch(SearchState state, const Position& root, SearchLimits limits) {
+  UseModernPollInterval(limits);
   // A node limit is looked at in every hundredth of it at least.
-  const int64_t node_limit = next_extras.node_limit;
-  if (node_limit > 0 && int64_t(poll_interval) > node_limit / 100) {
-    poll_interval = uint32_t(node_limit / 100 > 1 ? node_limit / 100 : 1);
-    if (poll_countdown > poll_interval) poll_countdown = poll_interval;
+  const int64_t node_limit = limits.node_limit;
+  if (node_limit > 0 && int64_t(limits.poll_interval) > node_limit / 100) {
+    limits.poll_interval = uint32_t(node_limit / 100 > 1 ? node_limit / 100 : 1);
+    if (limits.poll_countdown > limits.poll_interval) limits.poll_countdown = limits.poll_interval;
   }
   stop_requested = 0;
   search_state = state;
-  // The modern clock's rule is the modern mode's always, also before any
-  // "go" of UCI has set the other extras.
-  SearchExtras extras = next_extras;
-  extras.soft_ends_iterations = 1;
-  SetSearchExtras(extras);
-  const int depth_limit = search_depth_limit;
-  search_depth_limit = max_depth;
   WarmUpTables();  // what the idle loop had no time for
-  const Move best = EngineSearch(root, ponder);
-  search_depth_limit = depth_limit;
+  const SearchResult result = EngineSearch(root, limits);
   search_state = SearchState::IDLE;
   stop_requested = 0;
-  return best;
+  return result;
 }
 
 namespace {
@@ -213,11 +206,9 @@ void HoldSearchUntilStopped(SearchState state) {
 
 int SearchIsHeld() { return held; }
 
-void UseProtocol(const Protocol& chosen) { protocol = &chosen; }
-
-void SetSearchLimits(int64_t nodes, int move_count, const Move* moves, int lines) {
-  // The modern clock's rule is the modern mode's always.
-  next_extras = {1, nodes, move_count, moves, lines};
+void UseProtocol(const Protocol& chosen) {
+  protocol = &chosen;
+  UseEngineVoice(*chosen.voice);
 }
 
 Next XboardTurn() {
@@ -227,22 +218,23 @@ Next XboardTurn() {
   StartXboardClock();
   thinking_start_ms = search_start_ms;
   move_now_requested = 0;
-  Move best = SearchIn(SearchState::THINKING, game_position, 0);
+  const SearchResult searched = SearchIn(SearchState::THINKING, game_position, 0);
+  Move best = searched.best_move;
   const int move_now = move_now_requested;
   move_now_requested = 0;
   // A line that changes the game ended the search: it is handled next and
   // the search is dropped.
-  if (last_search.ended_by_input && !move_now) return Next::INPUT;
-  const Move line_move = last_search.line_move;
+  if (searched.ended_by_input && !move_now) return Next::INPUT;
+  const Move line_move = searched.line_move;
   if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
   // The clock can stop the search before any root move has been searched
   // to the end; the engine still answers.
   if (best == 0) best = MoveWithoutSearch();
   if (best == 0) return Next::INPUT;
-  last_engine_score = last_search.last_score;
+  last_engine_score = searched.last_score;
   engine_score_known = 1;
   PlayEngineMove(best);
-  ConsiderResigning();
+  ConsiderResigning(searched);
   return Next::PONDER;
 }
 
@@ -270,8 +262,7 @@ void NoteAnalysedPosition() {
 void AnalyseForAWhile() {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
   StartPlannedClock({slice_ms, slice_ms});
-  SetSearchExtras({1, 0, 0, nullptr, 1});
-  EngineSearch(game_position, 0);
+  EngineSearch(game_position, ModernLimits(0, search_depth_limit));
 }
 
 void Analyse() {
@@ -297,10 +288,10 @@ void Analyse() {
   }
   thinking_start_ms = analysis.start_ms;
   if (InputNoticed()) {
-    SearchIn(SearchState::ANALYSING, game_position, 1);
+    const SearchResult searched = SearchIn(SearchState::ANALYSING, game_position, 1);
     // Ended by a line, it goes on after that line; ended by itself (depth
     // limit, mate) it waits for a new position.
-    analysis.wanted = last_search.ended_by_input;
+    analysis.wanted = searched.ended_by_input;
   } else {
     AnalyseForAWhile();
     analysis.wanted = 0;
@@ -329,17 +320,12 @@ void RequestMoveNow() {
 
 int MoveNowRequested() { return move_now_requested; }
 
-bool InputNoticed() {
-  static const bool terminal = StandardInputIsTerminal();
-  return xboard_mode || terminal;
-}
-
-void UseModernPollInterval() {
+void UseModernPollInterval(SearchLimits& limits) {
   // About two milliseconds of search between polls.
   uint32_t interval = uint32_t(nps_estimate / 512);
   if (interval < 100) interval = 100;
-  if (poll_interval > interval) poll_interval = interval;
-  if (poll_countdown > poll_interval) poll_countdown = poll_interval;
+  if (limits.poll_interval > interval) limits.poll_interval = interval;
+  if (limits.poll_countdown > limits.poll_interval) limits.poll_countdown = limits.poll_interval;
 }
 
 int ModernPoll() {
@@ -424,6 +410,7 @@ void WarmUpWhileIdle() {
 int ModernLoop() {
   static char line[MODERN_LINE_SIZE];
   Next next = Next::INPUT;
+  UseProtocol(*protocol);
   for (;;) {
     if (quit_requested) break;
     next = FinishModernLine(next);
@@ -466,21 +453,16 @@ void ResetModernSession() {
   search_state = SearchState::IDLE;
   stop_requested = move_now_requested = 0;
   stopped_state = SearchState::IDLE;
-  SetSearchLimits(0, 0, nullptr, 1);
   analysis = Analysis();
+  // The session starts in xboard; the default programs keep their voice.
   protocol = &XBOARD_PROTOCOL;
+  UseEngineVoice(extended_mode ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE);
   move_time_limit = 0;
   increment_fraction = 0;
   ResetOptions();
   ResetInputQueue();
   ResetXboardCommands();
-  ResetUci();
   NewModernGame();
 }
 
-long ThinkingTime() {
-  if (!extended_mode) return 0;
-  return long(CentisecondsBetween(thinking_start_ms, WallClockMs()));
-}
-
-int ThinkingShown() { return !extended_mode || post_thinking; }
+long ThinkingTime() { return long(CentisecondsBetween(thinking_start_ms, WallClockMs())); }

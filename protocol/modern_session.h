@@ -8,12 +8,12 @@
 #pragma once
 
 #include "board/types.h"
+#include "game/engine_state.h"
+#include "game/engine_voice.h"
 #include "protocol/command_table.h"
+#include "search/iterate.h"
 
-extern int extended_mode;       // the modern mode is on (set before start-up)
-extern int post_thinking;       // "post" / "nopost": thinking lines on or off
-extern int analyze_mode;        // between "analyze" and "exit"
-extern long thinking_start_ms;  // wall clock when the current search began
+extern int post_thinking;  // "post" / "nopost": thinking lines on or off
 
 // What the loop does once a line has been handled.
 enum class Next {
@@ -35,25 +35,32 @@ struct ModernRow {
 };
 
 // A protocol of the modern mode: its command table, whether it passes
-// unknown words over and reads on (as UCI asks), and the engine's turn a
-// THINK leads to.
+// unknown words over and reads on (as UCI asks), the engine's turn a THINK
+// leads to, and the voice the engine speaks in.
 struct Protocol {
   const ModernRow* table;
   bool skips_unknown_words;
   Next (*turn)();
+  const EngineVoice* voice;
+  // How a line too long to take is refused (printf form; its one %d is the
+  // longest line taken).
+  const char* overlong_line_form;
 };
-// The protocol the next lines are read in (xboard at start-up).
+// The protocol the next lines are read in and the engine speaks in (xboard
+// at start-up).
 void UseProtocol(const Protocol& protocol);
 
 extern SearchState search_state;  // the search running while a line arrives
 
-// Runs one search in a state; the poll answers the lines that come
-// meanwhile. Returns what Iterate returns.
-Move RunSearch(SearchState state, const Position& root, int ponder, int max_depth);
-// Limits of the next searches beyond the clock and the depth: a node limit
-// (0: none), the root moves it may play (count 0: all) and the best root
-// moves it reports with lines of their own (MultiPV; 1: the best alone).
-void SetSearchLimits(int64_t nodes, int move_count, const Move* moves, int lines);
+// The limits of a modern search: the clock's as it stands (pondering:
+// without a time limit) up to max_depth, under the modern clock's rule,
+// with one line. A protocol's turn adds what its command asks for (a node
+// limit, the root moves, the lines of MultiPV).
+SearchLimits ModernLimits(int pondering, int max_depth);
+// Runs one search in a state within its limits (its polls made often
+// enough for the modern mode and its node limit); the poll answers the
+// lines that come meanwhile. Returns the search's result.
+SearchResult RunSearch(SearchState state, const Position& root, SearchLimits limits);
 // Stays in a search state after its search has ended by itself, answering
 // lines, until a line ends it as it would end the search (or a handler
 // asks for the end).
@@ -75,13 +82,9 @@ int MoveNowRequested();
 // lets it answer at once, and answers 1 when the search must end (a line
 // that needs it ended is waiting, or a handler asked for it).
 int ModernPoll();
-// Whether a search can see lines arrive at all: in xboard mode, or when
-// standard input is a terminal. A search fed from a file or a pipe outside
-// xboard mode runs to its own end, as in the default mode.
-bool InputNoticed();
-// Shortens the poll interval, so that lines are answered within a few
-// milliseconds of arriving, whatever the search's speed.
-void UseModernPollInterval();
+// Shortens a search's poll interval, so that lines are answered within a
+// few milliseconds of arriving, whatever the search's speed.
+void UseModernPollInterval(SearchLimits& limits);
 
 // Whether the engine takes a draw offer now: its last search said it
 // stands no better than level, after move 40.
@@ -109,15 +112,12 @@ void StartNewGame();
 // Game-level state of the session back to a new game's.
 void NewModernGame();
 // All of the session's state as at start-up, for tests and the fuzz
-// targets that run many sessions in one process.
+// targets that run many sessions in one process (with ResetUci for UCI's).
 void ResetModernSession();
 
 // The refused "setboard" state: until the next "new" or accepted
 // "setboard" there is no position to play on.
 extern int position_refused;
 
-// The thinking line's time field: centiseconds since the search began (0
-// in the default mode).
+// The thinking line's time field: centiseconds since the search began.
 long ThinkingTime();
-// Whether thinking lines are written ("nopost" turns them off).
-int ThinkingShown();

@@ -25,17 +25,16 @@
 #include "game/game_flow.h"
 #include "game/game_record.h"
 #include "game/log_files.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "platform/platform.h"
 #include "protocol/settings.h"
 #include "protocol/version.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
+#include "game/engine_tables.h"
 #include "game/engine_search.h"
 #include "search/hash_table.h"
 
-int uci_mode = 0;
 int start_in_uci = 0;
 
 namespace {
@@ -214,9 +213,36 @@ Next PositionCommand(const CommandLine& c) {
 
 // --- The search -----------------------------------------------------------------
 
+// A clock figure the "go" line did not give.
+constexpr int64_t NOT_GIVEN = INT64_MIN;
+
+// The clock figures of a "go" as the search takes them. A time below zero
+// is no time left: the move is made at once (said in an "info string"). A
+// depth, mate or node limit with every clock figure zero, as some front
+// ends send beside a fixed depth, is searched to that limit without a clock.
+void SettleClockFigures(GoRequest& g) {
+  const int sides[] = {WHITE, BLACK};
+  const bool limited = g.depth > 0 || g.mate > 0 || g.nodes > 0;
+  bool given = false, all_zero = g.movetime_ms <= 0;
+  for (int side : sides) {
+    if (g.time_ms[side] == NOT_GIVEN) continue;
+    given = true;
+    all_zero = all_zero && g.time_ms[side] <= 0 && g.inc_ms[side] <= 0;
+  }
+  for (int side : sides) {
+    int64_t& time_ms = g.time_ms[side];
+    if (time_ms == NOT_GIVEN || (limited && given && all_zero)) {
+      time_ms = -1;
+    } else if (time_ms < 0) {
+      InfoString("go %s %" PRId64 ": taken as no time left", side == WHITE ? "wtime" : "btime", time_ms);
+      time_ms = 0;
+    }
+  }
+}
+
 Next Go(const CommandLine& c) {
   GoRequest g = {};
-  g.time_ms[0] = g.time_ms[1] = -1;
+  g.time_ms[0] = g.time_ms[1] = NOT_GIVEN;
   // Each value names its field; an unknown word is passed over.
   struct Field {
     const char* word;
@@ -276,6 +302,7 @@ Next Go(const CommandLine& c) {
   g.moves_to_go = int(moves_to_go);
   g.depth = int(depth);
   g.mate = int(mate);
+  SettleClockFigures(g);
   // Without any limit the search goes on until "stop".
   const bool timed = g.time_ms[WHITE] >= 0 || g.time_ms[BLACK] >= 0 || g.movetime_ms > 0;
   if (!timed && g.depth == 0 && g.mate == 0 && g.nodes == 0) g.infinite = true;
@@ -293,8 +320,7 @@ Next PonderHit(const CommandLine&) {
   if (SearchIsHeld()) {
     StopSearch();
   } else if (ponder_plan_timed) {
-    StartPlannedClock(ponder_plan);
-    RestartRunningClock();
+    RestartRunningClock(ponder_plan);
   } else if (!request.infinite) {
     // No clock to keep: a search already at its end answers now.
     StopSearch();
@@ -344,13 +370,19 @@ struct LastLine {
 LastLine last_line;
 char last_info[THINKING_INFO_SIZE];
 
-long SearchMilliseconds() { return long(CentisecondsBetween(thinking_start_ms, WallClockMs())) * 10; }
+// Milliseconds since the search began, on the wall clock's own unit; the
+// difference is taken modulo 2^32, so a wrap of the reading does not matter.
+long SearchMilliseconds() {
+  return long(static_cast<uint32_t>(WallClockMs()) - static_cast<uint32_t>(thinking_start_ms));
+}
 
 void WriteInfo(int depth, int score, const Move* line, int bound, int rank) {
   const long ms = SearchMilliseconds();
   const SearchThread& search = EngineThread();
   const long long nodes = (long long)EngineSearchNodes();
-  const long long nps = nodes * 1000 / (ms > 0 ? ms : 1);
+  // The speed over the time printed beside it; none yet within the first
+  // millisecond.
+  const long long nps = ms > 0 ? nodes * 1000 / ms : 0;
   char score_text[32];
   FormatScore(score, score_text, sizeof score_text);
   static const char* const BOUNDS[] = {"", " lowerbound", " upperbound"};
@@ -402,27 +434,40 @@ Next UciTurn() {
   else if (g.infinite) state = SearchState::ANALYSING;
   // Without a clock the search has no time limit, as a pondering search.
   const int no_clock = open_ended || !timed;
-  if (!no_clock) StartPlannedClock(plan);
   thinking_start_ms = WallClockMs();
   last_line = LastLine();
   last_info[0] = '\0';
-  SetSearchLimits(g.nodes, g.searchmove_count, g.searchmoves, multi_pv);
-  Move best = RunSearch(state, game_position, no_clock, max_depth);
+  // The search's limits: the clock's plan (or none) to the depth asked,
+  // and the node limit, the root moves and the lines of the command.
+  SearchLimits limits = ModernLimits(no_clock, max_depth);
+  if (!no_clock) PlanLimits(limits, plan, thinking_start_ms);
+  limits.node_limit = g.nodes;
+  limits.root_move_count = g.searchmove_count;
+  limits.root_moves = g.searchmoves;
+  limits.multi_pv = multi_pv;
+  const SearchResult searched = RunSearch(state, game_position, limits);
+  Move best = searched.best_move;
   // Open-ended, it waits for its end; a pondering search taken up by
   // "ponderhit" is the engine's own and answers when it ends.
-  if (!last_search.ended_by_input && open_ended && !ponder_hit) HoldSearchUntilStopped(state);
-  SetSearchLimits(0, 0, nullptr, 1);
+  if (!searched.ended_by_input && open_ended && !ponder_hit) HoldSearchUntilStopped(state);
 
-  const Move line_move = last_search.line_move;
+  const Move line_move = searched.line_move;
   if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
   if (best == 0) best = MoveWithoutSearch();
+  Move expected = line_move == best ? EngineThread().pv[0][1] : 0;
+  // With several lines they go out at an iteration's end only: the answer
+  // is the move of the last first line shown, never one of an iteration
+  // the front end has not seen.
+  if (multi_pv > 1 && last_line.line[0] != 0 && last_line.line[0] != best) {
+    best = last_line.line[0];
+    expected = last_line.line[1];
+  }
   // The last full line of the search, then its answer.
   if (last_line.line[0] == best) {
     last_info[0] = '\0';
     WriteInfo(last_line.depth, last_line.score, last_line.line, 0, 1);
   }
   char text[8], reply[8];
-  Move expected = line_move == best ? EngineThread().pv[0][1] : 0;
   if (expected != 0) {
     Position after = game_position;
     MakeMove(after, best);
@@ -433,6 +478,9 @@ Next UciTurn() {
   } else {
     printf("bestmove %s\n", CoordinateText(best, text));
   }
+  // The engine's own move goes into the game log, as the front end's moves
+  // do; an analysis or a pondering search that was not taken up plays none.
+  if (state == SearchState::THINKING || ponder_hit) LogPrintf("%s\n", text);
   return Next::INPUT;
 }
 
@@ -456,10 +504,18 @@ const ModernRow UCI_TABLE[] = {
     {nullptr,       T,   T,       T,        T,        Unknown,          nullptr},
 };
 
-const Protocol UCI_PROTOCOL = {UCI_TABLE, true, UciTurn};
+namespace {
+
+void UciError(const char* message) { printf("info string %s\n", message); }
+
+}  // namespace
+
+const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPoll,   UciError,
+                               CoordinateText, InputNoticed, MODERN_CLAIMS};
+const Protocol UCI_PROTOCOL = {UCI_TABLE, true, UciTurn, &UCI_VOICE,
+                                 "info string Line refused: longer than %d bytes; nothing changed\n"};
 
 void StartInUci() {
-  uci_mode = 1;
   // No reports for a person and no prompt: a front end reads every line.
   xboard_mode = 1;
   post_thinking = 1;
@@ -478,6 +534,7 @@ Next Uci(const CommandLine&) {
 }
 
 void UciThinking(const ThinkingReport& report) {
+  if (!post_thinking) return;
   // In k-best mode the k lines go out together, at the end of each
   // iteration, so that a front end never shows lines of two depths.
   if (multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;
@@ -493,7 +550,6 @@ void UciRootMove(int depth, Move move, int number) {
 }
 
 void ResetUci() {
-  uci_mode = 0;
   debug_on = 0;
   request = GoRequest();
   ponder_plan_timed = false;

@@ -6,10 +6,12 @@
 #include "protocol/modern_session.h"
 #include "search/search_observer.h"
 
-extern int uci_mode;      // the session speaks UCI
 extern int start_in_uci;  // --uci: UCI from the start, without a banner
 extern const ModernRow UCI_TABLE[];
 extern const Protocol UCI_PROTOCOL;
+// UCI's voice: "info" lines, the root move after the first second, errors
+// as "info string".
+extern const EngineVoice UCI_VOICE;
 
 // "uci": the session speaks UCI from now on; answers with the engine's
 // name, its options and "uciok".

@@ -17,21 +17,23 @@
 
 #include "board/new_game.h"
 #include "game/clock.h"
+#include "game/board_display.h"
 #include "game/diagnostics.h"
 #include "game/engine_state.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
 #include "protocol/input_queue.h"
 #include "game/log_files.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "platform/platform.h"
 #include "game/search_threads.h"
 #include "protocol/settings.h"
 #include "protocol/uci_commands.h"
 #include "protocol/version.h"
 #include "movegen/generate.h"
-#include "movegen/tables.h"
+#include "game/engine_tables.h"
 #include "game/engine_search.h"
+#include "search/thinking_line.h"
 
 namespace {
 
@@ -197,10 +199,12 @@ Next Level(const CommandLine& c) {
   return Next::INPUT;
 }
 
+// "st seconds", with a fraction ("st 0.3"): that time for every move. Less
+// than a hundredth, "st 0" included, is the shortest the clock gives.
 Next Seconds(const CommandLine& c) {
   if (c.count < 2) return Next::INPUT;
-  const int seconds = ReadNumber(c.tokens[1]);
-  move_time_limit = seconds > 0 ? SaturatedProduct(seconds, 100) : 0;
+  const int64_t centiseconds = FractionalCentiseconds(c.tokens[1]);
+  move_time_limit = Clamp(centiseconds > 0 ? centiseconds : 1, 1, INT_MAX);
   return Next::INPUT;
 }
 
@@ -537,7 +541,24 @@ const ModernRow XBOARD_TABLE[] = {
     {nullptr,       T,   S,       S,        S,        MoveLine,        MoveStops},
 };
 
-const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE, false, XboardTurn};
+namespace {
+
+// xboard hears of a line once, after "post": the end of an iteration repeats
+// it. Mates in moves, castling as the king's move, moves only.
+void XboardThinking(const ThinkingReport& report) {
+  if (!post_thinking || report.event == ThinkingEvent::ITERATION_END) return;
+  const ThinkingStyle style = {1, 1, 1};
+  char line[THINKING_LINE_SIZE];
+  printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(), line));
+}
+
+const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPoll,   XboardError,
+                                  CoordinateText, InputNoticed, MODERN_CLAIMS};
+
+}  // namespace
+
+const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE, false, XboardTurn, &XBOARD_VOICE,
+                                    "Error (line longer than %d bytes): the line is refused whole\n"};
 
 void NewXboardGame() {
   if (depth_before_sd >= 0) search_depth_limit = depth_before_sd;

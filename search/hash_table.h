@@ -1,5 +1,5 @@
 // The transposition table: 2^22 entries of 16 bytes by default, or the
-// entries the driver hands it (driver/hash_file.h sizes it); probe, store
+// entries the game hands it (game/hash_file.h sizes it); probe, store
 // and the stored move. Search threads share it without a lock.
 #pragma once
 

@@ -30,6 +30,7 @@
 #include "platform/platform.h"
 #include "game/search_threads.h"
 #include "eval/evaluate.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"

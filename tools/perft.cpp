@@ -15,6 +15,7 @@
 #include "board/position_copy.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 
 namespace {

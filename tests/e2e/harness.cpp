@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <ctime>
 
 #ifndef TARN64_EXE
@@ -274,6 +275,17 @@ std::string WithUnixNewlines(const std::string& text) {
   AppendOutput(out, held_cr, text.data(), text.size());
   if (held_cr) out += '\r';
   return out;
+}
+
+std::string ModernGameLog(const Result& result) {
+  static const std::regex own("state/tarn/log-\\d{8}-\\d{6}-\\d+\\.txt");
+  std::string log = "(no log)";
+  for (const auto& file : result.files) {
+    if (!std::regex_match(file.first, own)) continue;
+    if (log != "(no log)") return "(two logs)";
+    log = WithUnixNewlines(file.second);
+  }
+  return log;
 }
 
 Session Script(const std::string& input) {

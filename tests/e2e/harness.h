@@ -82,6 +82,9 @@ struct Result {
 // A text file's content with "\r\n" turned into "\n": the Windows program
 // writes its text files ("log.txt", "error.txt") with Windows line ends.
 std::string WithUnixNewlines(const std::string& text);
+// The modern mode's game log of one session, "state/tarn/log-<start>-<pid>.txt"
+// among the files it left: "(no log)" or "(two logs)" where there is not one.
+std::string ModernGameLog(const Result& result);
 
 // Convenience: a session that writes `input` at once, then ends the input.
 Session Script(const std::string& input);

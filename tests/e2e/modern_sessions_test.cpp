@@ -84,17 +84,7 @@ class ModernSession : public ::testing::TestWithParam<Program> {
   // user's, which every session shares: it is compared for the Linux
   // programs only.
   bool HasOwnLog() const { return GetParam() != Program::TarnWin; }
-  // The one session's log, "state/tarn/log-<start>-<pid>.txt".
-  static std::string Log(const Result& result) {
-    static const std::regex own("state/tarn/log-\\d{8}-\\d{6}-\\d+\\.txt");
-    std::string log = "(no log)";
-    for (const auto& file : result.files) {
-      if (!std::regex_match(file.first, own)) continue;
-      if (log != "(no log)") return "(two logs)";
-      log = WithUnixNewlines(file.second);
-    }
-    return log;
-  }
+  static std::string Log(const Result& result) { return ModernGameLog(result); }
 };
 
 TEST_P(ModernSession, TheNameTarnStartsTheModernMode) {
@@ -424,6 +414,22 @@ TEST_P(ModernSession, FixedTimeAndDepth) {
   ASSERT_FALSE(lines.empty()) << result.output;
   EXPECT_EQ(lines.back().depth, 3) << result.output;
   EXPECT_GT(ThinkingLines(result.output.substr(second)).back().depth, 3) << result.output;
+}
+
+// "st" takes a fraction of a second, and "st 0" is the shortest time the
+// clock gives: the move comes long before a second and a half has passed,
+// so that a "." sent then finds no search to report on.
+TEST_P(ModernSession, FixedTimeTakesFractionsOfASecond) {
+  REQUIRE_PROGRAM(GetParam());
+  for (const char* st : {"st 0.3", "st 0"}) {
+    const Result result = Run({{kOpen + "post\n" + st + "\n", 0, ""},
+                               {"e2e4\n", 0, "feature done=1\n"},
+                               {".\n", 1500, ""},
+                               {"quit\n", 0, "\nmove "}});
+    ASSERT_FALSE(result.wait_failed) << st << result.output;
+    EXPECT_EQ(result.output.find("stat01: "), std::string::npos) << st << result.output;
+    EXPECT_FALSE(ThinkingLines(result.output).empty()) << st << result.output;
+  }
 }
 
 TEST_P(ModernSession, MateScoresAsTheProtocolAsks) {

@@ -145,6 +145,103 @@ TEST_P(UciSession, MultiPvGivesTheBestMovesInOrder) {
   EXPECT_EQ(BestMove(BestMoves(result.output).at(0)), moves[end - 4]) << result.output;
 }
 
+// With several lines they go out only at an iteration's end, so the answer
+// is the move of the last first line shown, never one of an iteration cut
+// short by the clock.
+TEST_P(UciSession, MultiPvAnswersWithTheLastFirstLineShown) {
+  REQUIRE_PROGRAM(GetParam());
+  const Result result = Run({{"uci\nsetoption name MultiPV value 3\nposition startpos moves e2e4\ngo movetime 300\n", 0, ""},
+                             {"quit\n", 0, "bestmove "}});
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  const std::regex first_line("^info depth \\d+ seldepth \\d+ multipv 1 score (cp|mate) -?\\d+ nodes .* pv ([a-h][1-8][a-h][1-8][qrbn]?)");
+  std::string shown;
+  for (const std::string& line : SplitLines(result.output)) {
+    std::smatch m;
+    if (std::regex_search(line, m, first_line)) shown = m[2];
+  }
+  ASSERT_FALSE(shown.empty()) << result.output;
+  EXPECT_EQ(BestMove(BestMoves(result.output).at(0)), shown) << result.output;
+}
+
+// "time" counts milliseconds, and "nps" is worked out from it: nodes * 1000
+// / time, and none while no millisecond has passed.
+TEST_P(UciSession, TimeInMillisecondsAndTheSpeedFromIt) {
+  REQUIRE_PROGRAM(GetParam());
+  const Result result =
+      Run({{"uci\nposition fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo depth 5\n"
+            "position startpos\ngo movetime 600\n",
+            0, ""},
+           {"", 0, "bestmove "},
+           {"quit\n", 0, "bestmove "}});
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  const std::regex figures(" nodes (\\d+) nps (\\d+) hashfull \\d+ time (\\d+) ");
+  int timed = 0, off_the_tens = 0;
+  for (const std::string& line : Matching(result.output, "^info depth")) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(line, m, figures)) << line;
+    const long long nodes = std::stoll(m[1]), nps = std::stoll(m[2]), ms = std::stoll(m[3]);
+    EXPECT_EQ(nps, ms > 0 ? nodes * 1000 / ms : 0) << line;
+    if (ms > 0) ++timed;
+    if (ms % 10 != 0) ++off_the_tens;
+  }
+  // Readings to the millisecond: not all of them whole hundredths.
+  ASSERT_GE(timed, 6) << result.output;
+  EXPECT_GT(off_the_tens, 0) << result.output;
+}
+
+// The clock figures of a "go": one below zero is no time left, named in an
+// "info string", and the move made at once (never a search without end);
+// zero figures beside a depth, as some front ends send for every move, are
+// no clock, and the depth is searched; zero figures alone are no time left.
+TEST_P(UciSession, ClockFiguresBelowOrAtZero) {
+  REQUIRE_PROGRAM(GetParam());
+  const struct {
+    const char* go;
+    const char* named;  // the info string, or nothing
+    int depth;          // the depth of the last line, or 0: any
+  } cases[] = {
+      {"go wtime -5 btime -5", "info string go wtime -5: taken as no time left", 0},
+      {"go wtime -1000 btime 5000 winc 0 binc 0", "info string go wtime -1000: taken as no time left", 0},
+      {"go wtime 0 btime 0", "", 0},
+      {"go depth 6 wtime 0 btime 0", "", 6},
+      {"go depth 5 wtime 0 btime 0 winc 0 binc 0 movestogo 40", "", 5},
+  };
+  for (const auto& c : cases) {
+    const Result result = Run({{"uci\nposition startpos\n" + std::string(c.go) + "\n", 0, ""},
+                               {"quit\n", 0, "bestmove "}});
+    ASSERT_FALSE(result.wait_failed) << c.go << result.output;
+    ASSERT_EQ(BestMoves(result.output).size(), 1u) << c.go << result.output;
+    if (*c.named) {
+      EXPECT_NE(result.output.find(std::string(c.named) + "\n"), std::string::npos) << c.go << result.output;
+    } else {
+      EXPECT_EQ(Matching(result.output, "^info string").size(), 0u) << c.go << result.output;
+    }
+    if (c.depth > 0) {
+      const std::vector<std::string> lines = Matching(result.output, "^info depth");
+      ASSERT_FALSE(lines.empty()) << c.go << result.output;
+      EXPECT_EQ(lines.back().rfind("info depth " + std::to_string(c.depth) + " ", 0), 0u) << c.go << result.output;
+    }
+  }
+}
+
+// The game log holds the front end's moves and the engine's own answer; an
+// analysis ended by "stop" plays nothing. (Under wine the state folder is the
+// wine user's, shared by every session: the Linux programs' logs are read.)
+TEST_P(UciSession, GameLogHoldsTheEnginesOwnMove) {
+  REQUIRE_PROGRAM(GetParam());
+  Session session = Uci({{"uci\nposition startpos moves e2e4\ngo infinite\n", 0, ""},
+                         {"stop\n", 0, "info depth 3 "},
+                         {"go depth 3\n", 0, "bestmove "},
+                         {"quit\n", 0, "bestmove "}});
+  session.as_tarn = true;
+  const Result result = RunToCleanExit(GetParam(), session);
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  const std::vector<std::string> best = BestMoves(result.output);
+  ASSERT_EQ(best.size(), 2u) << result.output;
+  if (GetParam() == Program::TarnWin) return;
+  EXPECT_EQ(ModernGameLog(result), "e2e4\n" + BestMove(best[1]) + "\n") << result.output;
+}
+
 TEST_P(UciSession, NoLegalMoveAnswersAtOnce) {
   REQUIRE_PROGRAM(GetParam());
   const Result result = Run("uci\nposition fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo depth 5\n"

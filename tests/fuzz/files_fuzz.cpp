@@ -30,7 +30,7 @@
 #include "game/clock.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "movegen/generate.h"
 #include "game/hash_file.h"
 #include "search/hash_table.h"
@@ -75,10 +75,7 @@ void SearchFrom(const Position& p, int depth) {
   hard_limit = ~0ul;
   time_left = 2000000000;
   poll_countdown = 1000000000;
-  const int depth_limit = search_depth_limit;
-  search_depth_limit = depth;
-  EngineSearch(p, 0);
-  search_depth_limit = depth_limit;
+  EngineSearch(p, ClockLimits(0, depth));
 }
 
 void AddEntryOf(const Position& p, std::vector<bool>& taken) {

@@ -20,11 +20,13 @@
 #include "game/engine_state.h"
 #include "protocol/default_commands.h"
 #include "protocol/modern_session.h"
+#include "protocol/uci_commands.h"
 #include "game/game_record.h"
 #include "game/log_files.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/statistics.h"
 #include "tests/fuzz/input_limits.h"
@@ -158,6 +160,7 @@ void ResetEngine() {
   quit_requested = 0;
   search_depth_limit = FUZZ_SEARCH_DEPTH;
   ResetModernSession();
+  ResetUci();
 
   search_start_ms = 0;
   soft_limit = 0;
@@ -171,8 +174,8 @@ void ResetEngine() {
 }
 
 void ResetExtendedEngine() {
-  ResetEngine();
   extended_mode = 1;
+  ResetEngine();
   search_depth_limit = 2;
   FeedStandardInput(nullptr, 0);
 }

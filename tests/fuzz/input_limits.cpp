@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "board/types.h"
+#include "search/iterate.h"
 #include "game/hash_file.h"
 #include "game/engine_state.h"
 #include "tests/fuzz/table_writes.h"
@@ -119,16 +120,15 @@ void StartInputLimits() {
 
 extern "C" {
 
-Move __real__Z12EngineSearchRK8Positioni(const Position& position, int pondering);
+SearchResult __real__Z12EngineSearchRK8Position12SearchLimits(const Position& position, SearchLimits limits);
 HashFileResult __real__Z12DumpHashFilePKc(const char* name);
 HashFileResult __real__Z12LoadHashFilePKcb(const char* name, bool exact_size);
 
-Move __wrap__Z12EngineSearchRK8Positioni(const Position& position, int pondering) {
-  const int depth_limit = search_depth_limit;
-  if (pondering && fuzz_ponder_depth > 0 && depth_limit > fuzz_ponder_depth) search_depth_limit = fuzz_ponder_depth;
-  const Move best = __real__Z12EngineSearchRK8Positioni(position, pondering);
-  search_depth_limit = depth_limit;
-  return best;
+SearchResult __wrap__Z12EngineSearchRK8Position12SearchLimits(const Position& position, SearchLimits limits) {
+  if (limits.pondering && fuzz_ponder_depth > 0 && limits.max_depth > fuzz_ponder_depth) {
+    limits.max_depth = fuzz_ponder_depth;
+  }
+  return __real__Z12EngineSearchRK8Position12SearchLimits(position, limits);
 }
 
 // The table is empty but for the entries written since its last clear, so

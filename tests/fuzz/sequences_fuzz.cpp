@@ -31,7 +31,7 @@
 #include "board/new_game.h"
 #include "game/engine_state.h"
 #include "protocol/modern_session.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
 #include "movegen/generate.h"
 #include "tests/fuzz/fuzz_engine.h"
 #include "tests/fuzz/input_limits.h"

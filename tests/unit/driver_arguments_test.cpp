@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "protocol/arguments.h"
+#include "game/arguments.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "protocol/default_commands.h"
 #include "game/engine_state.h"
 #include "game/game_flow.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 
 namespace {

@@ -145,4 +145,31 @@ TEST(ModernClock, NeverPlansBeyondTheTimeLeft) {
   }
 }
 
+// A plan goes into a search's own limits, from the reading given and across
+// the wrap of the 32-bit clock, and the engine's clock figures, which the
+// xboard clock charges from, stay as they were.
+TEST(ModernClock, PlanLimitsFillTheSearchsLimitsAlone) {
+  nps_estimate = 800000;
+  search_start_ms = 5;
+  soft_limit = hard_limit = 77;
+  poll_interval = 123;
+  SearchLimits limits = {};
+  PlanLimits(limits, {2500, 9000}, -3);
+  EXPECT_EQ(limits.start_ms, -3);
+  EXPECT_EQ(limits.soft_limit, 250u);
+  EXPECT_EQ(limits.hard_limit, 900u);
+  EXPECT_EQ(limits.poll_interval, 800000u * 2500 / 10000);
+  EXPECT_EQ(limits.poll_countdown, int64_t(limits.poll_interval));
+  EXPECT_EQ(CentisecondsBetween(limits.start_ms, 2497), 250u);
+  EXPECT_EQ(search_start_ms, 5);
+  EXPECT_EQ(soft_limit, 77u);
+  EXPECT_EQ(hard_limit, 77u);
+  EXPECT_EQ(poll_interval, 123u);
+  // StartPlannedClock puts the same plan into the clock's figures.
+  StartPlannedClock({2500, 9000});
+  EXPECT_EQ(soft_limit, 250u);
+  EXPECT_EQ(hard_limit, 900u);
+  EXPECT_EQ(poll_interval, limits.poll_interval);
+}
+
 }  // namespace

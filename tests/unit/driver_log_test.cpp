@@ -46,11 +46,11 @@ TEST(LogFiles, ReportsAreShownAndAppendedWithATimeStamp) {
   ReportError("Pondermove is not valid in this position");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");
   // A UCI front end gets it as an info string, and the file as always.
-  uci_mode = 1;
+  UseEngineVoice(UCI_VOICE);
   ::testing::internal::CaptureStdout();
   ReportError("Bad hash move at ply %d", 4);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "info string Bad hash move at ply 4\n");
-  uci_mode = 0;
+  UseEngineVoice(DEFAULT_VOICE);
 
   const std::string errors = ScratchDirectory::Read("error.txt");
   EXPECT_TRUE(std::regex_match(

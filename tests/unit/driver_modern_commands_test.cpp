@@ -11,7 +11,9 @@
 #include "game/engine_state.h"
 #include "protocol/input_queue.h"
 #include "protocol/modern_session.h"
+#include "protocol/uci_commands.h"
 #include "protocol/xboard_commands.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 
 namespace {
@@ -26,12 +28,14 @@ class ModernCommands : public ::testing::Test {
     quit_requested = 0;
     NewGame();
     ResetModernSession();
+    ResetUci();
     time_left = 12000;
     increment = 0;
   }
 
   void TearDown() override {
     ResetModernSession();
+    ResetUci();
     extended_mode = 0;
     xboard_mode = 0;
   }

@@ -9,6 +9,7 @@
 #include "board/new_game.h"
 #include "game/search_threads.h"
 #include "movegen/generate.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/search_group.h"

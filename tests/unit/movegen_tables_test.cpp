@@ -5,6 +5,7 @@
 
 #include "board/new_game.h"
 #include "eval/evaluate.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 

@@ -6,6 +6,7 @@
 #include "board/fen.h"
 #include "board/new_game.h"
 #include "game/engine_state.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/quiesce.h"
 #include "search_record.h"

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "board/new_game.h"
-#include "protocol/notation.h"
+#include "game/notation.h"
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/statistics.h"
 #include "search/thinking_line.h"

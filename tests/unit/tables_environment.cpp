@@ -2,6 +2,7 @@
 // are built once, as at start-up, before the first test runs.
 #include <gtest/gtest.h>
 
+#include "game/engine_tables.h"
 #include "movegen/tables.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Move text: coordinate notation parsed into move words and the legality
 // test against the legal move list.
-#include "protocol/notation.h"
+#include "game/notation.h"
 
-#include "protocol/modern_session.h"
+#include "game/engine_voice.h"
 #include "movegen/generate.h"
 
 namespace {
@@ -61,4 +61,4 @@ int IsLegalMove(const Position& p, Move m) {
   return 0;
 }
 
-char* ProtocolMoveText(Move m, char* buffer) { return extended_mode ? CoordinateText(m, buffer) : MoveText(m, buffer); }
+char* ProtocolMoveText(Move m, char* buffer) { return CurrentVoice().move_text(m, buffer); }

@@ -1,5 +1,5 @@
 // Command arguments: tokens of a line and saturating number conversion.
-#include "protocol/arguments.h"
+#include "game/arguments.h"
 
 #include <climits>
 #include <cstdint>

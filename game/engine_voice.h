@@ -1,0 +1,48 @@
+// How the protocol in use speaks for the engine: its searches' thinking
+// lines and root moves, the poll for waiting input, the form of an error
+// message, of the engine's own moves and of a result claim. Each protocol
+// has one voice; the default programs' is here, the modern mode's with its
+// protocols.
+#pragma once
+
+#include "board/types.h"
+#include "search/search_observer.h"
+
+// How the game claims a result.
+struct ClaimRules {
+  const char* form;           // printf form of the result and its reason
+  bool draw_plays_on;         // a draw claimed, the engine goes on playing
+  bool names_fifty_moves;     // the hundred-ply draw named as such
+  bool insufficient_material; // the draw by material claimed
+};
+
+struct EngineVoice {
+  void (*thinking)(const ThinkingReport& report);
+  // The root move taken up next, numbered from 1; null: not shown.
+  void (*root_move)(int depth, Move move, int number);
+  // Non-zero when a line waits that ends the search.
+  int (*line_waiting)();
+  void (*error)(const char* message);
+  char* (*move_text)(Move move, char* buffer);
+  // Whether a search can see lines arrive: pondering needs it.
+  bool (*lines_noticed)();
+  ClaimRules claims;
+};
+
+// The default programs' voice: their thinking lines, the platform's input
+// test, errors as plain lines (as xboard's "tellusererror" once "xboard"
+// was read), moves with castling as O-O, claims with the reason in
+// parentheses after which the engine stops.
+extern const EngineVoice DEFAULT_VOICE;
+
+// The voice the engine speaks with from now on (DEFAULT_VOICE at start-up).
+void UseEngineVoice(const EngineVoice& voice);
+const EngineVoice& CurrentVoice();
+
+// An error in the form xboard reads: "tellusererror" once "xboard" was read,
+// a plain line before.
+void XboardError(const char* message);
+// The modern mode's claims: the reason in braces, a draw claimed but played
+// on from (a front end that does not take the claim goes on sending moves),
+// the fifty-move rule and the draw by material named.
+constexpr ClaimRules MODERN_CLAIMS = {"%s {%s}\n", true, true, true};
