@@ -316,39 +316,38 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   int quiet_count = 0, capture_count = 0;
   int best = NO_SCORE;
   Move best_move = 0;
-  int move_count = 0;
+  int move_count = 0;  // moves searched
+  int seen = 0;        // legal moves met, searched or pruned
   const int original_alpha = alpha;
-  bool skip_quiets = false;
   const bool has_pieces = HasPieces(position);
   StartPicker(s, ply, table_move, false);
-  for (Move m = NextPickedMove(s, position, ply, skip_quiets); m != 0;
-       m = NextPickedMove(s, position, ply, skip_quiets)) {
+  for (Move m = NextPickedMove(s, position, ply, false); m != 0; m = NextPickedMove(s, position, ply, false)) {
     if (m == excluded) continue;
     const bool quiet = IsQuiet(m);
     const int history = quiet ? QuietHistory(s, position, ply, m) : 0;
-
-    // Shallow pruning, once a move has shown the node is not lost.
-    if (best > -MATE_BOUND && has_pieces) {
-      if (move_count >= LateMoveLimit(depth, improving)) skip_quiets = true;
-      if (quiet) {
-        if (skip_quiets) continue;
-        const int reduced = Max(depth - 1 - Reduction(depth, move_count + 1), 0);
-        if (!in_check && reduced < 7 && ss->static_eval + 110 + 110 * reduced <= alpha) {
-          skip_quiets = true;
-          continue;
-        }
-        if (reduced < 3 && history < -2000 * depth) continue;
-        if (reduced < 8 && position.StaticExchange(m) < -25 * reduced * reduced) continue;
-      } else if (depth < 7 && position.StaticExchange(m) < -90 * depth) {
+    // Shallow pruning, once a move has shown the node is not lost: first
+    // what the exchange on the move's square condemns.
+    const bool may_prune = best > -MATE_BOUND && has_pieces;
+    const int reduced = Max(depth - 1 - Reduction(depth, seen + 1), 0);
+    if (may_prune) {
+      if (quiet ? reduced < 8 && position.StaticExchange(m) < -25 * reduced * reduced
+                : depth < 7 && position.StaticExchange(m) < -90 * depth)
         continue;
-      }
     }
 
     CopyPosition(child, position);
     MakeMove(child, m, t.key_history);
     if (MoverInCheckAfter(position, child, m, in_check)) continue;
-    ++move_count;
+    ++seen;
     const int gives_check = InCheckAfter(position, child, m);
+    // Then quiet moves without a check: late ones, those that cannot lift
+    // the static score to alpha, and those the histories call bad.
+    if (may_prune && quiet && !gives_check) {
+      if (seen > LateMoveLimit(depth, improving)) continue;
+      if (!in_check && reduced < 7 && ss->static_eval + 110 + 110 * reduced <= alpha) continue;
+      if (reduced < 3 && history < -2000 * depth) continue;
+    }
+    ++move_count;
 
     int extension = 0;
     if (m == table_move) extension = table_move_extension;
@@ -628,8 +627,8 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
     if (depth > 1 && previous_count > 0) t.branch_factor = double(count) / double(previous_count);
     previous_count = count;
     t.iteration_depth = depth + 1;
-    // A mate found is searched a few plies past its length, for a shorter one.
-    if ((v > MATE_BOUND || v < -MATE_BOUND) && depth >= MATE_SCORE - (v > 0 ? v : -v) + 4 && lines == 1) break;
+    // A mate is searched a ply past its length, for a shorter one.
+    if ((v > MATE_BOUND || v < -MATE_BOUND) && depth > MATE_SCORE - (v > 0 ? v : -v) && lines == 1) break;
   }
 
   // The root line as the original search's record holds it, for the driver.
