@@ -5,6 +5,11 @@
 // quiescence search of the captures that keep their material (and of every
 // move out of check). Its table entries share the original search's table
 // and layout, with mate scores stored from the node for every bound.
+//
+// Its king-safety tests go through IsAttacked and its moves are all
+// recorded: the check tests and the unrecorded move of the original search
+// keep it as their only caller, which the link-time optimiser inlines them
+// into.
 #include "search/modern_search.h"
 
 #include <cmath>
@@ -29,6 +34,14 @@ constexpr int MATE_BOUND = MATE_SCORE - MODERN_MAX_PLY - 1;
 
 inline int MatedAt(int ply) { return ply - MATE_SCORE; }
 inline int MatingAt(int ply) { return MATE_SCORE - ply; }
+// Whether the side that has just moved left its king attacked, and whether
+// the side to move stands in check.
+inline int LeftInCheck(const Position& c) {
+  return c.white_to_move ? IsAttacked(c, c.black_king, WHITE) : IsAttacked(c, c.white_king, BLACK);
+}
+inline int StandsInCheck(const Position& c) {
+  return c.white_to_move ? IsAttacked(c, c.white_king, BLACK) : IsAttacked(c, c.black_king, WHITE);
+}
 inline bool IsQuiet(Move m) { return MoveCaptured(m) == 0 && MovePromotion(m) == 0; }
 inline int Min(int a, int b) { return a < b ? a : b; }
 inline int Max(int a, int b) { return a > b ? a : b; }
@@ -193,11 +206,11 @@ int Quiesce(SearchThread& t, int ply, int alpha, int beta) {
     // A capture whose victim cannot bring the score back to alpha is left out.
     if (!in_check && MovePromotion(m) == 0 && stand + PIECE_VALUES[MoveCaptured(m)] + 180 <= alpha) continue;
     CopyPosition(child, position);
-    MakeMoveUnrecorded(child, m);  // no draw test reads a quiescence key
-    if (MoverInCheckAfter(position, child, m, in_check)) continue;
+    MakeMove(child, m, t.key_history);
+    if (LeftInCheck(child)) continue;
     ++legal;
     NoteMove(s, ply, position, m);
-    s.stack[ply + 1 + STACK_OFFSET].in_check = InCheckAfter(position, child, m);
+    s.stack[ply + 1 + STACK_OFFSET].in_check = StandsInCheck(child);
     const int v = -Quiesce<PV>(t, ply + 1, -beta, -alpha);
     if (t.abort_search) return 0;
     if (v > best) {
@@ -337,9 +350,9 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
 
     CopyPosition(child, position);
     MakeMove(child, m, t.key_history);
-    if (MoverInCheckAfter(position, child, m, in_check)) continue;
+    if (LeftInCheck(child)) continue;
     ++seen;
-    const int gives_check = InCheckAfter(position, child, m);
+    const int gives_check = StandsInCheck(child);
     // Then quiet moves without a check: late ones, those that cannot lift
     // the static score to alpha, and those the histories call bad.
     if (may_prune && quiet && !gives_check) {
@@ -452,7 +465,7 @@ int SearchRoot(SearchThread& t, int depth, int alpha, int beta) {
     MakeMove(child, m, t.key_history);
     t.current_move[0] = m;
     if (t.observer->root_move) t.observer->root_move(t.observer->context, depth, m, searched + 1);
-    const int gives_check = InCheck(child);
+    const int gives_check = StandsInCheck(child);
     NoteMove(s, 0, root, m);
     s.stack[1 + STACK_OFFSET].in_check = gives_check;
     const int new_depth = depth - 1 + gives_check;
