@@ -171,6 +171,63 @@ void RecordCutoff(ModernState& s, int ply, const Position& position, int depth, 
   }
 }
 
+// --- The clock ---------------------------------------------------------
+//
+// Under the modern clock's plan (a soft limit after which no iteration
+// begins, below a hard one) the soft limit is scaled by how settled the
+// search is: less while the best move stays, more after it changed or the
+// score fell. An iteration that could not end before the deadline is not
+// begun, and a running one ends at it: two and a half scaled soft limits,
+// never past the hard limit. A fixed time per move (soft and hard limits
+// equal) and a search without a clock keep the plain rules.
+
+inline bool TimedByPlan(const SearchLimits& limits) {
+  return limits.soft_ends_iterations && !limits.pondering && limits.soft_limit < limits.hard_limit;
+}
+
+inline unsigned long ElapsedCentiseconds(const SearchThread& t) {
+  return CentisecondsBetween(t.limits->start_ms, t.observer->wall_clock_ms(t.observer->context));
+}
+
+inline unsigned long ScaledSoftLimit(const SearchThread& t) {
+  return (unsigned long)((unsigned long long)t.limits->soft_limit * unsigned(t.modern.time_scale) / 100);
+}
+
+inline unsigned long Deadline(const SearchThread& t) {
+  const unsigned long long deadline = (unsigned long long)ScaledSoftLimit(t) * 5 / 2;
+  return deadline < t.limits->hard_limit ? (unsigned long)deadline : t.limits->hard_limit;
+}
+
+// The poll of the search (PollStops) and the deadline, which the main
+// thread looks at once it has a move from a whole iteration.
+inline bool ModernPollStops(SearchThread& t) {
+  if (t.counters.search_nodes < t.poll_at) return false;
+  if (PollStops(t)) return true;
+  if (t.helper_number != 0 || t.iteration_depth <= 1 || !TimedByPlan(*t.limits)) return false;
+  if (ElapsedCentiseconds(t) < Deadline(t)) return false;
+  t.abort_search = 1;
+  return true;
+}
+
+// The scale after an iteration whose best move has stood for settled
+// iterations before it and whose score fell by fall.
+int TimeScale(int settled, int fall) {
+  int scale = settled == 0 ? 150 : settled == 1 ? 115 : settled < 4 ? 95 : 70;
+  if (fall > 15) scale = scale * (100 + Min(fall, 120)) / 100;
+  return scale;
+}
+
+// Whether the next iteration is not worth beginning: past the scaled soft
+// limit, or predicted (from the last iteration's time and the growth of
+// the iterations' nodes) to end past the deadline.
+bool NoTimeForNextIteration(const SearchThread& t, unsigned long iteration_start) {
+  const unsigned long elapsed = ElapsedCentiseconds(t);
+  if (elapsed >= ScaledSoftLimit(t)) return true;
+  const double growth = t.branch_factor < 1.5 ? 1.5 : t.branch_factor > 4.0 ? 4.0 : t.branch_factor;
+  const double predicted = double(elapsed - iteration_start) * growth;
+  return double(elapsed) + predicted > double(Deadline(t));
+}
+
 template <bool PV>
 int Quiesce(SearchThread& t, int ply, int alpha, int beta) {
   ModernState& s = t.modern;
@@ -236,7 +293,7 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   if (depth <= 0) return Quiesce<PV>(t, ply, alpha, beta);
   ++t.counters.search_nodes;
   if (PV) s.pv[ply][0] = 0;
-  if (PollStops(t)) return 0;
+  if (ModernPollStops(t)) return 0;
 
   Position& position = s.positions[ply];
   const Move excluded = ss->excluded;
@@ -574,6 +631,7 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
   for (ModernPly& row : s.stack) row = {0, PIECE_SQUARES, NO_SCORE, 0, 0, {0, 0}};
   s.stack[STACK_OFFSET].in_check = t.in_check[0];
   s.null_move_min_ply = 0;
+  s.time_scale = 100;
   s.pv[0][0] = 0;
   CollectRootMoves(t);
 
@@ -592,13 +650,16 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
     t.last_score = t.in_check[0] ? -MATE_SCORE : 0;
   }
   int64_t previous_count = 0;
+  Move last_best = 0;
+  int settled = 0;
   for (int depth = t.iteration_depth; depth <= max_depth && s.root_count > 0; ++depth) {
     if (t.helper_number != 0 && HelperSkipsDepth(t.helper_number, depth)) continue;
     if (depth > 1) t.root_score = t.last_score;
-    if (depth > 1 && SoftLimitPassed(t)) break;
+    if (depth > 1 && !TimedByPlan(limits) && SoftLimitPassed(t)) break;
     const int64_t start_count = t.counters.search_nodes;
+    const unsigned long start_time = TimedByPlan(limits) ? ElapsedCentiseconds(t) : 0;
     ++t.counters.search_nodes;
-    if (PollStops(t)) break;
+    if (ModernPollStops(t)) break;
     t.iteration_depth = depth;
 
     int done = 0;
@@ -635,6 +696,9 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
     CopyLine(s.pv[0], found[0].line);
     OrderRootMoves(s, found[0].line[0]);
     const int v = found[0].score;
+    settled = found[0].line[0] == last_best ? settled + 1 : 0;
+    last_best = found[0].line[0];
+    s.time_scale = TimeScale(settled, depth > 1 ? t.last_score - v : 0);
     t.last_score = v;
     const int64_t count = t.counters.search_nodes - start_count;
     if (depth > 1 && previous_count > 0) t.branch_factor = double(count) / double(previous_count);
@@ -642,6 +706,7 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
     t.iteration_depth = depth + 1;
     // A mate is searched a ply past its length, for a shorter one.
     if ((v > MATE_BOUND || v < -MATE_BOUND) && depth > MATE_SCORE - (v > 0 ? v : -v) && lines == 1) break;
+    if (t.helper_number == 0 && TimedByPlan(limits) && NoTimeForNextIteration(t, start_time)) break;
   }
 
   // The root line as the original search's record holds it, for the driver.
