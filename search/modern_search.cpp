@@ -425,6 +425,9 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
     const int new_depth = depth - 1 + extension;
     NoteMove(s, ply, position, m);
     ss[1].in_check = gives_check;
+    // A move that a null-window search alone settles (one at or above a
+    // beta that mate-distance pruning lowered, say) has no line below it.
+    if (PV) s.pv[ply + 1][0] = 0;
 
     int v = 0;
     if (depth >= 2 && move_count > 1 + (PV ? 1 : 0) && (quiet || !PV)) {
@@ -527,6 +530,7 @@ int SearchRoot(SearchThread& t, int depth, int alpha, int beta) {
     s.stack[1 + STACK_OFFSET].in_check = gives_check;
     const int new_depth = depth - 1 + gives_check;
     const int64_t nodes_before = t.counters.search_nodes;
+    s.pv[1][0] = 0;
     int v;
     if (searched == 0) {
       v = -Search<true>(t, 1, -beta, -alpha, new_depth, false);
