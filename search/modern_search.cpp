@@ -177,8 +177,8 @@ void RecordCutoff(ModernState& s, int ply, const Position& position, int depth, 
 // begins, below a hard one) the soft limit is scaled by how settled the
 // search is: less while the best move stays, more after it changed or the
 // score fell. An iteration that could not end before the deadline is not
-// begun, and a running one ends at it: two and a half scaled soft limits,
-// never past the hard limit. A fixed time per move (soft and hard limits
+// begun, and a running one ends at it: three scaled soft limits, never
+// past the hard limit. A fixed time per move (soft and hard limits
 // equal) and a search without a clock keep the plain rules.
 
 inline bool TimedByPlan(const SearchLimits& limits) {
@@ -194,7 +194,7 @@ inline unsigned long ScaledSoftLimit(const SearchThread& t) {
 }
 
 inline unsigned long Deadline(const SearchThread& t) {
-  const unsigned long long deadline = (unsigned long long)ScaledSoftLimit(t) * 5 / 2;
+  const unsigned long long deadline = (unsigned long long)ScaledSoftLimit(t) * 3;
   return deadline < t.limits->hard_limit ? (unsigned long)deadline : t.limits->hard_limit;
 }
 
@@ -212,7 +212,7 @@ inline bool ModernPollStops(SearchThread& t) {
 // The scale after an iteration whose best move has stood for settled
 // iterations before it and whose score fell by fall.
 int TimeScale(int settled, int fall) {
-  int scale = settled == 0 ? 150 : settled == 1 ? 115 : settled < 4 ? 95 : 70;
+  int scale = settled == 0 ? 190 : settled == 1 ? 145 : settled < 4 ? 120 : 90;
   if (fall > 15) scale = scale * (100 + Min(fall, 120)) / 100;
   return scale;
 }
@@ -223,7 +223,7 @@ int TimeScale(int settled, int fall) {
 bool NoTimeForNextIteration(const SearchThread& t, unsigned long iteration_start) {
   const unsigned long elapsed = ElapsedCentiseconds(t);
   if (elapsed >= ScaledSoftLimit(t)) return true;
-  const double growth = t.branch_factor < 1.5 ? 1.5 : t.branch_factor > 4.0 ? 4.0 : t.branch_factor;
+  const double growth = t.branch_factor < 1.3 ? 1.3 : t.branch_factor > 4.0 ? 4.0 : t.branch_factor;
   const double predicted = double(elapsed - iteration_start) * growth;
   return double(elapsed) + predicted > double(Deadline(t));
 }
