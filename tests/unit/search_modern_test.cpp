@@ -10,7 +10,7 @@
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
-#include "driver/notation.h"
+#include "protocol/notation.h"
 #include "movegen/generate.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
