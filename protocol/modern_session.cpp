@@ -165,6 +165,8 @@ SearchLimits ModernLimits(int pondering, int max_depth) {
   // The modern clock's rule is the modern mode's always.
   limits.soft_ends_iterations = 1;
   limits.multi_pv = 1;
+  // And its search: the selective one with its own evaluation.
+  limits.style = SearchStyle::MODERN;
   return limits;
 }
 
@@ -408,6 +410,8 @@ void WarmUpWhileIdle() {
 }  // namespace
 
 int ModernLoop() {
+  // The modern search goes deeper than the original one.
+  search_depth_limit = MODERN_MAX_ITERATION_DEPTH;
   static char line[MODERN_LINE_SIZE];
   Next next = Next::INPUT;
   UseProtocol(*protocol);
