@@ -1,0 +1,63 @@
+// The modern evaluation: the terms of eval/modern_terms.h summed with a
+// weight vector, the middlegame and endgame sums blended by the phase.
+// Compiled twice, once for processors with a population-count instruction.
+#include "eval/modern_evaluate.h"
+
+#include "eval/evaluate.h"
+#include "eval/modern_terms.h"
+
+namespace {
+
+// Adds up the weights of the terms it is handed.
+struct WeightSum {
+  const WeightPair* weights;
+  int mg = 0, eg = 0;
+  __attribute__((always_inline)) void Add(int index, int count) {
+    mg += weights[index].mg * count;
+    eg += weights[index].eg * count;
+  }
+};
+
+// Far enough from the mate scores that no evaluation is taken for one.
+constexpr int EVALUATION_BOUND = MATE_THRESHOLD - 1000;
+
+template <class Count>
+__attribute__((always_inline)) inline int Blend(const Position& p, const ModernWeights& weights) {
+  WeightSum sum{weights.term};
+  const int phase = modern_terms::CollectTerms<Count>(p, sum);
+  int score = (sum.mg * phase + sum.eg * (MAX_PHASE - phase)) / MAX_PHASE;
+  if (score > EVALUATION_BOUND) score = EVALUATION_BOUND;
+  if (score < -EVALUATION_BOUND) score = -EVALUATION_BOUND;
+  return p.white_to_move ? score : -score;
+}
+
+__attribute__((target("popcnt"))) int BlendWithPopcount(const Position& p, const ModernWeights& weights) {
+  return Blend<modern_terms::HardwareCount>(p, weights);
+}
+
+__attribute__((noinline)) int BlendPortable(const Position& p, const ModernWeights& weights) {
+  return Blend<modern_terms::PortableCount>(p, weights);
+}
+
+}  // namespace
+
+int ModernEvaluateWith(const Position& position, const ModernWeights& weights) {
+  return hardware_popcount ? BlendWithPopcount(position, weights) : BlendPortable(position, weights);
+}
+
+int ModernEvaluate(const Position& position) { return ModernEvaluateWith(position, modern_weights); }
+
+namespace {
+
+struct TermCounter {
+  int32_t* counts;
+  void Add(int index, int count) { counts[index] += count; }
+};
+
+}  // namespace
+
+int CountModernTerms(const Position& position, int32_t* counts) {
+  for (int i = 0; i < MODERN_WEIGHT_COUNT; ++i) counts[i] = 0;
+  TermCounter counter{counts};
+  return modern_terms::CollectTerms<modern_terms::PortableCount>(position, counter);
+}
