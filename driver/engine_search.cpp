@@ -89,6 +89,7 @@ Move EngineSearch(const Position& position, int pondering) {
   running_limits.root_move_count = extras.root_move_count;
   running_limits.root_moves = extras.root_moves;
   running_limits.multi_pv = extras.multi_pv;
+  running_limits.style = extras.style;
   const double cpu_start = CpuSeconds();
   const long ms_start = WallClockMs();
   last_search = IterateWithHelpers(engine_thread, position, key_history, running_limits, engine_observer);

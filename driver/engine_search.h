@@ -25,6 +25,7 @@ struct SearchExtras {
   int root_move_count;
   const Move* root_moves;
   int multi_pv;
+  SearchStyle style;
 };
 void SetSearchExtras(const SearchExtras& extras);
 

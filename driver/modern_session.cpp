@@ -155,6 +155,7 @@ Move RunSearch(SearchState state, const Position& root, int ponder, int max_dept
   // "go" of UCI has set the other extras.
   SearchExtras extras = next_extras;
   extras.soft_ends_iterations = 1;
+  extras.style = SearchStyle::MODERN;
   SetSearchExtras(extras);
   const int depth_limit = search_depth_limit;
   search_depth_limit = max_depth;
@@ -191,7 +192,7 @@ void UseProtocol(const Protocol& chosen) { protocol = &chosen; }
 
 void SetSearchLimits(int64_t nodes, int move_count, const Move* moves, int lines) {
   // The modern clock's rule is the modern mode's always.
-  next_extras = {1, nodes, move_count, moves, lines};
+  next_extras = {1, nodes, move_count, moves, lines, SearchStyle::MODERN};
 }
 
 Next XboardTurn() {
@@ -244,7 +245,7 @@ void NoteAnalysedPosition() {
 void AnalyseForAWhile() {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
   StartPlannedClock({slice_ms, slice_ms});
-  SetSearchExtras({1, 0, 0, nullptr, 1});
+  SetSearchExtras({1, 0, 0, nullptr, 1, SearchStyle::MODERN});
   EngineSearch(game_position, 0);
 }
 
@@ -376,6 +377,8 @@ void WarmUpWhileIdle() {
 }  // namespace
 
 int ModernLoop() {
+  // The modern search goes deeper than the original one.
+  search_depth_limit = MODERN_MAX_ITERATION_DEPTH;
   char line[MODERN_LINE_SIZE];
   Next next = Next::INPUT;
   for (;;) {

@@ -9,17 +9,18 @@
 
 #include "movegen/generate.h"
 #include "search/hash_table.h"
+#include "search/modern_search.h"
 #include "search/move_picker.h"
 #include "search/search.h"
 #include "search/search_group.h"
 #include "search/stop_test.h"
 
-namespace {
-
-void ReportLine(SearchThread& t, int depth, int score, const Move* line, ThinkingEvent event, int rank = 1) {
+void ReportLine(SearchThread& t, int depth, int score, const Move* line, ThinkingEvent event, int rank) {
   const ThinkingReport report = {depth, score, GroupNodes(t), line, event, rank};
   t.observer->thinking(t.observer->context, report);
 }
+
+namespace {
 
 bool Holds(const Move* moves, int count, Move m) {
   for (int i = 0; i < count; ++i) {
@@ -28,13 +29,15 @@ bool Holds(const Move* moves, int count, Move m) {
   return false;
 }
 
-// Whether the root move is one the search may play: among "searchmoves",
-// and not taken by an earlier line of a MultiPV iteration.
+}  // namespace
+
 bool IsRootMoveAllowed(const SearchThread& t, Move m) {
   const SearchLimits& limits = *t.limits;
   if (limits.root_move_count > 0 && !Holds(limits.root_moves, limits.root_move_count, m)) return false;
   return !Holds(t.excluded_root_moves, t.excluded_root_move_count, m);
 }
+
+namespace {
 
 // The root moves the search may play.
 int AllowedRootMoves(SearchThread& t, const Position& root) {
@@ -83,14 +86,13 @@ int MultiPvIteration(SearchThread& t, int depth, int lines, RankedLine* ranked) 
   return ranked[0].score;
 }
 
-// Past the modern clock's soft limit no new iteration begins.
+}  // namespace
+
 bool SoftLimitPassed(const SearchThread& t) {
   const SearchLimits& limits = *t.limits;
   if (!limits.soft_ends_iterations || limits.pondering) return false;
   return CentisecondsBetween(limits.start_ms, t.observer->wall_clock_ms(t.observer->context)) >= limits.soft_limit;
 }
-
-}  // namespace
 
 void MarkRepetition(Position& position, const uint64_t* history) {
   position.repeated = 0;
@@ -192,6 +194,8 @@ int RootSearch(SearchThread& t, int depth) {
 
 SearchResult Iterate(SearchThread& t, const Position& position, const uint64_t* history,
                      const SearchLimits& limits, const SearchObserver& observer) {
+  // The style is chosen once per search: each has its own functions.
+  if (limits.style == SearchStyle::MODERN) return ModernIterate(t, position, history, limits, observer);
   BeginSearch(t, position, history, limits, observer);
   const int max_depth = limits.max_depth > MAX_ITERATION_DEPTH ? MAX_ITERATION_DEPTH : limits.max_depth;
   // MultiPV: never more lines than the root has moves to give them.

@@ -17,20 +17,6 @@ namespace {
 
 constexpr int LAST_PLY = MAX_PLY - 1;  // nodes at this ply are always leaves
 
-// Plays "no move" on child: the en-passant target goes, the side changes and
-// the key is appended to the history, exactly as a move would do.
-void MakeNullMove(Position& child, uint64_t* history) {
-  if (child.enpassant_bitboard != 0) {
-    child.hash_key ^= enpassant_keys[child.enpassant_square];
-    child.enpassant_bitboard = 0;
-    child.enpassant_square = -1;
-  }
-  child.white_to_move ^= 1;
-  child.hash_key ^= side_key;
-  history[child.repetition_end] = child.hash_key;
-  ++child.repetition_end;
-}
-
 // A full-width node: everything of Search but the leaf test.
 __attribute__((noinline)) int SearchNode(SearchThread& t, int ply, int alpha, int beta, int end, int kind) {
   ++t.counters.search_nodes;

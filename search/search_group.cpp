@@ -30,7 +30,8 @@ int64_t GroupNodes(const SearchThread& t) {
 SearchLimits HelperLimits(const SearchLimits& limits) {
   SearchLimits helper = limits;
   helper.pondering = 1;
-  helper.max_depth = MAX_ITERATION_DEPTH;  // the main thread keeps to the depth asked for
+  // The main thread keeps to the depth asked for.
+  helper.max_depth = limits.style == SearchStyle::MODERN ? MODERN_MAX_ITERATION_DEPTH : MAX_ITERATION_DEPTH;
   helper.soft_ends_iterations = 0;
   helper.node_limit = 0;
   helper.poll_interval = HELPER_POLL_NODES;

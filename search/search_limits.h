@@ -1,7 +1,7 @@
 // What the caller decides about one search: the clock figures the stop test
-// weighs, the poll period, the depth limit, pondering and the side the
-// engine plays; and the centiseconds between two readings of the
-// millisecond clock.
+// weighs, the poll period, the depth limit, pondering, the side the engine
+// plays and the search style; and the centiseconds between two readings of
+// the millisecond clock.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,13 @@
 #include "board/types.h"
 
 constexpr int MAX_ITERATION_DEPTH = 19;
+
+// Which search runs: the engine's original one, or the selective search of
+// the modern mode (search/modern_search.h), which has depth and ply limits of
+// its own. Zero-initialised limits choose the original.
+enum class SearchStyle : int { CLASSIC = 0, MODERN = 1 };
+// The deepest iteration of the modern style.
+constexpr int MODERN_MAX_ITERATION_DEPTH = 63;
 
 struct SearchLimits {
   long start_ms;             // wall clock when the move's clock started (signed 32-bit ms)
@@ -31,6 +38,7 @@ struct SearchLimits {
   // The best root moves searched each with a line of its own (MultiPV); 0
   // and 1: the one best move, as the search always looks for it.
   int multi_pv;
+  SearchStyle style;
 };
 
 // Centiseconds between two wall-clock readings taken as signed 32-bit

@@ -9,6 +9,7 @@
 
 #include "board/types.h"
 #include "eval/evaluate.h"
+#include "search/modern_state.h"
 #include "search/move_picker.h"
 #include "search/search_limits.h"
 #include "search/search_observer.h"
@@ -81,6 +82,9 @@ struct SearchThread {
   MovePicker picker;
   // The game's keys before the root, copied in, and the search's behind them.
   uint64_t key_history[KEY_HISTORY_SIZE];
+  // The modern style's rows and histories; last, so that the original
+  // search's fields keep their places.
+  ModernState modern;
 };
 
 // Makes move the head of the line at ply, followed by the child's line: the

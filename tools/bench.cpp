@@ -11,7 +11,10 @@
 // threads set: nodes per second count every thread's nodes, and the count
 // (no signature then) changes from run to run.
 //
-//   bench [--depth N] [--threads N] [--engine PATH | --no-engine] [--runs N]
+// With --style modern it runs the modern mode's search (by default to its
+// own depth), whose signature is its own.
+//
+//   bench [--depth N] [--style classic|modern] [--threads N] [--engine PATH | --no-engine] [--runs N]
 //
 // The engine defaults to the program of this build (../tarn64 or ../tarn32
 // beside the tools folder). The Windows build of the tool measures the
@@ -39,6 +42,7 @@
 namespace {
 
 constexpr int kDefaultDepth = 9;
+constexpr int kDefaultModernDepth = 12;
 constexpr int kDefaultRuns = 5;
 
 struct BenchPosition {
@@ -146,11 +150,12 @@ class QuietOutput {
 SearchThread bench_thread;
 
 // One fixed-depth search from empty tables; returns its node count.
-int64_t SearchOne(const Position& position, int depth, double* seconds) {
+int64_t SearchOne(const Position& position, int depth, SearchStyle style, double* seconds) {
   ClearHashTable();
   ClearPawnHashTable();
   SearchLimits limits = {};
   limits.max_depth = depth;
+  limits.style = style;
   limits.engine_side = position.white_to_move;
   // No poll may end the search or cut it short: the tree must be fixed.
   limits.poll_interval = 4000000000u;
@@ -182,7 +187,9 @@ void PrintEngineFigures(const EngineFigures& figures) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: bench [--depth N] [--threads N] [--engine PATH | --no-engine] [--runs N]\n");
+  std::fprintf(stderr,
+               "usage: bench [--depth N] [--style classic|modern] [--threads N] [--engine PATH | --no-engine] "
+               "[--runs N]\n");
   return 2;
 }
 
@@ -197,7 +204,8 @@ bool ReadNumber(const char* text, int low, int high, int* value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int depth = kDefaultDepth;
+  int depth = 0;  // the style's own by default
+  SearchStyle style = SearchStyle::CLASSIC;
   int runs = kDefaultRuns;
   int threads = 1;
   std::string engine = DefaultEngine();
@@ -205,7 +213,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (std::strcmp(arg, "--depth") == 0 && i + 1 < argc) {
-      if (!ReadNumber(argv[++i], 1, MAX_ITERATION_DEPTH, &depth)) return Usage();
+      if (!ReadNumber(argv[++i], 1, MODERN_MAX_ITERATION_DEPTH, &depth)) return Usage();
+    } else if (std::strcmp(arg, "--style") == 0 && i + 1 < argc) {
+      const char* name = argv[++i];
+      if (std::strcmp(name, "modern") == 0) style = SearchStyle::MODERN;
+      else if (std::strcmp(name, "classic") != 0) return Usage();
     } else if (std::strcmp(arg, "--threads") == 0 && i + 1 < argc) {
       if (!ReadNumber(argv[++i], 1, MAX_SEARCH_HELPERS + 1, &threads)) return Usage();
     } else if (std::strcmp(arg, "--runs") == 0 && i + 1 < argc) {
@@ -218,6 +230,8 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+  if (depth == 0) depth = style == SearchStyle::MODERN ? kDefaultModernDepth : kDefaultDepth;
+  if (style == SearchStyle::CLASSIC && depth > MAX_ITERATION_DEPTH) return Usage();
   EngineFigures engine_figures = {};
   if (measure_engine) engine_figures = MeasureEngine(engine, runs);
 
@@ -228,6 +242,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("bench: %d positions, depth %d", kPositionCount, depth);
+  if (style == SearchStyle::MODERN) std::printf(", modern style");
   if (threads > 1) std::printf(", %d threads", threads);
   std::printf("\n");
   int64_t total_nodes = 0;
@@ -239,7 +254,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     double seconds = 0;
-    const int64_t nodes = SearchOne(position, depth, &seconds);
+    const int64_t nodes = SearchOne(position, depth, style, &seconds);
     total_nodes += nodes;
     total_seconds += seconds;
     std::printf("%2d %12lld nodes %10.0f nps  %s\n", i + 1, static_cast<long long>(nodes),
