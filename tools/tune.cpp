@@ -7,13 +7,15 @@
 // by full-batch gradient descent (Adam) on those counts. Writes the tuned
 // vector as C++ source in the form of eval/modern_weights.cpp.
 //
-//   tune [--epochs N] [--rate R] [--threads N] [--out FILE] POSITIONS...
+//   tune [--epochs N] [--rate R] [--prior L] [--threads N] [--out FILE] POSITIONS...
 //
 // POSITIONS: lines "FEN;result" (scripts/make-tuning-data). Every tenth
 // block of a thousand lines (a game's positions lie together) is held out
 // and its error reported beside the training error.
 // Starts from the shipped weights; --out defaults to modern_weights.cpp in
-// the working directory.
+// the working directory. --prior adds L times the squared distance of each
+// weight from its starting value to the error, so that a term that few
+// positions show keeps near its start rather than fitting their noise.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -183,17 +185,18 @@ bool WriteSource(const char* path, const Weights& w) {
 int main(int argc, char** argv) {
   InitTables();
   int epochs = 2000, threads = 4, a = 1;
-  double rate = 1.0;
+  double rate = 1.0, prior = 1e-8;
   const char* out = "modern_weights.cpp";
   for (; a + 1 < argc && argv[a][0] == '-' && argv[a][1] == '-'; a += 2) {
     if (!std::strcmp(argv[a], "--epochs")) epochs = std::atoi(argv[a + 1]);
     else if (!std::strcmp(argv[a], "--rate")) rate = std::atof(argv[a + 1]);
+    else if (!std::strcmp(argv[a], "--prior")) prior = std::atof(argv[a + 1]);
     else if (!std::strcmp(argv[a], "--threads")) threads = std::atoi(argv[a + 1]);
     else if (!std::strcmp(argv[a], "--out")) out = argv[a + 1];
     else break;
   }
   if (a >= argc || threads < 1 || epochs < 0) {
-    std::fprintf(stderr, "usage: tune [--epochs N] [--rate R] [--threads N] [--out FILE] POSITIONS...\n");
+    std::fprintf(stderr, "usage: tune [--epochs N] [--rate R] [--prior L] [--threads N] [--out FILE] POSITIONS...\n");
     return 2;
   }
   Data train, held;
@@ -204,10 +207,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  Weights w;
+  Weights w, start;
   for (int i = 0; i < N; ++i) {
-    w.mg[i] = modern_weights.term[i].mg;
-    w.eg[i] = modern_weights.term[i].eg;
+    w.mg[i] = start.mg[i] = modern_weights.term[i].mg;
+    w.eg[i] = start.eg[i] = modern_weights.term[i].eg;
   }
   const double k = FitK(train, w, threads);
   std::printf("positions: %zu to train on, %zu held out; K = %.6f\n", train.size(), held.size(), k);
@@ -219,6 +222,10 @@ int main(int argc, char** argv) {
   const double beta1 = 0.9, beta2 = 0.999;
   for (int epoch = 1; epoch <= epochs; ++epoch) {
     Gradient(train, w, k, threads, g);
+    for (int i = 0; i < N; ++i) {
+      g.mg[i] += 2 * prior * (w.mg[i] - start.mg[i]);
+      g.eg[i] += 2 * prior * (w.eg[i] - start.eg[i]);
+    }
     const double c1 = 1 - std::pow(beta1, epoch), c2 = 1 - std::pow(beta2, epoch);
     for (int i = 0; i < N; ++i) {
       m.mg[i] = beta1 * m.mg[i] + (1 - beta1) * g.mg[i];
