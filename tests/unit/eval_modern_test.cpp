@@ -87,6 +87,8 @@ const char* const POSITIONS[] = {
     "2r3k1/1q3pp1/4p2p/p2pP3/Pp1Q1P2/1P4P1/6KP/2R5 b - - 1 30",
     "6k1/6p1/7p/8/1p6/1P6/P5PP/6K1 b - - 0 36",
     "r2q1rk1/ppp2ppp/2n5/3Np1B1/2B1P1b1/5N2/PPP2PPP/R2Q1RK1 b - - 0 10",
+    "8/5k2/3b2p1/2p2p2/2P1pP2/1P2B1P1/6K1/8 w - - 0 45",
+    "8/8/4k3/8/2r5/5N2/3RK3/8 b - - 0 70",
 };
 
 TEST(ModernEvaluationTest, ColourTwinAndFileMirrorScoreTheSame) {
@@ -110,9 +112,20 @@ TEST(ModernEvaluationTest, TermCountsGiveTheScore) {
       mg += counts[i] * modern_weights.term[i].mg;
       eg += counts[i] * modern_weights.term[i].eg;
     }
-    const int white = (mg * phase + eg * (MAX_PHASE - phase)) / MAX_PHASE;
+    const int white =
+        (mg * phase * FULL_SCALE + eg * EndgameScale(p) * (MAX_PHASE - phase)) / (MAX_PHASE * FULL_SCALE);
     EXPECT_EQ(p.white_to_move ? white : -white, ModernEvaluate(p)) << fen;
   }
+}
+
+// Endgames the side ahead in material cannot win on it without pawns: a
+// minor piece, and a rook against a minor.
+TEST(ModernEvaluationTest, PawnlessSmallLeadsScoreBelowAPawn) {
+  const char* const cases[] = {
+      "8/8/4k3/8/8/3NK3/8/8 w - - 0 1",
+      "8/8/4k3/8/3b4/4K3/8/3R4 w - - 0 1",
+  };
+  for (const char* fen : cases) EXPECT_LT(Score(fen), 100) << fen;
 }
 
 // Each pair: the first position is the better one for White, White to move
@@ -128,6 +141,8 @@ TEST(ModernEvaluationTest, BetterPositionsScoreHigher) {
       {"6k1/5ppp/8/8/8/8/5PPP/6K1 w - - 0 1", "6k1/5ppp/8/8/8/8/5P1P/6K1 w - - 0 1", "a whole shield"},
       {"2b1kb2/8/8/8/8/8/8/2B1KB2 w - - 0 1", "2b1kb2/8/8/8/8/8/8/2B1KN2 w - - 0 1", "the bishop pair"},
       {"4k3/8/8/8/3N4/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/N3K3 w - - 0 1", "a centralised knight"},
+      {"8/4k3/3b4/8/3P4/2B1K3/8/8 w - - 0 1", "8/4k3/4b3/8/3P4/2B1K3/8/8 w - - 0 1",
+       "a pawn up with bishops of one colour rather than opposite ones"},
   };
   for (const auto& c : cases) EXPECT_GT(Score(c.better), Score(c.worse)) << c.what;
 }
