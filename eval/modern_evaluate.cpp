@@ -9,7 +9,8 @@
 
 namespace {
 
-// Adds up the weights of the terms it is handed.
+// Adds up the weights of the terms it is handed, the two values apart
+// (any vector) or packed in one word (the shipped one).
 struct WeightSum {
   const WeightPair* weights;
   int mg = 0, eg = 0;
@@ -17,6 +18,15 @@ struct WeightSum {
     mg += weights[index].mg * count;
     eg += weights[index].eg * count;
   }
+  int Middlegame() const { return mg; }
+  int Endgame() const { return eg; }
+};
+struct PackedSum {
+  const uint32_t* weights;
+  uint32_t sum = 0;
+  __attribute__((always_inline)) void Add(int index, int count) { sum += weights[index] * uint32_t(count); }
+  int Middlegame() const { return PackedMiddlegame(sum); }
+  int Endgame() const { return PackedEndgame(sum); }
 };
 
 // Far enough from the mate scores that no evaluation is taken for one.
@@ -24,23 +34,24 @@ constexpr int EVALUATION_BOUND = MATE_THRESHOLD - 1000;
 
 constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAULL;
 
-template <class Count>
-__attribute__((always_inline)) inline int Blend(const Position& p, const ModernWeights& weights) {
-  WeightSum sum{weights.term};
+template <class Count, class Sum>
+__attribute__((always_inline)) inline int Blend(const Position& p, Sum sum) {
   const int phase = modern_terms::CollectTerms<Count>(p, sum);
-  int score = (sum.mg * phase * FULL_SCALE + sum.eg * EndgameScale(p) * (MAX_PHASE - phase)) /
+  int score = (sum.Middlegame() * phase * FULL_SCALE + sum.Endgame() * EndgameScale(p) * (MAX_PHASE - phase)) /
               (MAX_PHASE * FULL_SCALE);
   if (score > EVALUATION_BOUND) score = EVALUATION_BOUND;
   if (score < -EVALUATION_BOUND) score = -EVALUATION_BOUND;
   return p.white_to_move ? score : -score;
 }
 
-__attribute__((target("popcnt"))) int BlendWithPopcount(const Position& p, const ModernWeights& weights) {
-  return Blend<modern_terms::HardwareCount>(p, weights);
+template <class Sum>
+__attribute__((target("popcnt"))) int BlendWithPopcount(const Position& p, Sum sum) {
+  return Blend<modern_terms::HardwareCount>(p, sum);
 }
 
-__attribute__((noinline)) int BlendPortable(const Position& p, const ModernWeights& weights) {
-  return Blend<modern_terms::PortableCount>(p, weights);
+template <class Sum>
+__attribute__((noinline)) int BlendPortable(const Position& p, Sum sum) {
+  return Blend<modern_terms::PortableCount>(p, sum);
 }
 
 }  // namespace
@@ -61,10 +72,14 @@ int EndgameScale(const Position& p) {
 }
 
 int ModernEvaluateWith(const Position& position, const ModernWeights& weights) {
-  return hardware_popcount ? BlendWithPopcount(position, weights) : BlendPortable(position, weights);
+  const WeightSum sum{weights.term};
+  return hardware_popcount ? BlendWithPopcount(position, sum) : BlendPortable(position, sum);
 }
 
-int ModernEvaluate(const Position& position) { return ModernEvaluateWith(position, modern_weights); }
+int ModernEvaluate(const Position& position) {
+  const PackedSum sum{packed_modern_weights.term};
+  return hardware_popcount ? BlendWithPopcount(position, sum) : BlendPortable(position, sum);
+}
 
 namespace {
 

@@ -2,7 +2,9 @@
 // layout of eval/modern_weights.h. Written by tools/tune.
 #include "eval/modern_weights.h"
 
-const ModernWeights modern_weights = {{
+namespace {
+
+constexpr ModernWeights TUNED = {{
     // material
     {77, 95}, {335, 331}, {320, 309}, {458, 501}, {956, 956},
     // piece-square: pawn
@@ -88,3 +90,8 @@ const ModernWeights modern_weights = {{
     // tempo
     {10, 1},
 }};
+
+}  // namespace
+
+const ModernWeights modern_weights = TUNED;
+const PackedWeights packed_modern_weights = PackWeights(TUNED);

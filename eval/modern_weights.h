@@ -93,5 +93,23 @@ inline constexpr WeightBlock WEIGHT_BLOCKS[] = {
 // with none.
 constexpr int MAX_PHASE = 24;
 
-// The vector the engine plays with.
+// A vector with each pair packed in one word, the middlegame value in the
+// high half (plus the endgame value's borrow): a sum of counts times
+// packed words adds both values at once. The sums wrap modulo 2^32, so
+// negative values need no care while each true sum keeps within 16 bits.
+struct PackedWeights {
+  uint32_t term[MODERN_WEIGHT_COUNT];
+};
+constexpr PackedWeights PackWeights(const ModernWeights& weights) {
+  PackedWeights packed{};
+  for (int i = 0; i < MODERN_WEIGHT_COUNT; ++i)
+    packed.term[i] = (uint32_t(int32_t(weights.term[i].mg)) << 16) + uint32_t(int32_t(weights.term[i].eg));
+  return packed;
+}
+// The middlegame and endgame halves of a packed sum.
+constexpr int PackedEndgame(uint32_t sum) { return int16_t(uint16_t(sum)); }
+constexpr int PackedMiddlegame(uint32_t sum) { return int16_t(uint16_t((sum + 0x8000u) >> 16)); }
+
+// The vector the engine plays with, and the same packed.
 extern const ModernWeights modern_weights;
+extern const PackedWeights packed_modern_weights;

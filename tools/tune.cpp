@@ -167,7 +167,7 @@ bool WriteSource(const char* path, const Weights& w) {
   std::fprintf(out,
                "// The modern evaluation's weights, {middlegame, endgame} per term, in the\n"
                "// layout of eval/modern_weights.h. Written by tools/tune.\n"
-               "#include \"eval/modern_weights.h\"\n\nconst ModernWeights modern_weights = {{\n");
+               "#include \"eval/modern_weights.h\"\n\nnamespace {\n\nconstexpr ModernWeights TUNED = {{\n");
   for (const WeightBlock& block : WEIGHT_BLOCKS) {
     std::fprintf(out, "    // %s\n", block.name);
     const int row = block.size > 5 ? 8 : block.size;
@@ -178,7 +178,9 @@ bool WriteSource(const char* path, const Weights& w) {
       std::fprintf(out, "\n");
     }
   }
-  std::fprintf(out, "}};\n");
+  std::fprintf(out,
+               "}};\n\n}  // namespace\n\nconst ModernWeights modern_weights = TUNED;\n"
+               "const PackedWeights packed_modern_weights = PackWeights(TUNED);\n");
   return std::fclose(out) == 0;
 }
 

@@ -115,6 +115,7 @@ TEST(ModernEvaluationTest, TermCountsGiveTheScore) {
     const int white =
         (mg * phase * FULL_SCALE + eg * EndgameScale(p) * (MAX_PHASE - phase)) / (MAX_PHASE * FULL_SCALE);
     EXPECT_EQ(p.white_to_move ? white : -white, ModernEvaluate(p)) << fen;
+    EXPECT_EQ(ModernEvaluateWith(p, modern_weights), ModernEvaluate(p)) << fen;
   }
 }
 
