@@ -5,6 +5,11 @@
 // quiescence search of the captures that keep their material (and of every
 // move out of check). Its table entries share the original search's table
 // and layout, with mate scores stored from the node for every bound.
+//
+// Its king-safety tests go through IsAttacked and its moves are all
+// recorded: the check tests and the unrecorded move of the original search
+// keep it as their only caller, which the link-time optimiser inlines them
+// into.
 #include "search/modern_search.h"
 
 #include <cmath>
@@ -29,6 +34,14 @@ constexpr int MATE_BOUND = MATE_SCORE - MODERN_MAX_PLY - 1;
 
 inline int MatedAt(int ply) { return ply - MATE_SCORE; }
 inline int MatingAt(int ply) { return MATE_SCORE - ply; }
+// Whether the side that has just moved left its king attacked, and whether
+// the side to move stands in check.
+inline int LeftInCheck(const Position& c) {
+  return c.white_to_move ? IsAttacked(c, c.black_king, WHITE) : IsAttacked(c, c.white_king, BLACK);
+}
+inline int StandsInCheck(const Position& c) {
+  return c.white_to_move ? IsAttacked(c, c.white_king, BLACK) : IsAttacked(c, c.black_king, WHITE);
+}
 inline bool IsQuiet(Move m) { return MoveCaptured(m) == 0 && MovePromotion(m) == 0; }
 inline int Min(int a, int b) { return a < b ? a : b; }
 inline int Max(int a, int b) { return a > b ? a : b; }
@@ -158,6 +171,63 @@ void RecordCutoff(ModernState& s, int ply, const Position& position, int depth, 
   }
 }
 
+// --- The clock ---------------------------------------------------------
+//
+// Under the modern clock's plan (a soft limit after which no iteration
+// begins, below a hard one) the soft limit is scaled by how settled the
+// search is: less while the best move stays, more after it changed or the
+// score fell. An iteration that could not end before the deadline is not
+// begun, and a running one ends at it: three scaled soft limits, never
+// past the hard limit. A fixed time per move (soft and hard limits
+// equal) and a search without a clock keep the plain rules.
+
+inline bool TimedByPlan(const SearchLimits& limits) {
+  return limits.soft_ends_iterations && !limits.pondering && limits.soft_limit < limits.hard_limit;
+}
+
+inline unsigned long ElapsedCentiseconds(const SearchThread& t) {
+  return CentisecondsBetween(t.limits->start_ms, t.observer->wall_clock_ms(t.observer->context));
+}
+
+inline unsigned long ScaledSoftLimit(const SearchThread& t) {
+  return (unsigned long)((unsigned long long)t.limits->soft_limit * unsigned(t.modern.time_scale) / 100);
+}
+
+inline unsigned long Deadline(const SearchThread& t) {
+  const unsigned long long deadline = (unsigned long long)ScaledSoftLimit(t) * 3;
+  return deadline < t.limits->hard_limit ? (unsigned long)deadline : t.limits->hard_limit;
+}
+
+// The poll of the search (PollStops) and the deadline, which the main
+// thread looks at once it has a move from a whole iteration.
+inline bool ModernPollStops(SearchThread& t) {
+  if (t.counters.search_nodes < t.poll_at) return false;
+  if (PollStops(t)) return true;
+  if (t.helper_number != 0 || t.iteration_depth <= 1 || !TimedByPlan(*t.limits)) return false;
+  if (ElapsedCentiseconds(t) < Deadline(t)) return false;
+  t.abort_search = 1;
+  return true;
+}
+
+// The scale after an iteration whose best move has stood for settled
+// iterations before it and whose score fell by fall.
+int TimeScale(int settled, int fall) {
+  int scale = settled == 0 ? 190 : settled == 1 ? 145 : settled < 4 ? 120 : 90;
+  if (fall > 15) scale = scale * (100 + Min(fall, 120)) / 100;
+  return scale;
+}
+
+// Whether the next iteration is not worth beginning: past the scaled soft
+// limit, or predicted (from the last iteration's time and the growth of
+// the iterations' nodes) to end past the deadline.
+bool NoTimeForNextIteration(const SearchThread& t, unsigned long iteration_start) {
+  const unsigned long elapsed = ElapsedCentiseconds(t);
+  if (elapsed >= ScaledSoftLimit(t)) return true;
+  const double growth = t.branch_factor < 1.3 ? 1.3 : t.branch_factor > 4.0 ? 4.0 : t.branch_factor;
+  const double predicted = double(elapsed - iteration_start) * growth;
+  return double(elapsed) + predicted > double(Deadline(t));
+}
+
 template <bool PV>
 int Quiesce(SearchThread& t, int ply, int alpha, int beta) {
   ModernState& s = t.modern;
@@ -193,11 +263,11 @@ int Quiesce(SearchThread& t, int ply, int alpha, int beta) {
     // A capture whose victim cannot bring the score back to alpha is left out.
     if (!in_check && MovePromotion(m) == 0 && stand + PIECE_VALUES[MoveCaptured(m)] + 180 <= alpha) continue;
     CopyPosition(child, position);
-    MakeMoveUnrecorded(child, m);  // no draw test reads a quiescence key
-    if (MoverInCheckAfter(position, child, m, in_check)) continue;
+    MakeMove(child, m, t.key_history);
+    if (LeftInCheck(child)) continue;
     ++legal;
     NoteMove(s, ply, position, m);
-    s.stack[ply + 1 + STACK_OFFSET].in_check = InCheckAfter(position, child, m);
+    s.stack[ply + 1 + STACK_OFFSET].in_check = StandsInCheck(child);
     const int v = -Quiesce<PV>(t, ply + 1, -beta, -alpha);
     if (t.abort_search) return 0;
     if (v > best) {
@@ -223,7 +293,7 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   if (depth <= 0) return Quiesce<PV>(t, ply, alpha, beta);
   ++t.counters.search_nodes;
   if (PV) s.pv[ply][0] = 0;
-  if (PollStops(t)) return 0;
+  if (ModernPollStops(t)) return 0;
 
   Position& position = s.positions[ply];
   const Move excluded = ss->excluded;
@@ -316,39 +386,38 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   int quiet_count = 0, capture_count = 0;
   int best = NO_SCORE;
   Move best_move = 0;
-  int move_count = 0;
+  int move_count = 0;  // moves searched
+  int seen = 0;        // legal moves met, searched or pruned
   const int original_alpha = alpha;
-  bool skip_quiets = false;
   const bool has_pieces = HasPieces(position);
   StartPicker(s, ply, table_move, false);
-  for (Move m = NextPickedMove(s, position, ply, skip_quiets); m != 0;
-       m = NextPickedMove(s, position, ply, skip_quiets)) {
+  for (Move m = NextPickedMove(s, position, ply, false); m != 0; m = NextPickedMove(s, position, ply, false)) {
     if (m == excluded) continue;
     const bool quiet = IsQuiet(m);
     const int history = quiet ? QuietHistory(s, position, ply, m) : 0;
-
-    // Shallow pruning, once a move has shown the node is not lost.
-    if (best > -MATE_BOUND && has_pieces) {
-      if (move_count >= LateMoveLimit(depth, improving)) skip_quiets = true;
-      if (quiet) {
-        if (skip_quiets) continue;
-        const int reduced = Max(depth - 1 - Reduction(depth, move_count + 1), 0);
-        if (!in_check && reduced < 7 && ss->static_eval + 110 + 110 * reduced <= alpha) {
-          skip_quiets = true;
-          continue;
-        }
-        if (reduced < 3 && history < -2000 * depth) continue;
-        if (reduced < 8 && position.StaticExchange(m) < -25 * reduced * reduced) continue;
-      } else if (depth < 7 && position.StaticExchange(m) < -90 * depth) {
+    // Shallow pruning, once a move has shown the node is not lost: first
+    // what the exchange on the move's square condemns.
+    const bool may_prune = best > -MATE_BOUND && has_pieces;
+    const int reduced = Max(depth - 1 - Reduction(depth, seen + 1), 0);
+    if (may_prune) {
+      if (quiet ? reduced < 8 && position.StaticExchange(m) < -25 * reduced * reduced
+                : depth < 7 && position.StaticExchange(m) < -90 * depth)
         continue;
-      }
     }
 
     CopyPosition(child, position);
     MakeMove(child, m, t.key_history);
-    if (MoverInCheckAfter(position, child, m, in_check)) continue;
+    if (LeftInCheck(child)) continue;
+    ++seen;
+    const int gives_check = StandsInCheck(child);
+    // Then quiet moves without a check: late ones, those that cannot lift
+    // the static score to alpha, and those the histories call bad.
+    if (may_prune && quiet && !gives_check) {
+      if (seen > LateMoveLimit(depth, improving)) continue;
+      if (!in_check && reduced < 7 && ss->static_eval + 110 + 110 * reduced <= alpha) continue;
+      if (reduced < 3 && history < -2000 * depth) continue;
+    }
     ++move_count;
-    const int gives_check = InCheckAfter(position, child, m);
 
     int extension = 0;
     if (m == table_move) extension = table_move_extension;
@@ -356,6 +425,9 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
     const int new_depth = depth - 1 + extension;
     NoteMove(s, ply, position, m);
     ss[1].in_check = gives_check;
+    // A move that a null-window search alone settles (one at or above a
+    // beta that mate-distance pruning lowered, say) has no line below it.
+    if (PV) s.pv[ply + 1][0] = 0;
 
     int v = 0;
     if (depth >= 2 && move_count > 1 + (PV ? 1 : 0) && (quiet || !PV)) {
@@ -453,11 +525,12 @@ int SearchRoot(SearchThread& t, int depth, int alpha, int beta) {
     MakeMove(child, m, t.key_history);
     t.current_move[0] = m;
     if (t.observer->root_move) t.observer->root_move(t.observer->context, depth, m, searched + 1);
-    const int gives_check = InCheck(child);
+    const int gives_check = StandsInCheck(child);
     NoteMove(s, 0, root, m);
     s.stack[1 + STACK_OFFSET].in_check = gives_check;
     const int new_depth = depth - 1 + gives_check;
     const int64_t nodes_before = t.counters.search_nodes;
+    s.pv[1][0] = 0;
     int v;
     if (searched == 0) {
       v = -Search<true>(t, 1, -beta, -alpha, new_depth, false);
@@ -562,6 +635,7 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
   for (ModernPly& row : s.stack) row = {0, PIECE_SQUARES, NO_SCORE, 0, 0, {0, 0}};
   s.stack[STACK_OFFSET].in_check = t.in_check[0];
   s.null_move_min_ply = 0;
+  s.time_scale = 100;
   s.pv[0][0] = 0;
   CollectRootMoves(t);
 
@@ -580,13 +654,16 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
     t.last_score = t.in_check[0] ? -MATE_SCORE : 0;
   }
   int64_t previous_count = 0;
+  Move last_best = 0;
+  int settled = 0;
   for (int depth = t.iteration_depth; depth <= max_depth && s.root_count > 0; ++depth) {
     if (t.helper_number != 0 && HelperSkipsDepth(t.helper_number, depth)) continue;
     if (depth > 1) t.root_score = t.last_score;
-    if (depth > 1 && SoftLimitPassed(t)) break;
+    if (depth > 1 && !TimedByPlan(limits) && SoftLimitPassed(t)) break;
     const int64_t start_count = t.counters.search_nodes;
+    const unsigned long start_time = TimedByPlan(limits) ? ElapsedCentiseconds(t) : 0;
     ++t.counters.search_nodes;
-    if (PollStops(t)) break;
+    if (ModernPollStops(t)) break;
     t.iteration_depth = depth;
 
     int done = 0;
@@ -623,13 +700,17 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
     CopyLine(s.pv[0], found[0].line);
     OrderRootMoves(s, found[0].line[0]);
     const int v = found[0].score;
+    settled = found[0].line[0] == last_best ? settled + 1 : 0;
+    last_best = found[0].line[0];
+    s.time_scale = TimeScale(settled, depth > 1 ? t.last_score - v : 0);
     t.last_score = v;
     const int64_t count = t.counters.search_nodes - start_count;
     if (depth > 1 && previous_count > 0) t.branch_factor = double(count) / double(previous_count);
     previous_count = count;
     t.iteration_depth = depth + 1;
-    // A mate found is searched a few plies past its length, for a shorter one.
-    if ((v > MATE_BOUND || v < -MATE_BOUND) && depth >= MATE_SCORE - (v > 0 ? v : -v) + 4 && lines == 1) break;
+    // A mate is searched a ply past its length, for a shorter one.
+    if ((v > MATE_BOUND || v < -MATE_BOUND) && depth > MATE_SCORE - (v > 0 ? v : -v) && lines == 1) break;
+    if (t.helper_number == 0 && TimedByPlan(limits) && NoTimeForNextIteration(t, start_time)) break;
   }
 
   // The root line as the original search's record holds it, for the driver.

@@ -76,6 +76,9 @@ struct ModernState {
   // Null moves are left out below this ply while a null move's cutoff is
   // verified.
   int null_move_min_ply;
+  // The share of the soft limit this move may take, in hundredths: set
+  // after each iteration by how settled its result is.
+  int time_scale;
 };
 
 // The history index of move m played by the side to move of p.

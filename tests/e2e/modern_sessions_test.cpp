@@ -376,11 +376,14 @@ TEST_P(ModernSession, ThinkingLinesOnlyAfterPostAndMovesInCoordinates) {
   ASSERT_FALSE(result.wait_failed) << result.output;
   const size_t first = result.output.find("\nmove ");
   EXPECT_TRUE(ThinkingLines(result.output.substr(0, first)).empty()) << result.output;
-  // The second search finds its line in the table.
+  // Both searches castle (which way is the search's choice), written as
+  // the king's move in the answer and at the head of the last line.
   const std::vector<ThinkingLine> lines = ThinkingLines(result.output.substr(first));
   ASSERT_FALSE(lines.empty()) << result.output;
-  EXPECT_EQ(lines.back().moves.substr(0, 5), " e1g1") << result.output;
-  EXPECT_EQ(Answers(result.output), (std::vector<std::string>{"e1g1", "e1g1"})) << result.output;
+  const std::vector<std::string> answers = Answers(result.output);
+  ASSERT_EQ(answers.size(), 2u) << result.output;
+  for (const std::string& answer : answers) EXPECT_TRUE(answer == "e1g1" || answer == "e1c1") << result.output;
+  EXPECT_EQ(lines.back().moves.substr(0, 5), " " + answers[1]) << result.output;
   EXPECT_NE(result.output.find("\ne1g1\n"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("O-O"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find(" !"), std::string::npos) << result.output;
