@@ -15,7 +15,8 @@
 // Starts from the shipped weights; --out defaults to modern_weights.cpp in
 // the working directory. --prior adds L times the squared distance of each
 // weight from its starting value to the error, so that a term that few
-// positions show keeps near its start rather than fitting their noise.
+// positions show keeps near its start rather than fitting their noise
+// (default 1e-7: looser fits of self-play games lost games to it).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -189,7 +190,7 @@ bool WriteSource(const char* path, const Weights& w) {
 int main(int argc, char** argv) {
   InitTables();
   int epochs = 2000, threads = 4, a = 1;
-  double rate = 1.0, prior = 1e-8;
+  double rate = 1.0, prior = 1e-7;
   const char* out = "modern_weights.cpp";
   for (; a + 1 < argc && argv[a][0] == '-' && argv[a][1] == '-'; a += 2) {
     if (!std::strcmp(argv[a], "--epochs")) epochs = std::atoi(argv[a + 1]);
