@@ -65,8 +65,10 @@ bool ReadPositions(const char* path, Data& train, Data& held) {
       continue;
     }
     *semicolon = 0;
+    char* end = nullptr;
+    const double result = std::strtod(semicolon + 1, &end);
     Position p;
-    if (!ReadFen(line, p)) {
+    if ((result != 0 && result != 0.5 && result != 1) || end == semicolon + 1 || !ReadFen(line, p)) {
       ++refused;
       continue;
     }
@@ -75,7 +77,7 @@ bool ReadPositions(const char* path, Data& train, Data& held) {
     for (int i = 0; i < N; ++i)
       if (counts[i]) data.entries.push_back({uint16_t(i), int16_t(counts[i])});
     data.first.push_back(uint32_t(data.entries.size()));
-    data.result.push_back(float(std::atof(semicolon + 1)));
+    data.result.push_back(float(result));
     data.phase.push_back(float(phase) / MAX_PHASE);
     data.scale.push_back(float(EndgameScale(p)) / FULL_SCALE);
   }
