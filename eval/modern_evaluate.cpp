@@ -3,7 +3,6 @@
 // Compiled twice, once for processors with a population-count instruction.
 #include "eval/modern_evaluate.h"
 
-#include "board/bits.h"
 #include "eval/evaluate.h"
 #include "eval/modern_terms.h"
 
@@ -32,13 +31,10 @@ struct PackedSum {
 // Far enough from the mate scores that no evaluation is taken for one.
 constexpr int EVALUATION_BOUND = MATE_THRESHOLD - 1000;
 
-constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAULL;
-
 template <class Count, class Sum>
 __attribute__((always_inline)) inline int Blend(const Position& p, Sum sum) {
   const int phase = modern_terms::CollectTerms<Count>(p, sum);
-  int score = (sum.Middlegame() * phase * FULL_SCALE + sum.Endgame() * EndgameScale(p) * (MAX_PHASE - phase)) /
-              (MAX_PHASE * FULL_SCALE);
+  int score = (sum.Middlegame() * phase + sum.Endgame() * (MAX_PHASE - phase)) / MAX_PHASE;
   if (score > EVALUATION_BOUND) score = EVALUATION_BOUND;
   if (score < -EVALUATION_BOUND) score = -EVALUATION_BOUND;
   return p.white_to_move ? score : -score;
@@ -55,21 +51,6 @@ __attribute__((noinline)) int BlendPortable(const Position& p, Sum sum) {
 }
 
 }  // namespace
-
-int EndgameScale(const Position& p) {
-  const int lead = p.white_material - p.black_material;
-  const Bitboard leader_pawns = lead > 0 ? p.white_pawns : lead < 0 ? p.black_pawns : p.white_pawns | p.black_pawns;
-  if (!leader_pawns) {
-    const int leader_material = lead > 0 ? p.white_material : p.black_material;
-    if (leader_material <= 300) return 0;
-    if (lead < 400 && lead > -400) return FULL_SCALE / 4;
-  }
-  const Bitboard bishops = p.white_bishops | p.black_bishops;
-  if (!(p.white_knights | p.black_knights | p.white_rooks | p.black_rooks | p.white_queens | p.black_queens) &&
-      PopCount(p.white_bishops) == 1 && PopCount(p.black_bishops) == 1 && PopCount(bishops & LIGHT_SQUARES) == 1)
-    return FULL_SCALE / 2;
-  return FULL_SCALE;
-}
 
 int ModernEvaluateWith(const Position& position, const ModernWeights& weights) {
   const WeightSum sum{weights.term};

@@ -45,7 +45,6 @@ struct Data {
   std::vector<uint32_t> first{0};
   std::vector<float> result;
   std::vector<float> phase;  // middlegame share, phase / MAX_PHASE
-  std::vector<float> scale;  // endgame share that counts, EndgameScale / FULL_SCALE
   size_t size() const { return result.size(); }
 };
 
@@ -79,7 +78,6 @@ bool ReadPositions(const char* path, Data& train, Data& held) {
     data.first.push_back(uint32_t(data.entries.size()));
     data.result.push_back(float(result));
     data.phase.push_back(float(phase) / MAX_PHASE);
-    data.scale.push_back(float(EndgameScale(p)) / FULL_SCALE);
   }
   std::fclose(in);
   if (refused) std::fprintf(stderr, "tune: %ld lines of %s not read\n", refused, path);
@@ -96,7 +94,7 @@ inline double Evaluate(const Data& d, size_t i, const Weights& w) {
     mg += w.mg[d.entries[e].index] * d.entries[e].count;
     eg += w.eg[d.entries[e].index] * d.entries[e].count;
   }
-  return mg * d.phase[i] + eg * d.scale[i] * (1 - d.phase[i]);
+  return mg * d.phase[i] + eg * (1 - d.phase[i]);
 }
 
 inline double Sigmoid(double k, double score) { return 1 / (1 + std::exp(-k * score)); }
@@ -146,7 +144,7 @@ void Gradient(const Data& d, const Weights& w, double k, int threads, Weights& g
       const double s = Sigmoid(k, Evaluate(d, i, w));
       // d(error^2)/d(score), the score linear in each weight.
       const double slope = -2 * (d.result[i] - s) * s * (1 - s) * k;
-      const double mg = slope * d.phase[i], eg = slope * d.scale[i] * (1 - d.phase[i]);
+      const double mg = slope * d.phase[i], eg = slope * (1 - d.phase[i]);
       for (uint32_t e = d.first[i]; e < d.first[i + 1]; ++e) {
         g.mg[d.entries[e].index] += mg * d.entries[e].count;
         g.eg[d.entries[e].index] += eg * d.entries[e].count;

@@ -112,21 +112,10 @@ TEST(ModernEvaluationTest, TermCountsGiveTheScore) {
       mg += counts[i] * modern_weights.term[i].mg;
       eg += counts[i] * modern_weights.term[i].eg;
     }
-    const int white =
-        (mg * phase * FULL_SCALE + eg * EndgameScale(p) * (MAX_PHASE - phase)) / (MAX_PHASE * FULL_SCALE);
+    const int white = (mg * phase + eg * (MAX_PHASE - phase)) / MAX_PHASE;
     EXPECT_EQ(p.white_to_move ? white : -white, ModernEvaluate(p)) << fen;
     EXPECT_EQ(ModernEvaluateWith(p, modern_weights), ModernEvaluate(p)) << fen;
   }
-}
-
-// Endgames the side ahead in material cannot win on it without pawns: a
-// minor piece, and a rook against a minor.
-TEST(ModernEvaluationTest, PawnlessSmallLeadsScoreBelowAPawn) {
-  const char* const cases[] = {
-      "8/8/4k3/8/8/3NK3/8/8 w - - 0 1",
-      "8/8/4k3/8/3b4/4K3/8/3R4 w - - 0 1",
-  };
-  for (const char* fen : cases) EXPECT_LT(Score(fen), 100) << fen;
 }
 
 // Each pair: the first position is the better one for White, White to move
@@ -142,8 +131,6 @@ TEST(ModernEvaluationTest, BetterPositionsScoreHigher) {
       {"6k1/5ppp/8/8/8/8/5PPP/6K1 w - - 0 1", "6k1/5ppp/8/8/8/8/5P1P/6K1 w - - 0 1", "a whole shield"},
       {"2b1kb2/8/8/8/8/8/8/2B1KB2 w - - 0 1", "2b1kb2/8/8/8/8/8/8/2B1KN2 w - - 0 1", "the bishop pair"},
       {"4k3/8/8/8/3N4/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/N3K3 w - - 0 1", "a centralised knight"},
-      {"8/4k3/3b4/8/3P4/2B1K3/8/8 w - - 0 1", "8/4k3/4b3/8/3P4/2B1K3/8/8 w - - 0 1",
-       "a pawn up with bishops of one colour rather than opposite ones"},
   };
   for (const auto& c : cases) EXPECT_GT(Score(c.better), Score(c.worse)) << c.what;
 }
