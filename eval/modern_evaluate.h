@@ -1,7 +1,21 @@
-// The evaluation of the modern search style: one score for a position.
+// The modern mode's static evaluation: piece-square tables, mobility, king
+// safety, passed pawns, pawn structure, piece placement and threats, each
+// term a middlegame and an endgame weight blended by the game phase.
 #pragma once
 
-#include "board/types.h"
+#include <cstdint>
 
-// The static score of position in centipawns, for the side to move.
+#include "board/types.h"
+#include "eval/modern_weights.h"
+
+// Centipawns from the side to move's point of view, with the shipped weights.
 int ModernEvaluate(const Position& position);
+// The same with the given weights (the tuner's).
+int ModernEvaluateWith(const Position& position, const ModernWeights& weights);
+
+// The terms of the position, counted as the evaluation weighs them (White's
+// positive, Black's negative) into counts (MODERN_WEIGHT_COUNT entries,
+// zeroed first); returns the phase (0-MAX_PHASE). White's score is then
+// (mg * phase + eg * (MAX_PHASE - phase)) / MAX_PHASE, mg and eg the sums
+// of count times weight, before the bound on its size.
+int CountModernTerms(const Position& position, int32_t* counts);

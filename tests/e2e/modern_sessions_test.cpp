@@ -374,8 +374,9 @@ TEST_P(ModernSession, MoveNowAnswersWithTheBestMoveSoFar) {
 
 TEST_P(ModernSession, ThinkingLinesOnlyAfterPostAndMovesInCoordinates) {
   REQUIRE_PROGRAM(GetParam());
-  // Castling is written as the king's move, in the answer and in the line.
-  const char* castles = "setboard r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1\n";
+  // Castling is written as the king's move, in the answer and in the line
+  // (the king stands on a half-open file, which castling leaves).
+  const char* castles = "setboard r3k2r/pppp1ppp/8/8/8/8/PPPPNPPP/R3K2R w KQkq - 0 1\n";
   Result result = Run({{kOpen + "sd 5\n" + castles + "go\n", 0, ""},
                        {"post\nforce\n" + std::string(castles) + "go\n", 0, "\nmove "},
                        {"printmove 24964\nquit\n", 0, "\nmove "}});
