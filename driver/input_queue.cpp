@@ -85,6 +85,12 @@ void ReadLines(void*) {
 
 void StartInputReader() {
   EnsureMonitor();
+  // Where the host hands the lines over itself (OfferLine), they may come
+  // at any time, as from a reader.
+  if (!InputFromStandardInput()) {
+    reader_running = true;
+    return;
+  }
   reader_running = StartThread(&reader, ReadLines, nullptr);
   if (!reader_running) {
     // Without a reader no line can arrive: the input is taken as ended.
@@ -178,6 +184,21 @@ void QueueLine(const char* line) {
     EndLocked();
   }
   UnlockMonitor(&queue.monitor);
+}
+
+bool OfferLine(const char* line) {
+  EnsureMonitor();
+  const size_t length = std::strlen(line);
+  const size_t piece = MODERN_LINE_SIZE - 1;
+  const int pieces = length == 0 ? 1 : int((length + piece - 1) / piece);
+  LockMonitor(&queue.monitor);
+  const bool room = !queue.ended && queue.count + pieces <= QUEUE_LINES;
+  for (int i = 0; room && i < pieces; ++i) {
+    const size_t from = size_t(i) * piece;
+    PushLocked(line + from, int(length - from < piece ? length - from : piece));
+  }
+  UnlockMonitor(&queue.monitor);
+  return room;
 }
 
 void ResetInputQueue() {

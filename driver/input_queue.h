@@ -43,5 +43,10 @@ void DropLine();
 // Queues a line as if it had been read (without its newline), or the end
 // of input when `line` is null. For tests and the fuzz targets.
 void QueueLine(const char* line);
+// Queues a line handed over by the host (the browser build's messages),
+// without its newline, split as the reader splits a line too long for one
+// entry; false, with nothing queued, while the queue has no room for it
+// (the host keeps it and offers it again) or after the end of input.
+bool OfferLine(const char* line);
 // Empties the queue.
 void ResetInputQueue();
