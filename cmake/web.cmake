@@ -38,7 +38,8 @@ function(tarn_web_program name)
   endif()
   if("MODULE" IN_LIST ARGN)
     list(APPEND options -sMODULARIZE=1 -sEXPORT_NAME=TarnModule -sINVOKE_RUN=1
-                        "-sEXPORTED_FUNCTIONS=_main,_tarn_input" "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
+                        "-sEXPORTED_FUNCTIONS=_main,_tarn_input,_malloc,_free"
+                        "-sEXPORTED_RUNTIME_METHODS=stringToUTF8,lengthBytesUTF8")
   endif()
   target_link_options(${name} PRIVATE ${options})
 endfunction()

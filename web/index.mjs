@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tarn in a worker:
+//   const engine = await Tarn();
+//   engine.onLine = (line) => console.log(line);
+//   engine.send('uci');
+// The engine's files are found beside this module (new URL(..., import.meta.url)),
+// which bundlers follow and copy; `base` puts them elsewhere. It runs on
+// threads where the host shares memory between workers (a cross-origin
+// isolated page, Node), on one thread otherwise.
+
+const here = (name) => new URL(name, import.meta.url).href;
+
+// Each URL written out whole, so that a bundler sees every file it must copy.
+const FILES = {
+  worker: () => here('./tarn-worker.js'),
+  threads: () => ({
+    script: here('./dist/threads/tarn.js'),
+    wasm: here('./dist/threads/tarn.wasm'),
+    pthreadWorker: here('./dist/threads/tarn.worker.js'),
+  }),
+  single: () => ({
+    script: here('./dist/single/tarn.js'),
+    wasm: here('./dist/single/tarn.wasm'),
+    pthreadWorker: '',
+  }),
+};
+
+const isNode = typeof process === 'object' && !!(process.versions && process.versions.node) &&
+  typeof window === 'undefined' && typeof importScripts !== 'function';
+
+// Whether the threaded build can run here: shared memory, and in a page the
+// isolation that gives it.
+export function threadsAvailable() {
+  if (typeof SharedArrayBuffer === 'undefined' || typeof Atomics === 'undefined') return false;
+  if (isNode) return true;
+  return globalThis.crossOriginIsolated === true;
+}
+
+function filesFrom(base, kind) {
+  const at = (name) => new URL(name, base).href;
+  return {
+    worker: at('tarn-worker.js'),
+    build: {
+      script: at(`dist/${kind}/tarn.js`),
+      wasm: at(`dist/${kind}/tarn.wasm`),
+      pthreadWorker: kind === 'threads' ? at(`dist/${kind}/tarn.worker.js`) : '',
+    },
+  };
+}
+
+async function nodeWorker(url) {
+  const { Worker } = await import('node:worker_threads');
+  const { fileURLToPath } = await import('node:url');
+  const worker = new Worker(fileURLToPath(url));
+  // The web's interface over Node's.
+  return {
+    postMessage: (message) => worker.postMessage(message),
+    terminate: () => worker.terminate(),
+    listen: (onMessage, onError) => {
+      worker.on('message', onMessage);
+      worker.on('error', onError);
+    },
+    toPath: (href) => (href ? fileURLToPath(href) : href),
+  };
+}
+
+function webWorker(url) {
+  const worker = new Worker(url);
+  return {
+    postMessage: (message) => worker.postMessage(message),
+    terminate: () => worker.terminate(),
+    listen: (onMessage, onError) => {
+      worker.onmessage = (event) => onMessage(event.data);
+      worker.onerror = (event) => {
+        event.preventDefault();
+        onError(new Error(event.message || 'worker error'));
+      };
+    },
+    toPath: (href) => href,
+  };
+}
+
+/**
+ * Starts the engine.
+ * options.threads: true, false or 'auto' (the default: threads where available)
+ * options.base: a folder URL holding tarn-worker.js and dist/ (default: beside this module)
+ * options.args: the program's arguments (default ['--uci']: UCI at once)
+ * Resolves to { send(text), onLine, onExit, onError, threads, terminate() }.
+ */
+export async function Tarn(options = {}) {
+  const wanted = options.threads === undefined ? 'auto' : options.threads;
+  const threads = wanted === 'auto' ? threadsAvailable() : !!wanted;
+  if (threads && !threadsAvailable()) {
+    throw new Error('Tarn: threads need SharedArrayBuffer (a cross-origin isolated page); ' +
+      'start it with { threads: false } or serve the page with the COOP and COEP headers');
+  }
+  const kind = threads ? 'threads' : 'single';
+  const files = options.base
+    ? filesFrom(options.base, kind)
+    : { worker: FILES.worker(), build: FILES[kind]() };
+  const worker = isNode ? await nodeWorker(files.worker) : webWorker(files.worker);
+
+  const engine = {
+    threads,
+    onLine: null,
+    onExit: null,
+    onError: null,
+    send(text) {
+      worker.postMessage(String(text));
+    },
+    terminate() {
+      worker.terminate();
+    },
+  };
+  let exitStatus;
+  let settle;
+  const ready = new Promise((resolve, reject) => { settle = { resolve, reject }; });
+  worker.listen((data) => {
+    if (typeof data === 'string') {
+      if (engine.onLine) engine.onLine(data);
+      return;
+    }
+    if (!data || typeof data !== 'object') return;
+    if (data.type === 'ready') settle.resolve(engine);
+    else if (data.type === 'exit') {
+      exitStatus = data.status;
+      if (engine.onExit) engine.onExit(exitStatus);
+    } else if (data.type === 'error') {
+      const error = new Error(data.message);
+      settle.reject(error);
+      if (engine.onError) engine.onError(error);
+    } else if (data.type === 'stderr' && options.onStderr) {
+      options.onStderr(data.line);
+    }
+  }, (error) => {
+    settle.reject(error);
+    if (engine.onError) engine.onError(error);
+  });
+  worker.postMessage({
+    type: 'init',
+    threads,
+    args: options.args || ['--uci'],
+    script: worker.toPath(files.build.script),
+    wasm: worker.toPath(files.build.wasm),
+    pthreadWorker: worker.toPath(files.build.pthreadWorker),
+  });
+  return ready;
+}
+
+export default Tarn;
