@@ -86,7 +86,7 @@ for (const threads of [true, false]) {
   });
 }
 
-test('a burst of lines larger than the engine'''s queue is answered whole', async () => {
+test('a burst of lines larger than the queue of the engine is answered whole', async () => {
   const engine = await Tarn({ threads: false });
   const talk = session(engine);
   try {
