@@ -141,7 +141,7 @@ function showThinking(info, fen) {
   const whiteToMove = fen.split(' ')[1] === 'w';
   const rank = (info.multipv || 1) - 1;
   const score = scoreText(info, whiteToMove);
-  thinking.lines[rank] = { depth: info.depth, score: score.text, san: sanLine(fen, info.pv) };
+  thinking.lines[rank] = { fen, depth: info.depth, score: score.text, san: sanLine(fen, info.pv) };
   if (rank === 0) showEval(score);
   const list = $('lines');
   list.replaceChildren(...thinking.lines.filter(Boolean).map((entry) => {
