@@ -6,7 +6,7 @@
 # as usual; and compiled for any i386 processor, partially linked into one
 # object whose symbols, all but its entry, get names of their own
 # (cmake/localize-copy.cmake), so that it links beside the other copy.
-# driver/processor_entry.cpp, built for any processor, is the program's
+# app/processor_entry.cpp, built for any processor, is the program's
 # main and starts the SSE2 copy where the processor has SSE2, the portable
 # copy elsewhere. Floating point stays on the x87 unit in both copies, so
 # that both print the same figures. (The partial link keeps every symbol
@@ -35,7 +35,7 @@ if(WIN32)
   # values on it and, because of that, keeps 64-bit arithmetic out of the
   # vector registers: square sets would stay in register pairs and the SSE2
   # copy would gain little. The entry realigns the stack once
-  # (driver/processor_entry.cpp), and nothing else enters the SSE2 copy (it
+  # (app/processor_entry.cpp), and nothing else enters the SSE2 copy (it
   # registers no callback and has no dynamic initialiser), so the copy may
   # take the stack as aligned throughout.
   list(APPEND tarn_sse2_flags -mno-stackrealign -mincoming-stack-boundary=4)
@@ -71,7 +71,7 @@ function(tarn_add_program name main_source)
     COMMAND_EXPAND_LISTS VERBATIM)
   # The entry runs before the processor is known: compiled for any i386 and
   # kept out of the link-time optimisation.
-  add_library(${name}_entry OBJECT ${PROJECT_SOURCE_DIR}/driver/processor_entry.cpp)
+  add_library(${name}_entry OBJECT ${PROJECT_SOURCE_DIR}/app/processor_entry.cpp)
   set_target_properties(${name}_entry PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
   # The program: the SSE2 copy, the entry and the portable copy.
   add_executable(${name} ${tarn_engine_sources} ${main_source} ${ARGN} $<TARGET_OBJECTS:${name}_entry> ${copy})

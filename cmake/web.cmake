@@ -3,7 +3,7 @@
 # TARN_WEB_THREADS: emscripten's pthreads, with the engine's main on a
 # thread of its own (PROXY_TO_PTHREAD) so that the worker's message loop
 # stays free to hand over lines while it searches; without it one thread
-# shared with that loop through Asyncify (driver/platform_web.cpp).
+# shared with that loop through Asyncify (platform/platform_web.cpp).
 # TARN_WEB_SIMD: WebAssembly's 128-bit vector instructions, which the
 # compiler may use where it vectorises.
 #

@@ -8,7 +8,7 @@
 #include "board/bits.h"
 #include "board/keys.h"
 #include "board/position_copy.h"
-#include "driver/platform.h"
+#include "platform/platform.h"
 #include "eval/evaluate.h"
 #include "search/hash_table.h"
 

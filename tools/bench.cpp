@@ -25,10 +25,10 @@
 #include <string>
 
 #include "board/fen.h"
-#include "driver/engine_search.h"
-#include "driver/engine_state.h"
-#include "driver/platform.h"
-#include "driver/search_threads.h"
+#include "game/engine_search.h"
+#include "game/engine_state.h"
+#include "platform/platform.h"
+#include "game/search_threads.h"
 #include "eval/evaluate.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"

@@ -12,7 +12,7 @@
 
 #include "board/make_move.h"
 #include "board/new_game.h"
-#include "driver/notation.h"
+#include "protocol/notation.h"
 #include "movegen/tables.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/session_text.h"

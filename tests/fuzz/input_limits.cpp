@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "board/types.h"
-#include "driver/hash_file.h"
-#include "driver/engine_state.h"
+#include "game/hash_file.h"
+#include "game/engine_state.h"
 #include "tests/fuzz/table_writes.h"
 
 int fuzz_ponder_depth = 0;

@@ -23,10 +23,10 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "driver/command_loop.h"
-#include "driver/engine_state.h"
-#include "driver/modern_session.h"
-#include "driver/game_record.h"
+#include "protocol/command_loop.h"
+#include "game/engine_state.h"
+#include "protocol/modern_session.h"
+#include "game/game_record.h"
 #include "movegen/generate.h"
 #include "tests/fuzz/fuzz_engine.h"
 

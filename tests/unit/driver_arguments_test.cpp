@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "driver/arguments.h"
+#include "protocol/arguments.h"
 
 namespace {
 

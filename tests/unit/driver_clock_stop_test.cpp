@@ -8,16 +8,16 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "driver/clock.h"
-#include "driver/engine_state.h"
-#include "driver/game_flow.h"
-#include "driver/notation.h"
-#include "driver/platform.h"
+#include "game/clock.h"
+#include "game/engine_state.h"
+#include "game/game_flow.h"
+#include "protocol/notation.h"
+#include "platform/platform.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
-#include "driver/engine_search.h"
+#include "game/engine_search.h"
 
 namespace {
 

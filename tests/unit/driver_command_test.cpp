@@ -8,11 +8,11 @@
 
 #include "board/keys.h"
 #include "board/new_game.h"
-#include "driver/clock.h"
-#include "driver/command_loop.h"
-#include "driver/default_commands.h"
-#include "driver/engine_state.h"
-#include "driver/game_flow.h"
+#include "game/clock.h"
+#include "protocol/command_loop.h"
+#include "protocol/default_commands.h"
+#include "game/engine_state.h"
+#include "game/game_flow.h"
 #include "movegen/tables.h"
 
 namespace {

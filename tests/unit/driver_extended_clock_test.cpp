@@ -6,8 +6,8 @@
 #include <string>
 
 #include "board/new_game.h"
-#include "driver/clock.h"
-#include "driver/engine_state.h"
+#include "game/clock.h"
+#include "game/engine_state.h"
 #include "search/statistics.h"
 
 namespace {

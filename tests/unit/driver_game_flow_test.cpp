@@ -8,16 +8,16 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "driver/clock.h"
-#include "driver/command_loop.h"
-#include "driver/default_commands.h"
-#include "driver/engine_state.h"
-#include "driver/game_flow.h"
-#include "driver/notation.h"
+#include "game/clock.h"
+#include "protocol/command_loop.h"
+#include "protocol/default_commands.h"
+#include "game/engine_state.h"
+#include "game/game_flow.h"
+#include "protocol/notation.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
-#include "driver/engine_search.h"
+#include "game/engine_search.h"
 
 namespace {
 

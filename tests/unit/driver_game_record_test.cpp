@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "board/new_game.h"
-#include "driver/engine_state.h"
-#include "driver/game_flow.h"
-#include "driver/game_record.h"
-#include "driver/notation.h"
+#include "game/engine_state.h"
+#include "game/game_flow.h"
+#include "game/game_record.h"
+#include "protocol/notation.h"
 #include "movegen/tables.h"
-#include "driver/engine_search.h"
+#include "game/engine_search.h"
 #include "tests/unit/driver_scratch_dir.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <regex>
 #include <string>
 
-#include "driver/engine_state.h"
-#include "driver/log_files.h"
-#include "driver/uci_commands.h"
+#include "game/engine_state.h"
+#include "game/log_files.h"
+#include "protocol/uci_commands.h"
 #include "tests/unit/driver_scratch_dir.h"
 
 namespace {

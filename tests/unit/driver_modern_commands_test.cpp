@@ -7,11 +7,11 @@
 #include <string>
 
 #include "board/new_game.h"
-#include "driver/clock.h"
-#include "driver/engine_state.h"
-#include "driver/input_queue.h"
-#include "driver/modern_session.h"
-#include "driver/xboard_commands.h"
+#include "game/clock.h"
+#include "game/engine_state.h"
+#include "protocol/input_queue.h"
+#include "protocol/modern_session.h"
+#include "protocol/xboard_commands.h"
 #include "movegen/tables.h"
 
 namespace {

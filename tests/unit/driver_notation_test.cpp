@@ -7,7 +7,7 @@
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
-#include "driver/notation.h"
+#include "protocol/notation.h"
 #include "movegen/tables.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "driver/search_threads.h"
+#include "game/search_threads.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "driver/hash_file.h"
+#include "game/hash_file.h"
 #include "search/hash_table.h"
 #include "tests/unit/driver_scratch_dir.h"
 

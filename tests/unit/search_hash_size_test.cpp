@@ -13,7 +13,7 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "movegen/generate.h"
-#include "driver/hash_file.h"
+#include "game/hash_file.h"
 #include "search/hash_table.h"
 #include "tests/unit/driver_scratch_dir.h"
 

@@ -12,9 +12,9 @@
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/new_game.h"
-#include "driver/notation.h"
+#include "protocol/notation.h"
 #include "movegen/tables.h"
-#include "driver/hash_file.h"
+#include "game/hash_file.h"
 #include "search/hash_table.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "driver/engine_state.h"
-#include "driver/notation.h"
+#include "game/engine_state.h"
+#include "protocol/notation.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "board/fen.h"
-#include "driver/engine_state.h"
-#include "driver/notation.h"
+#include "game/engine_state.h"
+#include "protocol/notation.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
 #include "search/move_picker.h"

@@ -5,7 +5,7 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "driver/engine_state.h"
+#include "game/engine_state.h"
 #include "movegen/tables.h"
 #include "search/quiesce.h"
 #include "search_record.h"

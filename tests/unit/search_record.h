@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "board/types.h"
-#include "driver/engine_search.h"
+#include "game/engine_search.h"
 #include "movegen/attacks.h"
 #include "search/search_thread.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/new_game.h"
-#include "driver/notation.h"
+#include "protocol/notation.h"
 #include "movegen/tables.h"
 #include "search/statistics.h"
 #include "search/thinking_line.h"

@@ -1,0 +1,189 @@
+// The engine's clock: soft and hard limits and the poll interval at the
+// start of a move, the charge of the time used at its end.
+#include "game/clock.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "board/new_game.h"
+#include "game/engine_state.h"
+#include "platform/platform.h"
+#include "search/statistics.h"
+
+int time_left = 12000;
+int increment = 0;
+int increment_fraction = 0;
+int move_time_limit = 0;
+long search_start_ms = 0;
+unsigned long soft_limit = 0;
+unsigned long hard_limit = 0;
+uint32_t poll_interval = 100000;
+int64_t poll_countdown = 0;
+
+namespace {
+
+// Limits are computed in 64 bits, so that saturated clock settings cannot
+// overflow, and kept within what an unsigned long holds; a negative result
+// (negative clock or increment) means no time at all.
+unsigned long LimitFrom(int64_t centiseconds) {
+  if (centiseconds < 0) return 0;
+  if (static_cast<uint64_t>(centiseconds) > ULONG_MAX) return ULONG_MAX;
+  return static_cast<unsigned long>(centiseconds);
+}
+
+int64_t Smaller(int64_t a, int64_t b) { return a < b ? a : b; }
+
+int64_t IncrementCentiseconds() { return static_cast<int64_t>(increment) * 100 + increment_fraction; }
+
+// Polls after about a fortieth of the time left at most (at least 1000
+// nodes), for limits shorter than the usual poll period.
+void PollWithinAFortieth(int64_t t) {
+  const int64_t share = static_cast<int64_t>(nps_estimate) * (t > 0 ? t : 0) / 4000;
+  const int64_t floor_nodes = 1000;
+  const int64_t cap = share > floor_nodes ? share : floor_nodes;
+  if (static_cast<int64_t>(poll_interval) > cap) poll_interval = static_cast<uint32_t>(cap);
+}
+
+}  // namespace
+
+unsigned long ElapsedCentiseconds() { return CentisecondsBetween(search_start_ms, WallClockMs()); }
+
+void StartClockAt(long now_ms) {
+  const int64_t t = time_left;
+  // The increment in centiseconds: with whole seconds (all but the extended
+  // "level") every figure below equals the one from the seconds.
+  const int64_t inc_cs = IncrementCentiseconds();
+  search_start_ms = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(now_ms)));
+
+  if (t < 100) {
+    poll_interval = static_cast<uint32_t>(nps_estimate >> 3);
+  } else if (t < 6000 || (t < 12000 && inc_cs <= 100)) {
+    poll_interval = static_cast<uint32_t>(nps_estimate >> 2);
+  } else {
+    poll_interval = static_cast<uint32_t>(nps_estimate >> 1);
+  }
+
+  const int64_t moves_to_go = game_ply > 60 ? 20 : (100 - game_ply) / 2;
+  const int64_t base = inc_cs * 3 / 4 + (t / moves_to_go) / 2;
+
+  if (move_time_limit > 0) {
+    // A fixed time per move: stop a tenth of a second early, for the time
+    // between two polls and for the answer to reach the front end, and poll
+    // often enough for that margin.
+    const int64_t margin = move_time_limit > 40 ? 10 : move_time_limit / 4;
+    soft_limit = hard_limit = LimitFrom(move_time_limit - margin);
+    poll_interval = static_cast<uint32_t>(nps_estimate >> 4);
+    if (poll_interval == 0) poll_interval = 1;
+  } else if (inc_cs != 0) {
+    if (t >= 1000) {
+      soft_limit = LimitFrom(base);
+      hard_limit = LimitFrom(t / 2);
+    } else {
+      // A large increment must not let the engine think past half of the
+      // little time it has left.
+      soft_limit = LimitFrom(Smaller(inc_cs / 2, t / 2));
+      hard_limit = LimitFrom(Smaller(inc_cs * 4 / 5, t / 2));
+      // An increment below a second (only the extended "level" sets a
+      // fraction) gives limits of a few centiseconds, far below the usual
+      // poll period, which would then spend more than the increment.
+      if (increment_fraction != 0) PollWithinAFortieth(t);
+    }
+  } else if (t >= 12000) {
+    soft_limit = LimitFrom(base);
+    hard_limit = LimitFrom(t / 2);
+  } else if (t >= 1000) {
+    soft_limit = LimitFrom(base);
+    hard_limit = LimitFrom(2 * t / moves_to_go);
+  } else {
+    soft_limit = 0;
+    hard_limit = 0;
+    // Both limits are 0, so the search stops at its first poll: the poll
+    // interval alone decides how long the move takes. A fixed share of the
+    // speed would spend the same time on every move and run the clock out;
+    // polling after about a fortieth of the time left keeps every move
+    // within the clock however many moves follow.
+    PollWithinAFortieth(t);
+  }
+  poll_countdown = poll_interval;
+
+  if (!xboard_mode) printf("Start clock at %0.2f\n", time_left / 100.0);
+}
+
+void StopClockAt(long now_ms) {
+  const int64_t used = static_cast<int64_t>(CentisecondsBetween(search_start_ms, now_ms));
+  int64_t left = IncrementCentiseconds() + time_left - used;
+  if (left > INT_MAX) left = INT_MAX;
+  if (left < INT_MIN) left = INT_MIN;
+  time_left = static_cast<int>(left);
+  if (!xboard_mode) printf("Stop clock, time remaining %0.2f\n", time_left / 100.0);
+}
+
+SearchLimits ClockLimits(int pondering, int max_depth) {
+  SearchLimits limits = {};
+  limits.start_ms = search_start_ms;
+  limits.soft_limit = soft_limit;
+  limits.hard_limit = hard_limit;
+  limits.time_left = time_left;
+  limits.poll_interval = poll_interval;
+  limits.poll_countdown = poll_countdown;
+  limits.max_depth = max_depth;
+  limits.pondering = pondering;
+  limits.engine_side = engine_side;
+  return limits;
+}
+
+void StartClock() { StartClockAt(WallClockMs()); }
+
+void StopClock() { StopClockAt(WallClockMs()); }
+
+namespace {
+
+// The modern plan's figures. Sudden death is planned as if HORIZON_MOVES
+// were to come; a control as close as its moves say. A move is given its
+// share of the time left and most of the increment: the planned time. No
+// new iteration begins past a part of it, since the next one would take
+// about as long as all before it together; an iteration under way may run
+// on to the hard limit, a few planned times, but never past a share of the
+// time left that leaves enough for the moves after this one.
+constexpr int64_t HORIZON_MOVES = 40;
+constexpr int64_t INCREMENT_PERMILL = 900;      // of the increment, in the planned time
+constexpr int64_t NEW_ITERATION_PERMILL = 600;  // of the planned time: the soft limit
+constexpr int64_t HARD_TIMES_PLANNED = 4;
+constexpr int64_t HARD_MOST_PERMILL = 750;           // of the time left, for the hard limit
+constexpr int64_t HARD_MOST_LAST_MOVE_PERMILL = 800;  // the same for the last move before a control
+
+// Split so that no clock a front end can give overflows.
+int64_t Permill(int64_t value, int64_t permill) { return value / 1000 * permill + value % 1000 * permill / 1000; }
+
+}  // namespace
+
+ClockPlan PlanMove(const ClockInput& in) {
+  const int64_t overhead = in.overhead_ms > 0 ? in.overhead_ms : 0;
+  if (in.movetime_ms > 0) {
+    const int64_t fixed = in.movetime_ms - overhead > 1 ? in.movetime_ms - overhead : 1;
+    return {fixed, fixed};
+  }
+  // What can be spent without running the clock out, the answer's way to
+  // the front end kept back.
+  const int64_t usable = in.time_ms - overhead > 1 ? in.time_ms - overhead : 1;
+  const int64_t moves = in.moves_to_go > 0 && in.moves_to_go < HORIZON_MOVES ? in.moves_to_go : HORIZON_MOVES;
+  const int64_t inc = in.inc_ms > 0 ? in.inc_ms : 0;
+  const int64_t most = Permill(usable, moves == 1 ? HARD_MOST_LAST_MOVE_PERMILL : HARD_MOST_PERMILL);
+  const int64_t planned = Smaller(usable / moves + Permill(inc, INCREMENT_PERMILL), most);
+  ClockPlan plan;
+  plan.soft_ms = Permill(planned, NEW_ITERATION_PERMILL);
+  plan.hard_ms = Smaller(planned * HARD_TIMES_PLANNED, most);
+  if (plan.soft_ms < 1) plan.soft_ms = 1;
+  if (plan.hard_ms < plan.soft_ms) plan.hard_ms = plan.soft_ms;
+  return plan;
+}
+
+void StartPlannedClock(const ClockPlan& plan) {
+  search_start_ms = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(WallClockMs())));
+  soft_limit = LimitFrom(plan.soft_ms / 10);
+  hard_limit = LimitFrom(plan.hard_ms / 10);
+  // A poll in every tenth of the soft limit or so, whatever the speed.
+  const int64_t interval = static_cast<int64_t>(nps_estimate) * plan.soft_ms / 10000;
+  poll_interval = static_cast<uint32_t>(interval > 100 ? (interval < (1 << 30) ? interval : (1 << 30)) : 100);
+  poll_countdown = poll_interval;
+}

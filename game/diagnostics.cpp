@@ -1,0 +1,254 @@
+// Diagnostic commands: display, eval, printmove, tracepv, read, testgame,
+// loadhash and dumphash.
+#include "game/diagnostics.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "board/make_move.h"
+#include "board/new_game.h"
+#include "protocol/arguments.h"
+#include "game/clock.h"
+#include "game/engine_search.h"
+#include "game/engine_state.h"
+#include "protocol/modern_session.h"
+#include "game/game_flow.h"
+#include "game/game_record.h"
+#include "protocol/notation.h"
+#include "platform/platform.h"
+#include "game/hash_file.h"
+#include "search/hash_table.h"
+#include "search/statistics.h"
+
+namespace {
+
+void WriteBorder() {
+  printf(" ");
+  for (int i = 0; i < 8; ++i) printf("+--");
+  printf("+\n");
+}
+
+constexpr int FILE_LINE_SIZE = 100;  // a move file's line: 99 characters
+
+// A move file open for reading, with the number of lines it held when it
+// was opened (-1 when that is not known). Only those are read: "read" or
+// "testgame" of "log.txt" would otherwise meet the moves the command
+// itself appends to the log and, on a game that comes back to where it
+// began, never end. (Counting lines rather than bytes keeps this right
+// under the Windows text mode, whose file offsets are not counts of the
+// characters read.) When it could not be opened, file is nullptr and
+// refusal says why.
+struct MoveFile {
+  FILE* file = nullptr;
+  long lines = -1;
+  FileRefusal refusal = FileRefusal::NONE;
+};
+
+// One line of a move file: at most 99 characters, one trailing newline
+// removed. Returns false at the end of the file.
+bool ReadFileLine(MoveFile& in, char* line) {
+  if (in.lines == 0) return false;
+  if (!fgets(line, FILE_LINE_SIZE, in.file)) return false;
+  if (in.lines > 0) --in.lines;
+  const size_t length = strlen(line);
+  if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
+  return true;
+}
+
+// Opens a move file for reading. Only a regular file opens: a folder, a
+// FIFO or a device is refused at once. One that opens but cannot be read
+// counts as not found too.
+MoveFile OpenMoveFile(const char* name) {
+  MoveFile in;
+  in.file = OpenRegularFile(name, "r", &in.refusal);
+  if (!in.file) return in;
+  long size = -1;
+  if (fseek(in.file, 0, SEEK_END) == 0) size = ftell(in.file);
+  bool readable = true;
+  if (size > 0 && fseek(in.file, 0, SEEK_SET) == 0) {
+    // The lines of the file as it is now; its size bounds the count should
+    // the file grow meanwhile.
+    char line[FILE_LINE_SIZE];
+    long lines = 0, characters = 0;
+    while (characters < size && fgets(line, sizeof line, in.file)) {
+      ++lines;
+      const long length = long(strlen(line));
+      characters += length > 0 ? length : 1;
+    }
+    readable = !ferror(in.file);
+    if (fseek(in.file, 0, SEEK_SET) == 0) in.lines = lines;
+  } else {
+    fseek(in.file, 0, SEEK_SET);
+    clearerr(in.file);
+    const int first = getc(in.file);
+    readable = !(first == EOF && ferror(in.file));
+    if (first != EOF) ungetc(first, in.file);
+  }
+  clearerr(in.file);
+  if (!readable) {
+    fclose(in.file);
+    in.file = nullptr;
+    in.refusal = FileRefusal::CANNOT_OPEN;
+  }
+  return in;
+}
+
+// The modern mode follows the default answer to a file that is no regular
+// file with the cause, which the default answer does not tell.
+const char* Cause(bool not_regular) { return extended_mode && not_regular ? " (not a regular file)" : ""; }
+
+// What "loadhash" and "dumphash" answer when the file was not read or
+// written (nullptr: the command cannot end so; DONE answers nothing).
+struct HashFileReply {
+  HashFileResult result;
+  const char* load;
+  const char* dump;
+};
+const HashFileReply HASH_FILE_REPLIES[] = {
+    {HashFileResult::CANNOT_OPEN, "File not found: hash", "Could not write the hash file: hash"},
+    {HashFileResult::NOT_REGULAR, "File not found: hash", "Could not write the hash file: hash"},
+    {HashFileResult::WRONG_SIZE, "Error (hash file is not the size of the table): loadhash", nullptr},
+    {HashFileResult::NOT_DEFAULT_SIZE, "Error (hash table is not the default size): loadhash",
+     "Error (hash table is not the default size): dumphash"},
+    {HashFileResult::NOT_WRITTEN, nullptr, "Could not write the hash file: hash"},
+};
+
+void AnswerHashFile(HashFileResult result, bool load) {
+  for (const HashFileReply& reply : HASH_FILE_REPLIES) {
+    const char* text = load ? reply.load : reply.dump;
+    if (reply.result != result || !text) continue;
+    printf("%s%s\n", text, Cause(result == HashFileResult::NOT_REGULAR));
+  }
+}
+
+// A quotient that reads 0 when there is nothing to divide by.
+double Ratio(double a, double b) { return b != 0 ? a / b : 0.0; }
+
+}  // namespace
+
+void DrawBoard(const Position& p) {
+  static const char letters[] = " pBNRQK";
+  printf("   a  b  c  d  e  f  g  h\n");
+  for (int rank = 7; rank >= 0; --rank) {
+    WriteBorder();
+    printf("%c", '1' + rank);
+    for (int file = 0; file < 8; ++file) {
+      const int piece = p.board[rank * 8 + file];
+      const int code = piece < 0 ? -piece : piece;
+      printf("|%c%c", piece < 0 ? '*' : ' ', code <= KING ? letters[code] : '?');
+    }
+    printf("|%c\n", '1' + rank);
+  }
+  WriteBorder();
+  printf("   a  b  c  d  e  f  g  h\n");
+}
+
+void PrintEvaluation(Position& p) {
+  int score = p.Evaluate(-INFINITE_SCORE, INFINITE_SCORE);
+  if (!p.white_to_move) score = -score;
+  printf("Evaluation of current positon: %0.2f\n", score / 100.0);
+}
+
+void PrintMoveWord(const char* number) {
+  char text[8];
+  printf("%s\n", ProtocolMoveText(Move(ReadNumber(number)), text));
+}
+
+void TracePv(const char* const* moves, int count) {
+  Position copy = game_position;
+  for (int i = 0; i < count; ++i) {
+    const Move m = ParseMove(copy, moves[i]);
+    if (m == 0 || !IsLegalMove(copy, m)) {
+      printf("Invalid move: %s\n", moves[i]);
+      return;
+    }
+    MakeMove(copy, m);
+  }
+}
+
+int ReadMoveFile(const char* name) {
+  MoveFile file = OpenMoveFile(name);
+  if (!file.file) {
+    printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
+    return 0;
+  }
+  force_mode = 1;
+  char line[FILE_LINE_SIZE];
+  while (ReadFileLine(file, line)) {
+    const Move m = ParseMove(game_position, line);
+    if (m == 0 || !IsLegalMove(game_position, m)) {
+      printf("Illegal move: %s\n", line);
+      break;
+    }
+    PlayGameMove(m);
+  }
+  fclose(file.file);
+  return 1;
+}
+
+int TestGame(const char* name) {
+  MoveFile file = OpenMoveFile(name);
+  if (!file.file) {
+    printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
+    return 0;
+  }
+  NewGame();
+  StartGameRecord();
+  int64_t nodes = 0, quiet = 0, leaves = 0;
+  int64_t highs = 0, highs_first = 0, highs_hash = 0, highs_null = 0;
+  double factor_sum = 0;
+  int factor_count = 0;
+  const double cpu_start = CpuSeconds();
+
+  int tested = 0;
+  char line[FILE_LINE_SIZE];
+  while (ReadFileLine(file, line)) {
+    const Move m = ParseMove(game_position, line);
+    if (m == 0 || !IsLegalMove(game_position, m)) {
+      printf("Illegal move: %s\n", line);
+      break;
+    }
+    if (tested) {
+      // Each tested search runs under the limits the engine would use for
+      // this move; the clock is not charged afterwards.
+      StartClock();
+      const Move best = EngineSearch(game_position, 0);
+      if (best != m) {
+        printf("Difference found: %s\n", line);
+        break;
+      }
+      const SearchCounters& counted = last_search.counters;
+      nodes += counted.search_nodes;
+      quiet += counted.quiesce_nodes;
+      leaves += counted.leaf_nodes;
+      highs += counted.fail_high;
+      highs_first += counted.fail_high_first;
+      highs_hash += counted.fail_high_hash;
+      highs_null += counted.fail_high_null;
+      if (last_search.branch_factor < 20.0) {
+        factor_sum += last_search.branch_factor;
+        ++factor_count;
+      }
+    }
+    PlayGameMove(m);
+    tested = 1 - tested;
+  }
+  fclose(file.file);
+
+  const double n = double(nodes), l = double(leaves), q = double(quiet), f = double(highs);
+  printf("NPS=%d, cpu time used: %.2f\n", int(nps_estimate), CpuSeconds() - cpu_start);
+  printf("Total: %" PRId64 " nodes, leaf nodes %.2lf%%, real quiet nodes: %.2lf%%, nodes/leaf: %.2lf\n",
+         nodes, Ratio(100 * l, n), Ratio(100 * (q - l), n), Ratio(q, l));
+  printf("Fail high nodes: %.2lf%%, of which first %.2lf%%, hash %.2lf%%, null %.2lf%%\n", Ratio(100 * f, n),
+         Ratio(100 * double(highs_first), f), Ratio(100 * double(highs_hash), f),
+         Ratio(100 * double(highs_null), f));
+  printf("Average branch factor: %.2lf\n", Ratio(factor_sum, factor_count));
+  return 1;
+}
+
+// In the modern mode a file of another size than the table's is refused;
+// the default mode reads a short or long file as far as it goes.
+void LoadHash() { AnswerHashFile(LoadHashFile("hash", extended_mode != 0), true); }
+
+void DumpHash() { AnswerHashFile(DumpHashFile("hash"), false); }

@@ -1,0 +1,262 @@
+// Game flow: game moves with their result claims, the engine's turn (clock,
+// search, answer) and pondering on the expected reply.
+#include "game/game_flow.h"
+
+#include <cstdio>
+
+#include "board/bits.h"
+#include "board/fen.h"
+#include "board/keys.h"
+#include "board/make_move.h"
+#include "board/new_game.h"
+#include "game/clock.h"
+#include "game/diagnostics.h"
+#include "game/engine_search.h"
+#include "game/engine_state.h"
+#include "protocol/modern_session.h"
+#include "game/game_record.h"
+#include "game/log_files.h"
+#include "protocol/notation.h"
+#include "platform/platform.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+#include "search/hash_table.h"
+#include "search/iterate.h"
+
+void KeepGameHistoryBounded() {
+  Position& p = game_position;
+  if (p.repetition_end - p.repetition_start <= GAME_HISTORY_KEEP) return;
+  const int first = p.repetition_end - GAME_HISTORY_KEEP;
+  for (int i = 0; i < GAME_HISTORY_KEEP; ++i) key_history[i] = key_history[first + i];
+  p.repetition_start = 0;
+  p.repetition_end = GAME_HISTORY_KEEP;
+}
+
+void AdvanceGame(Move m) {
+  Position& p = game_position;
+  MakeMove(p, m);
+  ++game_ply;
+  if (p.repetition_end == p.repetition_start + 1) {
+    key_history[0] = key_history[p.repetition_start];
+    p.repetition_start = 0;
+    p.repetition_end = 1;
+  }
+  KeepGameHistoryBounded();
+}
+
+namespace {
+
+// A result claim; the game is over, so the engine stops playing.
+int ClaimResult(const char* result, const char* reason) {
+  // Analysis plays no game: its moves end nothing.
+  if (!analyze_mode) printf(extended_mode ? "%s {%s}\n" : "%s (%s)\n", result, reason);
+  RecordGameEnd(force_mode);
+  force_mode = 1;
+  return 1;
+}
+
+// A draw the modern mode claims but plays on from: a front end that does
+// not take the claim (PyChess finds its draws itself, by its own count)
+// goes on sending moves and waits for answers, and an engine that had
+// stopped would lose on time.
+int ClaimDraw(const char* reason) {
+  if (!extended_mode) return ClaimResult("1/2-1/2", reason);
+  if (!analyze_mode) printf("1/2-1/2 {%s}\n", reason);
+  return 0;
+}
+
+// The move a pondering search works on, kept for hints.
+Move pondered_move = 0;
+
+constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAull;
+
+}  // namespace
+
+int InsufficientMaterial(const Position& p) {
+  const Bitboard heavy = p.white_pawns | p.black_pawns | p.white_rooks_queens | p.black_rooks_queens;
+  if (heavy) return 0;
+  const Bitboard knights = p.white_knights | p.black_knights;
+  const Bitboard bishops = p.white_bishops | p.black_bishops;
+  // King against king, or king and one minor piece against king.
+  if (PopCount(knights | bishops) <= 1) return 1;
+  // Bishops alone, all on squares of one colour, can never mate.
+  return knights == 0 && ((bishops & LIGHT_SQUARES) == 0 || (bishops & ~LIGHT_SQUARES) == 0);
+}
+
+int PlayGameMove(Move m) {
+  AdvanceGame(m);
+  RecordGameMove(m);
+
+  char text[8];
+  LogPrintf("%s\n", CoordinateText(m, text));
+  return ClaimGameEnd();
+}
+
+int ClaimMateOrStalemate() {
+  Move moves[LEGAL_LIST_SIZE];
+  if (GenerateLegalMoves(game_position, moves) != moves) return 0;
+  return ClaimGameEnd();
+}
+
+int ClaimGameEnd() {
+  Position& p = game_position;
+  Move moves[LEGAL_LIST_SIZE];
+  if (GenerateLegalMoves(p, moves) == moves) {
+    if (!InCheck(p)) return ClaimResult("1/2-1/2", "Stalemate");
+    if (!p.white_to_move) return ClaimResult("1-0", "White mates");
+    return ClaimResult("0-1", "Black mates");
+  }
+  // The draw test also answers the hundred-ply rule, which the modern mode
+  // names as such, as it names the draw by material that the default
+  // mode leaves unclaimed.
+  const bool fifty = p.repetition_end - p.repetition_start > 100;
+  if (IsDraw(p)) return ClaimDraw(extended_mode && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
+  if (extended_mode && InsufficientMaterial(p)) return ClaimDraw("Insufficient material");
+  return 0;
+}
+
+int SetSideToMove(int white) {
+  Position& p = game_position;
+  if ((p.white_to_move != 0) == (white != 0)) return 1;
+  // The side to move is in check: handing the move to the other side would
+  // let it capture the king, and no game goes on from there.
+  if (InCheck(p)) return 0;
+  p.white_to_move = white ? 1 : 0;
+  p.hash_key ^= side_key;
+  // An en-passant target belongs to the side that was to move; left in
+  // place it would let the other side capture a pawn that is not there.
+  if (p.enpassant_square >= 0 && p.enpassant_square < 64) {
+    p.hash_key ^= enpassant_keys[p.enpassant_square];
+  }
+  p.enpassant_square = -1;
+  p.enpassant_bitboard = 0;
+  // The older keys had the other side to move: start the stretch afresh.
+  key_history[0] = p.hash_key;
+  p.repetition_start = 0;
+  p.repetition_end = 1;
+  p.repeated = 0;
+  // Moves before the switch cannot be replayed onto it.
+  StartGameRecord();
+  return 1;
+}
+
+bool SetUpPosition(const char* fen) {
+  Position read;
+  FenCounters counters;
+  const uint64_t first_key = key_history[0];
+  if (!ReadFen(fen, read, &counters) || !HasPlayableMaterial(read)) {
+    key_history[0] = first_key;
+    return false;
+  }
+  // The reversible plies before the position stand in the key history as
+  // keys of no real position, so that the hundred-ply rule counts them.
+  const int reversible =
+      counters.halfmove_clock < GAME_HISTORY_KEEP - 1 ? counters.halfmove_clock : GAME_HISTORY_KEEP - 1;
+  for (int i = 0; i < reversible; ++i) key_history[i] = 0;
+  key_history[reversible] = read.hash_key;
+  read.repetition_start = 0;
+  read.repetition_end = reversible + 1;
+  game_position = read;
+  const int fullmove = counters.fullmove_number < 1 ? 1 : counters.fullmove_number > 100000 ? 100000
+                                                                                             : counters.fullmove_number;
+  game_ply = 2 * (fullmove - 1) + (read.white_to_move ? 0 : 1);
+  ponder_move = 0;
+  StartGameRecord();
+  return true;
+}
+
+Move FindPonderMove() {
+  if (ponder_move == 0) {
+    // The table's move is looked up on a marked copy: the game's own flag
+    // is the one its moves and end-of-game tests gave it, which a take-back's
+    // replay gives it again.
+    Position copy = game_position;
+    MarkRepetition(copy);
+    const Move stored = StoredMove(copy);
+    if (!IsValidMove(game_position, stored)) return 0;
+    ponder_move = stored;
+  }
+  return ponder_move;
+}
+
+bool StartPondering() {
+  // The modern mode's input thread sees every line; the default mode's test
+  // of waiting input cannot ask every pipe.
+  const bool noticed = extended_mode ? InputNoticed() : InputCanBePolled();
+  if (!ponder_enabled || force_mode || !noticed) return false;
+  // Only a move of the legal list is made: a table move may be valid in
+  // shape yet leave the mover's king attacked.
+  if (!IsValidMove(game_position, ponder_move) || !IsLegalMove(game_position, ponder_move)) {
+    ReportError("Pondermove is not valid in this position");
+    return false;
+  }
+  char text[8];
+  printf(xboard_mode ? "Hint: %s\n" : "Pondering move %s\n", ProtocolMoveText(ponder_move, text));
+  pondered_move = ponder_move;
+  thinking_start_ms = WallClockMs();
+  return true;
+}
+
+void PonderAfterMove() {
+  if (FindPonderMove() == 0 || !StartPondering()) return;
+  Position copy = game_position;
+  MakeMove(copy, pondered_move);
+  EngineSearch(copy, 1);
+}
+
+Move PonderedMove() { return pondered_move; }
+
+Move ExpectedReply() {
+  if (ponder_move != 0 && IsLegalMove(game_position, ponder_move)) return ponder_move;
+  if (pondered_move != 0 && IsLegalMove(game_position, pondered_move)) return pondered_move;
+  Position copy = game_position;
+  MarkRepetition(copy);
+  const Move stored = StoredMove(copy);
+  return stored != 0 && IsLegalMove(game_position, stored) ? stored : 0;
+}
+
+Move MoveWithoutSearch() {
+  Move moves[LEGAL_LIST_SIZE];
+  const Move* const end = GenerateLegalMoves(game_position, moves);
+  if (end == moves) return 0;
+  // The table's move for the position is what the search would have tried
+  // first; taken only when it is in the legal list.
+  Position copy = game_position;
+  MarkRepetition(copy);
+  const Move stored = StoredMove(copy);
+  for (const Move* it = moves; it != end; ++it) {
+    if (*it == stored) return stored;
+  }
+  return moves[0];
+}
+
+void EngineTurn() {
+  if (!search_pending) StartClock();
+  thinking_start_ms = search_start_ms;
+  Move best = EngineSearch(game_position, 0);
+  // The clock can stop the search before any root move has been searched to
+  // the end; waiting for input would then lose on time, so the engine still
+  // answers.
+  if (best == 0 && !last_search.ended_by_input) best = MoveWithoutSearch();
+  if (best == 0) {
+    // Only a search ended by waiting input is resumed; no move for any
+    // other reason (no legal move at the root) leaves nothing pending.
+    search_pending = last_search.ended_by_input ? 1 : 0;
+    return;
+  }
+  AnswerMove(best);
+}
+
+void PlayEngineMove(Move best) {
+  search_pending = 0;
+  char text[8];
+  printf("move %s\n", ProtocolMoveText(best, text));
+  StopClock();
+  PlayGameMove(best);
+  if (!xboard_mode && auto_display) DrawBoard(game_position);
+}
+
+void AnswerMove(Move best) {
+  PlayEngineMove(best);
+  PonderAfterMove();
+}

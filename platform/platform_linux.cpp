@@ -1,0 +1,264 @@
+// Linux forms of the platform layer: the millisecond wall clock from the time
+// of day, processor time, the input-waiting test, the start-up of the
+// standard streams, the large-page hint, the file calls, threads and their
+// lock, and the folder for the modern mode's files.
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/select.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "game/engine_state.h"
+#include "platform/platform.h"
+
+long WallClockMs() {
+  struct timeval now;
+  gettimeofday(&now, nullptr);
+  // Seconds times 1000 overflows a 32-bit long, so the sum is formed in 64
+  // bits and only then cut to the signed 32-bit value every reading uses.
+  uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_usec) / 1000u;
+  return static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(ms)));
+}
+
+double CpuSeconds() {
+  // The process clock directly: clock() in a 32-bit program wraps after
+  // about 72 minutes of processor time.
+  struct timespec used;
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) == 0) {
+    return static_cast<double>(used.tv_sec) + used.tv_nsec / 1e9;
+  }
+  return static_cast<double>(clock()) / CLOCKS_PER_SEC;
+}
+
+int InputWaiting() {
+  // Fed from a file or a pipe without "xboard", a search is never cut short.
+  if (!xboard_mode && !isatty(0)) return 0;
+  fd_set read_set;
+  FD_ZERO(&read_set);
+  FD_SET(0, &read_set);
+  struct timeval no_wait = {0, 0};
+  // End of input also makes the descriptor readable.
+  return select(16, &read_set, nullptr, nullptr, &no_wait) > 0 ? 1 : 0;
+}
+
+// select() sees every kind of standard input.
+bool InputCanBePolled() { return true; }
+
+const char kNullDevice[] = "/dev/null";
+
+void PlatformStartup() {
+  signal(SIGINT, SIG_IGN);
+  // A file-size limit then makes the write fail, which the writer answers,
+  // instead of ending the program.
+  signal(SIGXFSZ, SIG_IGN);
+  // No stdio buffers: replies leave at once, and bytes not yet read by the
+  // command loop stay in the system's buffer where select() sees them.
+  setbuf(stdout, nullptr);
+  setbuf(stdin, nullptr);
+}
+
+void AdviseLargePages(void* start, size_t bytes) {
+  const LargePageRange pages = WholeLargePages(start, bytes);
+#ifdef MADV_HUGEPAGE
+  if (pages.last > pages.first) {
+    madvise(reinterpret_cast<void*>(pages.first), pages.last - pages.first, MADV_HUGEPAGE);
+  }
+#else
+  (void)pages;
+#endif
+}
+
+namespace {
+
+void* ThreadStart(void* record) {
+  PlatformThread* thread = static_cast<PlatformThread*>(record);
+  thread->body(thread->argument);
+  return nullptr;
+}
+
+struct LinuxMonitor {
+  pthread_mutex_t mutex;
+  pthread_cond_t signal;
+};
+static_assert(sizeof(LinuxMonitor) <= sizeof(PlatformMonitor::storage), "monitor storage too small");
+
+LinuxMonitor* Native(PlatformMonitor* monitor) { return reinterpret_cast<LinuxMonitor*>(monitor->storage); }
+
+}  // namespace
+
+int ProcessorCount() {
+  // The processors this process may use, which a CPU set can make fewer
+  // than the machine's.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    return CPU_COUNT(&allowed);
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? int(online) : 1;
+}
+
+bool StartThread(PlatformThread* thread, void (*body)(void*), void* argument) {
+  thread->body = body;
+  thread->argument = argument;
+  pthread_t native;
+  if (pthread_create(&native, nullptr, ThreadStart, thread) != 0) return false;
+  thread->native = static_cast<uintptr_t>(native);
+  return true;
+}
+
+void JoinThread(PlatformThread* thread) {
+  pthread_join(static_cast<pthread_t>(thread->native), nullptr);
+  thread->native = 0;
+}
+
+void InitMonitor(PlatformMonitor* monitor) {
+  LinuxMonitor* m = new (monitor->storage) LinuxMonitor;
+  pthread_mutex_init(&m->mutex, nullptr);
+  pthread_cond_init(&m->signal, nullptr);
+}
+void LockMonitor(PlatformMonitor* monitor) { pthread_mutex_lock(&Native(monitor)->mutex); }
+void UnlockMonitor(PlatformMonitor* monitor) { pthread_mutex_unlock(&Native(monitor)->mutex); }
+void WaitMonitor(PlatformMonitor* monitor) { pthread_cond_wait(&Native(monitor)->signal, &Native(monitor)->mutex); }
+void NotifyMonitor(PlatformMonitor* monitor) { pthread_cond_broadcast(&Native(monitor)->signal); }
+
+int ReadStandardInput(char* buffer, int size) {
+  for (;;) {
+    const ssize_t got = read(0, buffer, static_cast<size_t>(size));
+    if (got >= 0) return static_cast<int>(got);
+    if (errno != EINTR) return 0;
+  }
+}
+
+bool StandardInputIsTerminal() { return isatty(0) != 0; }
+
+bool InputFromStandardInput() { return true; }
+// The engine never shares its thread with an event loop here.
+void LetHostRun() {}
+
+const char kPathSeparator = '/';
+
+namespace {
+
+// Makes every missing folder of an absolute path, as "mkdir -p" does.
+bool MakeFolders(char* path) {
+  for (char* at = path + 1;; ++at) {
+    if (*at != '/' && *at != '\0') continue;
+    const char kept = *at;
+    *at = '\0';
+    const bool made = mkdir(path, 0700) == 0 || errno == EEXIST;
+    *at = kept;
+    if (!made) return false;
+    if (kept == '\0') break;
+  }
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+bool StateFolder(char* path, size_t size) {
+  // The base directory must be absolute; a relative one is to be ignored.
+  const char* state = getenv("XDG_STATE_HOME");
+  const char* home = getenv("HOME");
+  int length;
+  if (state && state[0] == '/') {
+    length = snprintf(path, size, "%s/tarn", state);
+  } else if (home && home[0] == '/') {
+    length = snprintf(path, size, "%s/.local/state/tarn", home);
+  } else {
+    return false;
+  }
+  if (length <= 0 || static_cast<size_t>(length) >= size) return false;
+  return MakeFolders(path);
+}
+
+namespace {
+
+bool IsRegular(int fd) {
+  struct stat info;
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Blocking again, as stdio expects; the descriptor was opened without
+// waiting so that a FIFO could not hold the open up.
+FILE* StreamOf(int fd, const char* mode) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, mode);
+  if (!file) close(fd);
+  return file;
+}
+
+}  // namespace
+
+FILE* OpenRegularFile(const char* name, const char* mode, FileRefusal* refusal) {
+  // Looked at before it is opened, so that no device is opened at all;
+  // the opened file is looked at again, since the name may change between.
+  struct stat info;
+  if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
+    *refusal = FileRefusal::NOT_REGULAR;
+    return nullptr;
+  }
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *refusal = FileRefusal::CANNOT_OPEN;
+    return nullptr;
+  }
+  if (!IsRegular(fd)) {
+    close(fd);
+    *refusal = FileRefusal::NOT_REGULAR;
+    return nullptr;
+  }
+  FILE* file = StreamOf(fd, mode);
+  *refusal = file ? FileRefusal::NONE : FileRefusal::CANNOT_OPEN;
+  return file;
+}
+
+FileRefusal CheckReplaceable(const char* name) {
+  struct stat info;
+  if (stat(name, &info) != 0) return FileRefusal::NONE;
+  if (!S_ISREG(info.st_mode)) return FileRefusal::NOT_REGULAR;
+  // A rename needs only the folder's permission; a file the program may
+  // not write stays, as it would have when written in place.
+  return access(name, W_OK) == 0 ? FileRefusal::NONE : FileRefusal::CANNOT_OPEN;
+}
+
+FILE* CreateRegularFile(const char* name) {
+  const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  if (!IsRegular(fd)) {
+    close(fd);
+    return nullptr;
+  }
+  return StreamOf(fd, "wb");
+}
+
+bool SyncFile(FILE* file) { return fflush(file) == 0 && fsync(fileno(file)) == 0; }
+
+bool RenameOver(const char* from, const char* to) {
+  if (rename(from, to) != 0) return false;
+  // The folder's new entry reaches the disk with the folder's own sync.
+  char folder[4096] = ".";
+  if (const char* slash = strrchr(to, '/')) {
+    const size_t length = slash == to ? 1 : size_t(slash - to);
+    if (length >= sizeof folder) return true;
+    memcpy(folder, to, length);
+    folder[length] = '\0';
+  }
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  return true;
+}

@@ -1,0 +1,10 @@
+// The default mode's command table: every command word of the engine under
+// its own name, matched in the table's order as exact lines or by their
+// first letters, each with the way it ends the loop's step.
+#pragma once
+
+#include "protocol/command_loop.h"
+
+// Handles one command line of the default mode; a "quit" sets
+// quit_requested.
+Ending HandleLine(const char* line);

@@ -1,0 +1,211 @@
+// The modern mode's input queue: a reader thread splits standard input into
+// lines of at most MODERN_LINE_SIZE - 1 bytes (a longer line is split, as
+// the default mode's read splits it) and queues them in fixed storage; it
+// waits while the queue is full, so nothing is ever dropped.
+#include "protocol/input_queue.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "protocol/command_table.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Room for a front end's burst of lines while a search runs; the system
+// gives the storage a line's bytes touch, not all of it.
+constexpr int QUEUE_LINES = 1024;
+
+struct Queue {
+  PlatformMonitor monitor;
+  bool ready = false;
+  char lines[QUEUE_LINES][MODERN_LINE_SIZE];
+  int first = 0;
+  int count = 0;
+  bool ended = false;  // the end of input follows the queued lines
+  std::atomic<int> waiting{0};  // count + ended, read by the search without the lock
+};
+
+Queue queue;
+PlatformThread reader;
+bool reader_running = false;
+
+void EnsureMonitor() {
+  if (queue.ready) return;
+  InitMonitor(&queue.monitor);
+  queue.ready = true;
+}
+
+void Publish() { queue.waiting.store(queue.count + (queue.ended ? 1 : 0), std::memory_order_release); }
+
+// Queues one line; waits while the queue is full. Called with the lock held.
+void PushLocked(const char* text, int length) {
+  while (queue.count == QUEUE_LINES) WaitMonitor(&queue.monitor);
+  char* slot = queue.lines[(queue.first + queue.count) % QUEUE_LINES];
+  std::memcpy(slot, text, size_t(length));
+  slot[length] = '\0';
+  TrimLine(slot);
+  ++queue.count;
+  Publish();
+  NotifyMonitor(&queue.monitor);
+}
+
+void EndLocked() {
+  queue.ended = true;
+  Publish();
+  NotifyMonitor(&queue.monitor);
+}
+
+void ReadLines(void*) {
+  char line[MODERN_LINE_SIZE];
+  int length = 0;
+  char buffer[4096];
+  for (;;) {
+    const int got = ReadStandardInput(buffer, int(sizeof buffer));
+    LockMonitor(&queue.monitor);
+    if (got <= 0) {
+      // A last line without its newline is still a line.
+      if (length > 0) PushLocked(line, length);
+      EndLocked();
+      UnlockMonitor(&queue.monitor);
+      return;
+    }
+    for (int i = 0; i < got; ++i) {
+      line[length++] = buffer[i];
+      if (buffer[i] == '\n' || length == MODERN_LINE_SIZE - 1) {
+        PushLocked(line, length);
+        length = 0;
+      }
+    }
+    UnlockMonitor(&queue.monitor);
+  }
+}
+
+}  // namespace
+
+void StartInputReader() {
+  EnsureMonitor();
+  // Where the host hands the lines over itself (OfferLine), they may come
+  // at any time, as from a reader.
+  if (!InputFromStandardInput()) {
+    reader_running = true;
+    return;
+  }
+  reader_running = StartThread(&reader, ReadLines, nullptr);
+  if (!reader_running) {
+    // Without a reader no line can arrive: the input is taken as ended.
+    LockMonitor(&queue.monitor);
+    EndLocked();
+    UnlockMonitor(&queue.monitor);
+  }
+}
+
+bool LineWaiting() { return queue.waiting.load(std::memory_order_acquire) != 0; }
+
+int PeekLine(char* line) {
+  EnsureMonitor();
+  LockMonitor(&queue.monitor);
+  const int have = queue.count > 0;
+  if (have) std::strcpy(line, queue.lines[queue.first]);
+  else line[0] = '\0';
+  UnlockMonitor(&queue.monitor);
+  return have;
+}
+
+int NextLine(char* line) {
+  EnsureMonitor();
+  LockMonitor(&queue.monitor);
+  while (queue.count == 0 && !queue.ended) WaitMonitor(&queue.monitor);
+  const int have = queue.count > 0;
+  if (have) {
+    std::strcpy(line, queue.lines[queue.first]);
+    queue.first = (queue.first + 1) % QUEUE_LINES;
+    --queue.count;
+    Publish();
+    NotifyMonitor(&queue.monitor);
+  } else {
+    line[0] = '\0';
+  }
+  UnlockMonitor(&queue.monitor);
+  return have;
+}
+
+int PeekLineAt(int index, char* line) {
+  EnsureMonitor();
+  LockMonitor(&queue.monitor);
+  const int have = index < queue.count;
+  if (have) std::strcpy(line, queue.lines[(queue.first + index) % QUEUE_LINES]);
+  else line[0] = '\0';
+  UnlockMonitor(&queue.monitor);
+  return have;
+}
+
+bool EndQueuedAfter(int index) {
+  EnsureMonitor();
+  LockMonitor(&queue.monitor);
+  const bool ended = queue.ended && index >= queue.count;
+  UnlockMonitor(&queue.monitor);
+  return ended;
+}
+
+void WaitForQueuedLine() {
+  EnsureMonitor();
+  // Without a reader no line can come: nothing to wait for.
+  if (!reader_running) return;
+  LockMonitor(&queue.monitor);
+  while (queue.count == 0 && !queue.ended) WaitMonitor(&queue.monitor);
+  UnlockMonitor(&queue.monitor);
+}
+
+bool InputReaderRunning() { return reader_running; }
+
+void DropLine() {
+  EnsureMonitor();
+  LockMonitor(&queue.monitor);
+  if (queue.count > 0) {
+    queue.first = (queue.first + 1) % QUEUE_LINES;
+    --queue.count;
+    Publish();
+    NotifyMonitor(&queue.monitor);
+  }
+  UnlockMonitor(&queue.monitor);
+}
+
+void QueueLine(const char* line) {
+  EnsureMonitor();
+  LockMonitor(&queue.monitor);
+  if (line) {
+    size_t length = std::strlen(line);
+    if (length > MODERN_LINE_SIZE - 1) length = MODERN_LINE_SIZE - 1;
+    // Tests queue at most a few lines; a full queue would wait for a reader
+    // that is not there, so the line is dropped instead.
+    if (queue.count < QUEUE_LINES) PushLocked(line, int(length));
+  } else {
+    EndLocked();
+  }
+  UnlockMonitor(&queue.monitor);
+}
+
+bool OfferLine(const char* line) {
+  EnsureMonitor();
+  const size_t length = std::strlen(line);
+  const size_t piece = MODERN_LINE_SIZE - 1;
+  const int pieces = length == 0 ? 1 : int((length + piece - 1) / piece);
+  LockMonitor(&queue.monitor);
+  const bool room = !queue.ended && queue.count + pieces <= QUEUE_LINES;
+  for (int i = 0; room && i < pieces; ++i) {
+    const size_t from = size_t(i) * piece;
+    PushLocked(line + from, int(length - from < piece ? length - from : piece));
+  }
+  UnlockMonitor(&queue.monitor);
+  return room;
+}
+
+void ResetInputQueue() {
+  EnsureMonitor();
+  LockMonitor(&queue.monitor);
+  queue.first = queue.count = 0;
+  queue.ended = false;
+  Publish();
+  UnlockMonitor(&queue.monitor);
+}

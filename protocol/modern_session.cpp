@@ -1,0 +1,442 @@
+// The modern mode's session: the loop over queued lines, the poll that a
+// running search makes, and the three searches a line can lead to (the
+// engine's turn, pondering, analysis).
+#include "protocol/modern_session.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/make_move.h"
+#include "board/new_game.h"
+#include "game/clock.h"
+#include "game/engine_state.h"
+#include "game/game_flow.h"
+#include "game/game_record.h"
+#include "protocol/input_queue.h"
+#include "game/log_files.h"
+#include "protocol/notation.h"
+#include "platform/platform.h"
+#include "protocol/settings.h"
+#include "protocol/uci_commands.h"
+#include "protocol/xboard_commands.h"
+#include "movegen/generate.h"
+#include "movegen/tables.h"
+#include "game/engine_search.h"
+#include "search/statistics.h"
+
+int extended_mode = 0;
+int post_thinking = 1;
+int analyze_mode = 0;
+long thinking_start_ms = 0;
+SearchState search_state = SearchState::IDLE;
+int position_refused = 0;
+
+namespace {
+
+int stop_requested = 0;
+int move_now_requested = 0;
+// What the next searches may do beyond the clock and the depth.
+SearchExtras next_extras;
+// The state of the search that the line now first in the queue ended: that
+// line is handled as that state's row says, not as an idle one.
+SearchState stopped_state = SearchState::IDLE;
+// The engine's last searches that scored at or below the resignation
+// threshold, one after the other.
+int lost_searches = 0;
+// The score of the engine's last own search, from its side.
+int last_engine_score = 0;
+int engine_score_known = 0;
+
+// The analysis: the position it is on, and whether it still has to search.
+struct Analysis {
+  uint64_t key;
+  int ply;
+  int key_count;
+  long start_ms;
+  int wanted;
+};
+Analysis analysis;
+// How long one analysis search lasts where lines cannot be noticed.
+constexpr int ANALYSIS_SLICE_CENTISECONDS = 500;
+
+const Protocol* protocol = &XBOARD_PROTOCOL;
+
+const ModernRow* RowOf(const char* word) {
+  const ModernRow* row = protocol->table;
+  while (row->word && std::strcmp(row->word, word) != 0) ++row;
+  return row;
+}
+
+// The row that handles a command: the first with its word, else the last.
+// Where the protocol passes unknown words over, the command is the rest of
+// the line from the first word a row names (*skipped counts the others).
+const ModernRow& FindRow(CommandLine* command, int* skipped) {
+  *skipped = 0;
+  if (command->count == 0) return *RowOf("");
+  const ModernRow* row = RowOf(command->tokens[0]);
+  if (row->word || !protocol->skips_unknown_words) return *row;
+  for (int i = 1; i < command->count; ++i) {
+    row = RowOf(command->tokens[i]);
+    if (!row->word) continue;
+    *skipped = i;
+    command->tokens += i;
+    command->count -= i;
+    return *row;
+  }
+  return *row;
+}
+
+// Runs a row's handler; words passed over before the command are named.
+Next Handle(const ModernRow& row, const CommandLine& command, int skipped) {
+  for (int i = 0; i < skipped; ++i) printf("info string Unknown word skipped: %s\n", command.tokens[i - skipped]);
+  return row.handler(command);
+}
+
+Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& command) {
+  Effect effect = row.idle;
+  switch (state) {
+    case SearchState::IDLE:
+      return row.idle;
+    case SearchState::THINKING:
+      effect = row.thinking;
+      break;
+    case SearchState::PONDERING:
+      effect = row.pondering;
+      break;
+    case SearchState::ANALYSING:
+      effect = row.analysing;
+      break;
+  }
+  if (effect == Effect::STOP && row.stops && !row.stops(command)) return Effect::TAKE;
+  return effect;
+}
+
+// Whether a line behind one that waits for the search's end would end the
+// search ("stop", "quit", a new position, the end of input): it is not held
+// up behind the waiting one, which is then handled first, after the search.
+int LaterLineStops() {
+  static char later[MODERN_LINE_SIZE];
+  static SplitLine split;
+  for (int index = 1;; ++index) {
+    if (EndQueuedAfter(index)) return 1;
+    if (!PeekLineAt(index, later)) return 0;
+    split.Split(later);
+    CommandLine command = split.command;
+    int skipped;
+    const ModernRow& row = FindRow(&command, &skipped);
+    if (EffectIn(row, search_state, command) == Effect::STOP) return 1;
+  }
+}
+
+Move SearchIn(SearchState state, const Position& root, int ponder) {
+  return RunSearch(state, root, ponder, search_depth_limit);
+}
+
+void ConsiderResigning() {
+  lost_searches = last_search.last_score <= -resign_threshold ? lost_searches + 1 : 0;
+  if (!resign_enabled || force_mode || lost_searches < 2) return;
+  printf("resign\n");
+  force_mode = 1;
+}
+
+}  // namespace
+
+Move RunSearch(SearchState state, const Position& root, int ponder, int max_depth) {
+  UseModernPollInterval();
+  // A node limit is looked at in every hundredth of it at least.
+  const int64_t node_limit = next_extras.node_limit;
+  if (node_limit > 0 && int64_t(poll_interval) > node_limit / 100) {
+    poll_interval = uint32_t(node_limit / 100 > 1 ? node_limit / 100 : 1);
+    if (poll_countdown > poll_interval) poll_countdown = poll_interval;
+  }
+  stop_requested = 0;
+  search_state = state;
+  // The modern clock's rule is the modern mode's always, also before any
+  // "go" of UCI has set the other extras.
+  SearchExtras extras = next_extras;
+  extras.soft_ends_iterations = 1;
+  SetSearchExtras(extras);
+  const int depth_limit = search_depth_limit;
+  search_depth_limit = max_depth;
+  WarmUpTables();  // what the idle loop had no time for
+  const Move best = EngineSearch(root, ponder);
+  search_depth_limit = depth_limit;
+  search_state = SearchState::IDLE;
+  stop_requested = 0;
+  return best;
+}
+
+namespace {
+int held = 0;
+}  // namespace
+
+void HoldSearchUntilStopped(SearchState state) {
+  stop_requested = 0;
+  search_state = state;
+  held = 1;
+  for (;;) {
+    WaitForInput();
+    if (ModernPoll()) break;
+    // Fed by a test's queue alone: no line will come after the last.
+    if (!LineWaiting() && !InputReaderRunning()) break;
+  }
+  held = 0;
+  search_state = SearchState::IDLE;
+  stop_requested = 0;
+}
+
+int SearchIsHeld() { return held; }
+
+void UseProtocol(const Protocol& chosen) { protocol = &chosen; }
+
+void SetSearchLimits(int64_t nodes, int move_count, const Move* moves, int lines) {
+  // The modern clock's rule is the modern mode's always.
+  next_extras = {1, nodes, move_count, moves, lines};
+}
+
+Next XboardTurn() {
+  // Asked to move in a position without a move (set up, or after the
+  // claim), the engine claims the result again instead of searching.
+  if (position_refused || ClaimMateOrStalemate()) return Next::INPUT;
+  StartXboardClock();
+  thinking_start_ms = search_start_ms;
+  move_now_requested = 0;
+  Move best = SearchIn(SearchState::THINKING, game_position, 0);
+  const int move_now = move_now_requested;
+  move_now_requested = 0;
+  // A line that changes the game ended the search: it is handled next and
+  // the search is dropped.
+  if (last_search.ended_by_input && !move_now) return Next::INPUT;
+  const Move line_move = last_search.line_move;
+  if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
+  // The clock can stop the search before any root move has been searched
+  // to the end; the engine still answers.
+  if (best == 0) best = MoveWithoutSearch();
+  if (best == 0) return Next::INPUT;
+  last_engine_score = last_search.last_score;
+  engine_score_known = 1;
+  PlayEngineMove(best);
+  ConsiderResigning();
+  return Next::PONDER;
+}
+
+namespace {
+
+Next Ponder() {
+  if (position_refused || FindPonderMove() == 0 || !StartPondering()) return Next::INPUT;
+  Position copy = game_position;
+  MakeMove(copy, PonderedMove());
+  SearchIn(SearchState::PONDERING, copy, 1);
+  return Next::INPUT;
+}
+
+void NoteAnalysedPosition() {
+  analysis.key = game_position.hash_key;
+  analysis.ply = game_ply;
+  analysis.key_count = game_position.repetition_end;
+  analysis.start_ms = WallClockMs();
+  analysis.wanted = 1;
+}
+
+// Where no line can be noticed, an open-ended analysis could never be ended:
+// the position is searched for a fixed time instead, as "st" would, and the
+// next line is read after it. The game clock is not charged.
+void AnalyseForAWhile() {
+  const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
+  StartPlannedClock({slice_ms, slice_ms});
+  SetSearchExtras({1, 0, 0, nullptr, 1});
+  EngineSearch(game_position, 0);
+}
+
+void Analyse() {
+  search_pending = 0;
+  force_mode = 1;
+  const Position& p = game_position;
+  if (p.hash_key != analysis.key || game_ply != analysis.ply || p.repetition_end != analysis.key_count) {
+    NoteAnalysedPosition();
+  }
+  // A line already waiting is read first, as it would end the search at its
+  // first poll anyway.
+  if (!analysis.wanted || position_refused || LineWaiting()) return;
+  if (CountLegalMoves(game_position) == 0) {
+    analysis.wanted = 0;
+    return;
+  }
+  thinking_start_ms = analysis.start_ms;
+  if (InputNoticed()) {
+    SearchIn(SearchState::ANALYSING, game_position, 1);
+    // Ended by a line, it goes on after that line; ended by itself (depth
+    // limit, mate) it waits for a new position.
+    analysis.wanted = last_search.ended_by_input;
+  } else {
+    AnalyseForAWhile();
+    analysis.wanted = 0;
+  }
+}
+
+}  // namespace
+
+bool EngineAcceptsDraw() { return engine_score_known && last_engine_score <= 0 && game_ply >= 80; }
+
+void StartAnalysis() {
+  analyze_mode = 1;
+  force_mode = 1;
+  NoteAnalysedPosition();
+}
+
+void StopSearch() {
+  if (search_state != SearchState::IDLE) stop_requested = 1;
+}
+
+void RequestMoveNow() {
+  if (search_state != SearchState::THINKING) return;
+  move_now_requested = 1;
+  stop_requested = 1;
+}
+
+int MoveNowRequested() { return move_now_requested; }
+
+bool InputNoticed() {
+  static const bool terminal = StandardInputIsTerminal();
+  return xboard_mode || terminal;
+}
+
+void UseModernPollInterval() {
+  // About two milliseconds of search between polls.
+  uint32_t interval = uint32_t(nps_estimate / 512);
+  if (interval < 100) interval = 100;
+  if (poll_interval > interval) poll_interval = interval;
+  if (poll_countdown > poll_interval) poll_countdown = poll_interval;
+}
+
+int ModernPoll() {
+  if (stop_requested) return 1;
+  if (!InputNoticed()) return 0;
+  // Where the host's loop runs on this thread, its lines arrive in its turn.
+  LetHostRun();
+  // Static: the poll runs deep inside a search, and never twice at once.
+  static char line[MODERN_LINE_SIZE];
+  while (LineWaiting()) {
+    // The end of input ends every search.
+    if (!PeekLine(line)) return 1;
+    static SplitLine split;
+    split.Split(line);
+    CommandLine command = split.command;
+    int skipped;
+    const ModernRow& row = FindRow(&command, &skipped);
+    const Effect effect = EffectIn(row, search_state, command);
+    if (effect == Effect::STOP || (effect == Effect::WAIT && LaterLineStops())) {
+      stopped_state = search_state;
+      return 1;
+    }
+    if (effect == Effect::WAIT) return 0;
+    DropLine();
+    if (effect == Effect::TAKE) Handle(row, command, skipped);
+    if (stop_requested) return 1;
+  }
+  return 0;
+}
+
+void WaitForInput() { WaitForQueuedLine(); }
+
+Next HandleModernLine(const char* line) {
+  const SplitLine split(line);
+  CommandLine command = split.command;
+  int skipped;
+  const ModernRow& row = FindRow(&command, &skipped);
+  // The line that ended a search is handled as that search's state takes
+  // it; lines that waited before it are handled as they come.
+  const SearchState state = stopped_state;
+  const bool ended_it = state != SearchState::IDLE && EffectIn(row, state, command) == Effect::STOP;
+  if (ended_it) stopped_state = SearchState::IDLE;
+  if (!ended_it && row.idle == Effect::SKIP) return Next::INPUT;
+  return Handle(row, command, skipped);
+}
+
+Next FinishModernLine(Next next) {
+  switch (next) {
+    case Next::THINK:
+      return protocol->turn();
+    case Next::PONDER:
+      return Ponder();
+    case Next::INPUT:
+      if (analyze_mode) Analyse();
+      break;
+  }
+  return Next::INPUT;
+}
+
+namespace {
+
+// Brings the tables' pages in a MiB at a time until a line arrives.
+void WarmUpWhileIdle() {
+  if (!InputReaderRunning()) return;
+  while (!LineWaiting() && !WarmUpTablesFor(size_t(1) << 20)) {
+  }
+}
+
+}  // namespace
+
+int ModernLoop() {
+  char line[MODERN_LINE_SIZE];
+  Next next = Next::INPUT;
+  for (;;) {
+    if (quit_requested) break;
+    next = FinishModernLine(next);
+    if (next != Next::INPUT || quit_requested) continue;
+    // No prompt once a front end has said "xboard" or "uci".
+    if (!xboard_mode) printf("\n> ");
+    WarmUpWhileIdle();
+    if (!NextLine(line)) {
+      // End of input ends the engine as "quit" does.
+      CloseLogFile();
+      break;
+    }
+    next = HandleModernLine(line);
+  }
+  CloseErrorFile();
+  return 0;
+}
+
+void StartNewGame() {
+  RestartLogFile();
+  NewGame();
+  StartGameRecord();
+  NewModernGame();
+}
+
+void NewModernGame() {
+  position_refused = 0;
+  lost_searches = 0;
+  engine_score_known = 0;
+  ponder_move = 0;
+  search_pending = 0;
+  analysis.wanted = 1;
+  NewXboardGame();
+}
+
+void ResetModernSession() {
+  post_thinking = 1;
+  analyze_mode = 0;
+  thinking_start_ms = 0;
+  search_state = SearchState::IDLE;
+  stop_requested = move_now_requested = 0;
+  stopped_state = SearchState::IDLE;
+  SetSearchLimits(0, 0, nullptr, 1);
+  analysis = Analysis();
+  protocol = &XBOARD_PROTOCOL;
+  move_time_limit = 0;
+  increment_fraction = 0;
+  ResetOptions();
+  ResetInputQueue();
+  ResetXboardCommands();
+  ResetUci();
+  NewModernGame();
+}
+
+long ThinkingTime() {
+  if (!extended_mode) return 0;
+  return long(CentisecondsBetween(thinking_start_ms, WallClockMs()));
+}
+
+int ThinkingShown() { return !extended_mode || post_thinking; }

@@ -1,0 +1,167 @@
+// The modern mode's options and their announcement.
+#include "protocol/settings.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "game/game_record.h"
+#include "game/log_files.h"
+#include "eval/evaluate.h"
+#include "game/hash_file.h"
+#include "platform/platform.h"
+#include "game/search_threads.h"
+#include "search/hash_table.h"
+
+int resign_enabled = 0;
+int resign_threshold = 800;
+int log_files_enabled = 1;
+int hash_megabytes = 64;
+int search_threads = 1;
+int ponder_allowed = 0;
+int multi_pv = 1;
+int move_overhead_ms = 30;
+int analyse_mode = 0;
+
+namespace {
+
+// The table's size a 32-bit program can still find room for.
+constexpr int MOST_HASH_MEGABYTES = sizeof(void*) >= 8 ? 65536 : 1024;
+
+// Turning the files on starts the log with the moves of the game so far.
+bool LogFilesChanged() {
+  SetLogFilesOn(log_files_enabled != 0);
+  if (log_files_enabled) {
+    OpenLogFiles();
+    RewriteLogFile();
+  }
+  return true;
+}
+
+bool HashChanged() { return SetHashTableSize(uint64_t(hash_megabytes)) != 0; }
+
+bool ThreadsChanged() { return SetSearchThreads(search_threads); }
+
+bool ClearHash() {
+  ClearHashTable();
+  return true;
+}
+
+const EngineOption OPTIONS[] = {
+    // name              kind                initial low  high                 value              changed          offered
+    {"Resign",           OptionKind::CHECK,  0,      0,   1,                   &resign_enabled,    nullptr,         OFFERED_XBOARD},
+    {"Resign threshold", OptionKind::SPIN,   800,    100, 10000,               &resign_threshold,  nullptr,         OFFERED_XBOARD},
+    {"Hash",             OptionKind::SPIN,   64,     1,   MOST_HASH_MEGABYTES, &hash_megabytes,    HashChanged,     OFFERED_UCI},
+    {"Threads",          OptionKind::SPIN,   1,      1,   PROCESSORS,          &search_threads,    ThreadsChanged,  OFFERED_UCI},
+    {"Clear Hash",       OptionKind::BUTTON, 0,      0,   0,                   nullptr,            ClearHash,       OFFERED_UCI},
+    {"Ponder",           OptionKind::CHECK,  0,      0,   1,                   &ponder_allowed,    nullptr,         OFFERED_UCI},
+    {"MultiPV",          OptionKind::SPIN,   1,      1,   64,                  &multi_pv,          nullptr,         OFFERED_UCI},
+    {"Move Overhead",    OptionKind::SPIN,   30,     0,   5000,                &move_overhead_ms,  nullptr,         OFFERED_BOTH},
+    {"UCI_AnalyseMode",  OptionKind::CHECK,  0,      0,   1,                   &analyse_mode,      nullptr,         OFFERED_UCI},
+    {"Log files",        OptionKind::CHECK,  1,      0,   1,                   &log_files_enabled, LogFilesChanged, OFFERED_BOTH},
+};
+
+bool SameName(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+  }
+  return *a == *b;
+}
+
+// A whole number, optionally signed, and nothing after it.
+bool ReadWhole(const char* text, long* value) {
+  char* end = nullptr;
+  *value = std::strtol(text, &end, 10);
+  return end != text && *end == '\0';
+}
+
+// A check's value from its text; -1 for none.
+int CheckValue(const char* text) {
+  for (const char* on : {"1", "true", "on"}) {
+    if (SameName(text, on)) return 1;
+  }
+  for (const char* off : {"0", "false", "off"}) {
+    if (SameName(text, off)) return 0;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int OptionHigh(const EngineOption& option) { return option.high == PROCESSORS ? ProcessorCount() : option.high; }
+
+bool SetThreadCount(int count) {
+  const int before = search_threads;
+  search_threads = count;
+  if (ThreadsChanged()) return true;
+  search_threads = before;
+  return false;
+}
+
+const EngineOption* FindOption(const char* name, unsigned protocol) {
+  for (const EngineOption& option : OPTIONS) {
+    if ((option.offered & protocol) && SameName(option.name, name)) return &option;
+  }
+  return nullptr;
+}
+
+SetResult SetOption(const EngineOption& option, const char* text) {
+  if (option.kind == OptionKind::BUTTON) return option.changed() ? SetResult::DONE : SetResult::FAILED;
+  int value;
+  if (option.kind == OptionKind::CHECK) {
+    value = CheckValue(text);
+    if (value < 0) return SetResult::BAD_VALUE;
+  } else {
+    long number;
+    if (!ReadWhole(text, &number) || number < option.low || number > OptionHigh(option)) return SetResult::BAD_VALUE;
+    value = int(number);
+  }
+  const int before = *option.value;
+  if (before == value) return SetResult::DONE;
+  *option.value = value;
+  if (option.changed && !option.changed()) {
+    *option.value = before;
+    return SetResult::FAILED;
+  }
+  return SetResult::DONE;
+}
+
+void AnnounceOptions(unsigned protocol) {
+  for (const EngineOption& option : OPTIONS) {
+    if (!(option.offered & protocol)) continue;
+    const int value = option.value ? *option.value : 0;
+    if (protocol == OFFERED_XBOARD) {
+      if (option.kind == OptionKind::CHECK) {
+        printf("feature option=\"%s -check %d\"\n", option.name, value);
+      } else if (option.kind == OptionKind::SPIN) {
+        printf("feature option=\"%s -spin %d %d %d\"\n", option.name, value, option.low, OptionHigh(option));
+      } else {
+        printf("feature option=\"%s -button\"\n", option.name);
+      }
+    } else {
+      if (option.kind == OptionKind::CHECK) {
+        printf("option name %s type check default %s\n", option.name, value ? "true" : "false");
+      } else if (option.kind == OptionKind::SPIN) {
+        printf("option name %s type spin default %d min %d max %d\n", option.name, value, option.low,
+               OptionHigh(option));
+      } else {
+        printf("option name %s type button\n", option.name);
+      }
+    }
+  }
+}
+
+bool SizeTablesForMemory(int megabytes) {
+  // The pawn table keeps its size; the transposition table takes the rest.
+  constexpr int PAWN_TABLE_MEGABYTES = int(sizeof(pawn_hash_table) >> 20);
+  const int rest = megabytes - PAWN_TABLE_MEGABYTES;
+  return SetHashTableSize(uint64_t(rest > 1 ? rest : 1)) != 0;
+}
+
+void ResetOptions() {
+  for (const EngineOption& option : OPTIONS) {
+    if (option.value) *option.value = option.initial;
+  }
+}

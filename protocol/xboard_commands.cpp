@@ -1,0 +1,566 @@
+// The modern mode's xboard command table and its handlers. A line's first
+// word picks the row (whole words only: "timeout" is no "time"); the row
+// says what the command does in each state of the engine:
+//   TAKE  handled at once; a running search goes on after it
+//   STOP  a running search ends first (its move is dropped), then the
+//         line is handled
+//   WAIT  left waiting until a running search has ended by itself: a
+//         "ping" while the engine is on move is answered after its move
+//   SKIP  taken without effect
+// A line no row names is a move, or an unknown command.
+#include "protocol/xboard_commands.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "board/new_game.h"
+#include "game/clock.h"
+#include "game/diagnostics.h"
+#include "game/engine_state.h"
+#include "game/game_flow.h"
+#include "game/game_record.h"
+#include "protocol/input_queue.h"
+#include "game/log_files.h"
+#include "protocol/notation.h"
+#include "platform/platform.h"
+#include "game/search_threads.h"
+#include "protocol/settings.h"
+#include "protocol/uci_commands.h"
+#include "protocol/version.h"
+#include "movegen/generate.h"
+#include "movegen/tables.h"
+#include "game/engine_search.h"
+
+namespace {
+
+// The depth limit before the first "sd" (19, or a test's lower one), which
+// "new" brings back; -1 while no "sd" is in force.
+int depth_before_sd = -1;
+// The time control's base, in centiseconds, which "new" puts on the clock,
+// and its moves per session (0: the base is for the whole game).
+int level_base = 12000;
+int level_moves = 0;
+
+int Clamp(int64_t value, int64_t low, int64_t high) {
+  return int(value < low ? low : value > high ? high : value);
+}
+
+// The text after the command word, its leading blanks skipped.
+const char* Argument(const char* line, const char* word) {
+  const char* at = line;
+  while (*at == ' ' || *at == '\t') ++at;
+  at += std::strlen(word);
+  while (*at == ' ' || *at == '\t') ++at;
+  return at;
+}
+
+// --- The protocol's set-up ------------------------------------------------
+
+Next Xboard(const CommandLine&) {
+  if (!xboard_mode) {
+    // The prompt before this line still stands; no prompt follows.
+    printf("\n");
+    // Front ends ask for thinking lines with "post".
+    post_thinking = 0;
+  }
+  xboard_mode = 1;
+  return Next::INPUT;
+}
+
+Next Protover(const CommandLine&) {
+  // After a prompt the announcement starts a line of its own.
+  if (!xboard_mode) printf("\n");
+  printf("feature done=0\n");
+  printf("feature myname=\"TARN %s by Ostvar, Nl.\" variants=\"normal\" colors=0 reuse=1 time=1", ENGINE_VERSION);
+  printf(" ping=1 setboard=1 analyze=1 playother=1 pause=1 memory=1 smp=1 name=1 sigint=0 sigterm=0\n");
+  AnnounceOptions(OFFERED_XBOARD);
+  // The front end waits for done=1 before it starts a game and a clock:
+  // the tables are brought in before it.
+  WarmUpTables();
+  printf("feature done=1\n");
+  return Next::INPUT;
+}
+
+Next Nothing(const CommandLine&) { return Next::INPUT; }
+
+Next New(const CommandLine&) {
+  StartNewGame();
+  return Next::INPUT;
+}
+
+Next Variant(const CommandLine& c) {
+  if (c.count >= 2 && std::strcmp(c.tokens[1], "normal") != 0) {
+    printf("Error (unsupported variant): %s\n", c.text);
+  }
+  return Next::INPUT;
+}
+
+Next Quit(const CommandLine&) {
+  CloseLogFile();
+  quit_requested = 1;
+  return Next::INPUT;
+}
+
+// --- Who plays ------------------------------------------------------------
+
+Next Force(const CommandLine&) {
+  force_mode = 1;
+  return Next::INPUT;
+}
+
+// "white" and "black": force mode, that side on move, the engine playing
+// the other. A side already on move changes nothing of the position.
+Next SideToMove(const CommandLine& c, int white) {
+  force_mode = 1;
+  if (!SetSideToMove(white)) printf("Error (king in check): %s\n", c.text);
+  engine_side = white ? BLACK : WHITE;
+  return Next::INPUT;
+}
+Next White(const CommandLine& c) { return SideToMove(c, WHITE); }
+Next Black(const CommandLine& c) { return SideToMove(c, BLACK); }
+
+// There is no position to play on after a refused "setboard".
+bool NoPosition(const CommandLine& c) {
+  if (!position_refused) return false;
+  printf("Error (no position): %s\n", c.text);
+  return true;
+}
+
+Next Go(const CommandLine& c) {
+  if (NoPosition(c)) return Next::INPUT;
+  engine_side = game_position.white_to_move ? WHITE : BLACK;
+  force_mode = 0;
+  return Next::THINK;
+}
+
+// The engine plays the side not on move and ponders while it waits.
+Next PlayOther(const CommandLine& c) {
+  if (NoPosition(c)) return Next::INPUT;
+  engine_side = game_position.white_to_move ? BLACK : WHITE;
+  force_mode = 0;
+  ponder_move = 0;
+  return Next::PONDER;
+}
+
+Next Result(const CommandLine&) {
+  // The game is over, whatever the board says.
+  force_mode = 1;
+  return Next::INPUT;
+}
+
+Next Draw(const CommandLine&) {
+  if (EngineAcceptsDraw()) printf("offer draw\n");
+  return Next::INPUT;
+}
+
+// --- The clock --------------------------------------------------------------
+
+// "m" or "m:ss", in centiseconds.
+int BaseCentiseconds(const char* text) {
+  int64_t total = int64_t(ReadNumber(text)) * 6000;
+  const char* colon = std::strchr(text, ':');
+  if (colon) total += int64_t(ReadNumber(colon + 1)) * 100;
+  return Clamp(total, INT_MIN, INT_MAX);
+}
+
+// Seconds with an optional fraction ("12", "0.1", "2.25"), in centiseconds;
+// digits beyond the hundredths are dropped.
+int64_t FractionalCentiseconds(const char* text) {
+  const char* at = text;
+  while (*at == ' ' || *at == '\t') ++at;
+  const bool negative = *at == '-';
+  int64_t total = int64_t(ReadNumber(at)) * 100;
+  if (total < 0) total = -total;
+  const char* point = std::strchr(at, '.');
+  if (point) {
+    int scale = 10;
+    for (const char* digit = point + 1; *digit >= '0' && *digit <= '9' && scale > 0; ++digit, scale /= 10) {
+      total += (*digit - '0') * scale;
+    }
+  }
+  return negative ? -total : total;
+}
+
+// "level moves base inc": the base as minutes or minutes:seconds, the
+// increment in seconds with a fraction.
+Next Level(const CommandLine& c) {
+  if (c.count < 4) return Next::INPUT;
+  level_moves = ReadNumber(c.tokens[1]) > 0 ? ReadNumber(c.tokens[1]) : 0;
+  level_base = BaseCentiseconds(c.tokens[2]);
+  time_left = level_base;
+  const int64_t inc = FractionalCentiseconds(c.tokens[3]);
+  increment = Clamp(inc / 100, INT_MIN, INT_MAX);
+  increment_fraction = int(inc % 100);
+  move_time_limit = 0;
+  return Next::INPUT;
+}
+
+Next Seconds(const CommandLine& c) {
+  if (c.count < 2) return Next::INPUT;
+  const int seconds = ReadNumber(c.tokens[1]);
+  move_time_limit = seconds > 0 ? SaturatedProduct(seconds, 100) : 0;
+  return Next::INPUT;
+}
+
+Next Depth(const CommandLine& c) {
+  if (c.count < 2) return Next::INPUT;
+  if (depth_before_sd < 0) depth_before_sd = search_depth_limit;
+  search_depth_limit = Clamp(ReadNumber(c.tokens[1]), 1, depth_before_sd);
+  return Next::INPUT;
+}
+
+Next Time(const CommandLine& c) {
+  if (c.count >= 2) time_left = ReadNumber(c.tokens[1]);
+  return Next::INPUT;
+}
+
+// "pause": the search stops where it is, without using the processor, until
+// the next line; "resume" goes on, and the time paused is not charged. Any
+// other line ends the pause as well and is then handled as usual.
+Next Pause(const CommandLine&) {
+  if (search_state == SearchState::IDLE) return Next::INPUT;
+  const long paused_at = WallClockMs();
+  HoldHelpers(true);
+  WaitForInput();
+  HoldHelpers(false);
+  char line[MODERN_LINE_SIZE];
+  if (PeekLine(line) && std::strcmp(line, "resume") == 0) DropLine();
+  // Differences of 32-bit readings, as every reading of the clock is taken.
+  const int32_t paused = int32_t(uint32_t(WallClockMs()) - uint32_t(paused_at));
+  search_start_ms = long(int32_t(uint32_t(search_start_ms) + uint32_t(paused)));
+  thinking_start_ms = long(int32_t(uint32_t(thinking_start_ms) + uint32_t(paused)));
+  SearchLimits& limits = RunningLimits();
+  limits.start_ms = long(int32_t(uint32_t(limits.start_ms) + uint32_t(paused)));
+  return Next::INPUT;
+}
+
+// --- Pings and questions -------------------------------------------------------
+
+Next Ping(const CommandLine& c) {
+  if (c.count < 2) {
+    printf("Error (no number): ping\n");
+  } else {
+    printf("pong %d\n", ReadNumber(c.tokens[1]));
+  }
+  return Next::INPUT;
+}
+
+Next Hint(const CommandLine&) {
+  const Move m = position_refused ? 0 : ExpectedReply();
+  char text[8];
+  if (m != 0) printf("Hint: %s\n", ProtocolMoveText(m, text));
+  return Next::INPUT;
+}
+
+// No opening book: the answer is the empty line that ends it.
+Next Book(const CommandLine&) {
+  printf("\n");
+  return Next::INPUT;
+}
+
+// "." during a search: "stat01: time nodes ply mvleft mvtot mvname".
+Next Status(const CommandLine&) {
+  const SearchThread& search = EngineThread();
+  const int total = CountLegalMoves(search.positions[0]);
+  const int left = total > search.root_moves_searched ? total - search.root_moves_searched : 0;
+  char text[8] = "";
+  if (search.current_move[0] != 0) ProtocolMoveText(search.current_move[0], text);
+  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(), (long long)EngineSearchNodes(),
+         search.iteration_depth, left, total, text[0] ? " " : "", text);
+  return Next::INPUT;
+}
+
+Next MoveNow(const CommandLine&) {
+  RequestMoveNow();
+  return Next::INPUT;
+}
+
+// --- Positions --------------------------------------------------------------
+
+Next SetBoard(const CommandLine& c) {
+  const char* fen = Argument(c.text, "setboard");
+  if (!SetUpPosition(fen)) {
+    // The position refused is named: a front end that sets up an empty
+    // board on purpose (to stop another engine's analysis) can tell its
+    // own request from an error.
+    printf("tellusererror Illegal position: %s\n", fen);
+    position_refused = 1;
+    return Next::INPUT;
+  }
+  position_refused = 0;
+  RestartLogFile();
+  return Next::INPUT;
+}
+
+Next TakeBack(const CommandLine& c, int plies) {
+  if (NoPosition(c)) return Next::INPUT;
+  int ended = 0, force_before = force_mode;
+  if (TakeBackMoves(plies, &ended, &force_before) == 0) {
+    printf("Error (no move to take back): %s\n", c.text);
+    return Next::INPUT;
+  }
+  // "remove" goes on playing the same colour, also when the moves taken
+  // back had ended the game; "undo" comes in force mode.
+  if (ended && plies == 2) force_mode = force_before;
+  ponder_move = 0;
+  return Next::INPUT;
+}
+Next Undo(const CommandLine& c) { return TakeBack(c, 1); }
+Next Remove(const CommandLine& c) { return TakeBack(c, 2); }
+
+Next Analyze(const CommandLine&) {
+  StartAnalysis();
+  return Next::INPUT;
+}
+
+Next Exit(const CommandLine&) {
+  analyze_mode = 0;
+  return Next::INPUT;
+}
+
+// --- Settings -----------------------------------------------------------------
+
+Next Hard(const CommandLine&) {
+  ponder_enabled = 1;
+  return Next::INPUT;
+}
+
+Next Easy(const CommandLine&) {
+  ponder_enabled = 0;
+  if (search_state == SearchState::PONDERING) StopSearch();
+  return Next::INPUT;
+}
+
+// "ponder on" / "ponder off", as some front ends say "hard" and "easy".
+Next PonderSetting(const CommandLine& c) {
+  if (c.count >= 2 && std::strcmp(c.tokens[1], "off") == 0) return Easy(c);
+  if (c.count >= 2 && std::strcmp(c.tokens[1], "on") == 0) return Hard(c);
+  printf("Error (on or off): %s\n", c.text);
+  return Next::INPUT;
+}
+
+Next Post(const CommandLine&) {
+  post_thinking = 1;
+  return Next::INPUT;
+}
+
+Next NoPost(const CommandLine&) {
+  post_thinking = 0;
+  return Next::INPUT;
+}
+
+// "memory N": the hash tables together in at most N MB.
+Next Memory(const CommandLine& c) {
+  if (c.count < 2 || ReadNumber(c.tokens[1]) < 1) {
+    printf("Error (memory in MB): %s\n", c.text);
+    return Next::INPUT;
+  }
+  if (!SizeTablesForMemory(ReadNumber(c.tokens[1]))) printf("Error (not enough memory): %s\n", c.text);
+  return Next::INPUT;
+}
+
+// "cores N": the searches on N threads, as many as there are processors at
+// most.
+Next Cores(const CommandLine& c) {
+  if (c.count < 2 || ReadNumber(c.tokens[1]) < 1) {
+    printf("Error (cores: a number of 1 or more): %s\n", c.text);
+    return Next::INPUT;
+  }
+  const int processors = ProcessorCount();
+  const int cores = ReadNumber(c.tokens[1]);
+  if (!SetThreadCount(cores < processors ? cores : processors)) printf("Error (no threads to be had): %s\n", c.text);
+  return Next::INPUT;
+}
+
+// "option NAME=VALUE", the name as the feature announced it.
+Next Option(const CommandLine& c) {
+  char name[MODERN_LINE_SIZE];
+  std::snprintf(name, sizeof name, "%s", Argument(c.text, "option"));
+  char* equals = std::strchr(name, '=');
+  const char* value = "";
+  if (equals) {
+    *equals = '\0';
+    value = equals + 1;
+  }
+  const EngineOption* option = FindOption(name, OFFERED_XBOARD);
+  if (!option) {
+    printf("Error (unknown option): %s\n", name);
+    return Next::INPUT;
+  }
+  switch (SetOption(*option, value)) {
+    case SetResult::DONE:
+      break;
+    case SetResult::BAD_VALUE:
+      printf("Error (bad value for %s): %s\n", option->name, value);
+      break;
+    case SetResult::FAILED:
+      printf("Error (could not set %s): %s\n", option->name, value);
+      break;
+  }
+  return Next::INPUT;
+}
+
+// --- The engine's own commands ---------------------------------------------------
+
+Next Display(const CommandLine&) {
+  DrawBoard(game_position);
+  return Next::INPUT;
+}
+
+Next Evaluation(const CommandLine&) {
+  PrintEvaluation(game_position);
+  return Next::INPUT;
+}
+
+Next PrintMove(const CommandLine& c) {
+  if (c.count >= 2) PrintMoveWord(c.tokens[1]);
+  return Next::INPUT;
+}
+
+Next TraceLine(const CommandLine& c) {
+  TracePv(c.tokens + 1, c.count - 1);
+  return Next::INPUT;
+}
+
+Next Read(const CommandLine& c) {
+  if (c.count >= 2) ReadMoveFile(c.tokens[1]);
+  return Next::INPUT;
+}
+
+Next Test(const CommandLine& c) {
+  if (c.count >= 2) TestGame(c.tokens[1]);
+  return Next::INPUT;
+}
+
+Next LoadHashCommand(const CommandLine&) {
+  LoadHash();
+  return Next::INPUT;
+}
+
+Next DumpHashCommand(const CommandLine&) {
+  DumpHash();
+  return Next::INPUT;
+}
+
+Next AutoDisplay(const CommandLine&) {
+  auto_display = 1 - auto_display;
+  return Next::INPUT;
+}
+
+// --- Moves --------------------------------------------------------------------
+
+// A move of the side to move, or not a command at all.
+Next MoveLine(const CommandLine& c) {
+  const Move m = ParseMove(game_position, c.text);
+  if (m == 0) {
+    printf("Error (unknown command): %s\n", c.text);
+    return Next::INPUT;
+  }
+  if (position_refused || !IsLegalMove(game_position, m)) {
+    printf("Illegal move: %s\n", c.text);
+    return Next::INPUT;
+  }
+  if (PlayGameMove(m)) return Next::INPUT;
+  return force_mode ? Next::INPUT : Next::THINK;
+}
+
+// Only a move that will be played ends a running search; anything else is
+// answered while it goes on.
+bool MoveStops(const CommandLine& c) {
+  if (position_refused) return false;
+  const Move m = ParseMove(game_position, c.text);
+  return m != 0 && IsLegalMove(game_position, m);
+}
+
+constexpr Effect T = Effect::TAKE, S = Effect::STOP, W = Effect::WAIT, K = Effect::SKIP;
+
+}  // namespace
+
+const ModernRow XBOARD_TABLE[] = {
+    // word        idle thinking pondering analysing  handler
+    {"xboard",      T,   T,       T,        T,        Xboard,          nullptr},
+    {"uci",         T,   S,       S,        S,        Uci,             nullptr},
+    {"protover",    T,   T,       T,        T,        Protover,        nullptr},
+    {"accepted",    T,   T,       T,        T,        Nothing,         nullptr},
+    {"rejected",    T,   T,       T,        T,        Nothing,         nullptr},
+    {"new",         T,   S,       S,        S,        New,             nullptr},
+    {"variant",     T,   S,       S,        S,        Variant,         nullptr},
+    {"quit",        T,   S,       S,        S,        Quit,            nullptr},
+    {"force",       T,   S,       S,        T,        Force,           nullptr},
+    {"white",       T,   S,       S,        S,        White,           nullptr},
+    {"black",       T,   S,       S,        S,        Black,           nullptr},
+    {"go",          T,   K,       S,        S,        Go,              nullptr},
+    {"playother",   T,   S,       S,        S,        PlayOther,       nullptr},
+    {"level",       T,   T,       T,        T,        Level,           nullptr},
+    {"st",          T,   T,       T,        T,        Seconds,         nullptr},
+    {"sd",          T,   T,       T,        T,        Depth,           nullptr},
+    {"time",        T,   T,       T,        T,        Time,            nullptr},
+    {"otim",        T,   T,       T,        T,        Nothing,         nullptr},
+    {"pause",       T,   T,       T,        T,        Pause,           nullptr},
+    {"resume",      K,   K,       K,        K,        Nothing,         nullptr},
+    {"ping",        T,   W,       T,        T,        Ping,            nullptr},
+    {"draw",        T,   T,       T,        K,        Draw,            nullptr},
+    {"result",      T,   S,       S,        S,        Result,          nullptr},
+    {"setboard",    T,   S,       S,        S,        SetBoard,        nullptr},
+    {"hint",        T,   T,       T,        T,        Hint,            nullptr},
+    {"bk",          T,   T,       T,        T,        Book,            nullptr},
+    {"undo",        T,   S,       S,        S,        Undo,            nullptr},
+    {"remove",      T,   S,       S,        S,        Remove,          nullptr},
+    {"hard",        T,   T,       T,        T,        Hard,            nullptr},
+    {"easy",        T,   T,       T,        T,        Easy,            nullptr},
+    {"ponder",      T,   T,       T,        T,        PonderSetting,   nullptr},
+    {"post",        T,   T,       T,        T,        Post,            nullptr},
+    {"nopost",      T,   T,       T,        T,        NoPost,          nullptr},
+    {"analyze",     T,   S,       S,        K,        Analyze,         nullptr},
+    {"exit",        K,   K,       K,        S,        Exit,            nullptr},
+    {".",           K,   T,       T,        T,        Status,          nullptr},
+    {"?",           K,   T,       K,        K,        MoveNow,         nullptr},
+    {"memory",      T,   W,       S,        S,        Memory,          nullptr},
+    {"option",      T,   W,       S,        S,        Option,          nullptr},
+    {"computer",    T,   T,       T,        T,        Nothing,         nullptr},
+    {"name",        T,   T,       T,        T,        Nothing,         nullptr},
+    {"rating",      T,   T,       T,        T,        Nothing,         nullptr},
+    {"ics",         T,   T,       T,        T,        Nothing,         nullptr},
+    {"random",      T,   T,       T,        T,        Nothing,         nullptr},
+    {"cores",       T,   W,       S,        S,        Cores,           nullptr},
+    {"display",     T,   T,       T,        T,        Display,         nullptr},
+    {"eval",        T,   T,       T,        T,        Evaluation,      nullptr},
+    {"printmove",   T,   T,       T,        T,        PrintMove,       nullptr},
+    {"tracepv",     T,   W,       W,        W,        TraceLine,       nullptr},
+    {"autodisplay", T,   T,       T,        T,        AutoDisplay,     nullptr},
+    {"read",        T,   S,       S,        S,        Read,            nullptr},
+    {"testgame",    T,   S,       S,        S,        Test,            nullptr},
+    {"loadhash",    T,   S,       S,        S,        LoadHashCommand, nullptr},
+    {"dumphash",    T,   S,       S,        S,        DumpHashCommand, nullptr},
+    {nullptr,       T,   S,       S,        S,        MoveLine,        MoveStops},
+};
+
+const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE, false, XboardTurn};
+
+void NewXboardGame() {
+  if (depth_before_sd >= 0) search_depth_limit = depth_before_sd;
+  depth_before_sd = -1;
+  time_left = level_base;
+}
+
+void StartXboardClock() {
+  ClockInput input;
+  input.time_ms = int64_t(time_left) * 10;
+  input.inc_ms = (int64_t(increment) * 100 + increment_fraction) * 10;
+  // The engine's moves so far in the session: its moves of the game, the
+  // first of them the one it makes now.
+  input.moves_to_go = level_moves > 0 ? level_moves - (game_ply / 2) % level_moves : 0;
+  input.overhead_ms = move_overhead_ms;
+  input.movetime_ms = int64_t(move_time_limit) * 10;
+  StartPlannedClock(PlanMove(input));
+  if (!xboard_mode) printf("Start clock at %0.2f\n", time_left / 100.0);
+}
+
+void ResetXboardCommands() {
+  NewXboardGame();
+  level_base = 12000;
+  level_moves = 0;
+  time_left = level_base;
+}
