@@ -4,8 +4,9 @@
 // crash or a stall of the worker over many searches:
 //   node scripts/stress.mjs [--games N] [--no-isolation]
 // Each game starts with four random plies; the engines then play on short
-// clocks, and every seventh move one of them is sent "go infinite", asked
-// "isready" and stopped, the path a front end's analysis takes. A move that
+// clocks (1 s and 10 ms a move, a draw at ply 200), and every seventh move
+// one of them is sent "go infinite", asked "isready" and stopped, the path
+// a front end's analysis takes. A move that
 // does not come within 15 s is a stall; a worker error or a move the rules
 // refuse is a crash. Prints one line per game and the sum.
 import { launch } from '../test/browser/browser.mjs';
@@ -57,7 +58,7 @@ try {
     for (let g = 0; g < games; ++g) {
       const chess = new Chess();
       const moves = [];
-      const clock = { w: 2000, b: 2000 };
+      const clock = { w: 1000, b: 1000 };
       let failure = '';
       for (const engine of engines) engine.send('ucinewgame');
       for (let i = 0; i < 4; ++i) {
@@ -66,7 +67,7 @@ try {
         chess.move(move);
         moves.push(move.lan);
       }
-      while (!chess.isGameOver() && moves.length < 300) {
+      while (!chess.isGameOver() && moves.length < 200) {
         const side = chess.turn();
         const engine = engines[(g + (side === 'w' ? 0 : 1)) % 2];
         const position = `position startpos moves ${moves.join(' ')}`;
@@ -80,7 +81,7 @@ try {
             await engine.expect(/^readyok$/, 15000);
             engine.send('stop');
           } else {
-            engine.send(`${position}\ngo wtime ${Math.round(clock.w)} btime ${Math.round(clock.b)} winc 20 binc 20`);
+            engine.send(`${position}\ngo wtime ${Math.round(clock.w)} btime ${Math.round(clock.b)} winc 10 binc 10`);
           }
           best = (await engine.expect(/^bestmove /, 15000)).split(' ')[1];
         } catch (error) {
@@ -88,7 +89,7 @@ try {
           totals.stalls++;
           break;
         }
-        clock[side] += 20 - (performance.now() - t0);
+        clock[side] += 10 - (performance.now() - t0);
         if (clock[side] < 50) clock[side] = 50;
         let made = null;
         try {
