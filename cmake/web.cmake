@@ -5,14 +5,17 @@
 # stays free to hand over lines while it searches; without it one thread
 # shared with that loop through Asyncify (platform/platform_web.cpp).
 # TARN_WEB_SIMD: WebAssembly's 128-bit vector instructions, which the
-# compiler may use where it vectorises.
+# compiler may use where it vectorises. Off by default: the engine's 64-bit
+# square sets gain nothing from them (the benchmark ran at the same speed
+# with and without), and without them the program runs on browsers that
+# lack them too.
 #
 #   tarn_web_program(NAME [MODULE])  link options for the program NAME; with
 #                                    MODULE it is a factory (TarnModule) for
 #                                    the package's worker, else a program run
 #                                    by Node with its arguments (the bench)
 option(TARN_WEB_THREADS "Browser build with threads (needs shared memory)" ON)
-option(TARN_WEB_SIMD "Browser build with WebAssembly SIMD" ON)
+option(TARN_WEB_SIMD "Browser build with WebAssembly SIMD" OFF)
 
 if(TARN_WEB_THREADS)
   add_compile_options(-pthread)

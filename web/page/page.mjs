@@ -354,10 +354,10 @@ async function newGame(fen = FEN.start) {
 async function takeBack() {
   await stopSearch();
   if (game.moves.length === 0) return;
-  // Back to the last position where it is the player's move.
-  let undo = 1;
-  if (game.mode === 'play' && game.chess.turn() === game.human && game.moves.length >= 2) undo = 2;
-  if (game.mode === 'play' && game.chess.turn() !== game.human && !game.over) undo = 1;
+  // Back to the last position where it is the player's move: the engine's
+  // reply and the player's move before it, or the player's move alone while
+  // the engine thinks (or after it ended the game).
+  const undo = game.mode === 'play' && game.chess.turn() === game.human && game.moves.length >= 2 ? 2 : 1;
   for (let i = 0; i < undo && game.moves.length > 0; ++i) {
     game.chess.undo();
     game.moves.pop();

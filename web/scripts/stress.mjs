@@ -15,7 +15,8 @@ const args = process.argv.slice(2);
 const games = Number(args.includes('--games') ? args[args.indexOf('--games') + 1] : 100);
 const isolation = !args.includes('--no-isolation');
 
-const session = await launch({ isolation });
+// The games run in one call into the page, for as long as they take.
+const session = await launch({ isolation, protocolTimeout: 3 * 3600 * 1000 });
 let failures = 0;
 try {
   const page = await session.browser.newPage();
