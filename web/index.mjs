@@ -8,22 +8,24 @@
 // threads where the host shares memory between workers (a cross-origin
 // isolated page, Node), on one thread otherwise.
 
-const here = (name) => new URL(name, import.meta.url).href;
-
-// Each URL written out whole, so that a bundler sees every file it must copy.
+// Each URL written out whole, as new URL('literal', import.meta.url), the
+// form bundlers look for to copy the file and put its new name in its place.
 const FILES = {
-  worker: () => here('./tarn-worker.js'),
+  worker: () => new URL('./tarn-worker.js', import.meta.url).href,
   threads: () => ({
-    script: here('./dist/threads/tarn.js'),
-    wasm: here('./dist/threads/tarn.wasm'),
-    pthreadWorker: here('./dist/threads/tarn.worker.js'),
+    script: new URL('./dist/threads/tarn.js', import.meta.url).href,
+    wasm: new URL('./dist/threads/tarn.wasm', import.meta.url).href,
+    pthreadWorker: new URL('./dist/threads/tarn.worker.js', import.meta.url).href,
   }),
   single: () => ({
-    script: here('./dist/single/tarn.js'),
-    wasm: here('./dist/single/tarn.wasm'),
+    script: new URL('./dist/single/tarn.js', import.meta.url).href,
+    wasm: new URL('./dist/single/tarn.wasm', import.meta.url).href,
     pthreadWorker: '',
   }),
 };
+
+// Node's modules, loaded only under Node and kept out of a browser bundle.
+const nodeModule = (name) => import(/* webpackIgnore: true */ /* @vite-ignore */ name);
 
 const isNode = typeof process === 'object' && !!(process.versions && process.versions.node) &&
   typeof window === 'undefined' && typeof importScripts !== 'function';
@@ -49,8 +51,8 @@ function filesFrom(base, kind) {
 }
 
 async function nodeWorker(url) {
-  const { Worker } = await import('node:worker_threads');
-  const { fileURLToPath } = await import('node:url');
+  const { Worker } = await nodeModule('node:worker_threads');
+  const { fileURLToPath } = await nodeModule('node:url');
   const worker = new Worker(fileURLToPath(url));
   // The web's interface over Node's.
   return {

@@ -12,7 +12,7 @@ import { createReadStream, statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const root = path.dirname(fileURLToPath(import.meta.url));
+const here = path.dirname(fileURLToPath(import.meta.url));
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
@@ -33,7 +33,7 @@ function option(args, name, fallback) {
 
 // The file a request names inside the served folder, or null: no path
 // outside it, no hidden file, nothing but regular files.
-function fileFor(url) {
+function fileFor(root, url) {
   let name;
   try {
     name = decodeURIComponent(new URL(url, 'http://x').pathname);
@@ -52,7 +52,8 @@ function fileFor(url) {
   }
 }
 
-export function serve({ port = 8080, host = '127.0.0.1', isolation = true } = {}) {
+// `root`: the folder served (default this one, whose page/ is the page).
+export function serve({ port = 8080, host = '127.0.0.1', isolation = true, root = here } = {}) {
   const server = http.createServer((request, response) => {
     const headers = { 'Cache-Control': 'no-cache', 'X-Content-Type-Options': 'nosniff' };
     if (isolation) {
@@ -66,12 +67,12 @@ export function serve({ port = 8080, host = '127.0.0.1', isolation = true } = {}
       return;
     }
     // The page is the folder page/; its files name each other relatively.
-    if (request.url === '/' || request.url.startsWith('/?')) {
+    if (root === here && (request.url === '/' || request.url.startsWith('/?'))) {
       response.writeHead(302, { ...headers, Location: `/page/${request.url.slice(1)}` });
       response.end();
       return;
     }
-    const file = fileFor(request.url);
+    const file = fileFor(root, request.url);
     if (!file) {
       response.writeHead(404, { ...headers, 'Content-Type': 'text/plain' });
       response.end('not found\n');

@@ -92,6 +92,21 @@
       fail('cannot load ' + init.script + ': ' + (e && e.message ? e.message : e));
       return;
     }
+    // A bundler may inline the small pthread worker as a data: URL, whose
+    // worker would have no origin and could not load the engine's script:
+    // it runs from a blob: URL of this origin instead.
+    var pthreadWorker = init.pthreadWorker;
+    if (!node && /^data:/.test(pthreadWorker)) {
+      fetch(pthreadWorker).then(function (response) { return response.blob(); }).then(function (blob) {
+        init.pthreadWorker = URL.createObjectURL(blob);
+        run(factory, init);
+      }, function (e) { fail('cannot read the pthread worker: ' + e); });
+      return;
+    }
+    run(factory, init);
+  }
+
+  function run(factory, init) {
     var settings = {
       arguments: init.args || ['--uci'],
       locateFile: function (path) {

@@ -22,7 +22,7 @@ export function findChromium() {
   return null;
 }
 
-export async function launch({ isolation = true, protocolTimeout = 120000 } = {}) {
+export async function launch({ isolation = true, protocolTimeout = 120000, root } = {}) {
   const executablePath = findChromium();
   if (!executablePath) return null;
   const { default: puppeteer } = await import('puppeteer-core');
@@ -33,7 +33,7 @@ export async function launch({ isolation = true, protocolTimeout = 120000 } = {}
   // Chromium refuses to start as root without it; users are not root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath, args, headless: true, protocolTimeout });
-  const server = await serve({ port: 0, isolation });
+  const server = await serve({ port: 0, isolation, ...(root ? { root } : {}) });
   const url = `http://127.0.0.1:${server.address().port}/`;
   return {
     browser,
