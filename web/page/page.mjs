@@ -10,19 +10,45 @@ import { Tarn, threadsAvailable } from '/index.mjs';
 
 const $ = (id) => document.getElementById(id);
 
-// Levels until the engine has a strength setting: the depth of its search.
-const LEVELS = [1, 2, 3, 4, 5, 6, 8, 10, 12, 0];
-for (const depth of LEVELS) {
-  const option = document.createElement('option');
-  option.value = String(depth);
-  option.textContent = depth ? `Depth ${depth}` : 'Full strength';
-  $('level').append(option);
+// Levels: the engine's playing strength in Elo where it offers UCI_Elo,
+// else the depth of its search. A level's value is "elo:N" or "depth:N"
+// ("depth:0": full strength).
+const DEPTHS = [1, 2, 3, 4, 5, 6, 8, 10, 12];
+function offerLevels(elo) {
+  const levels = [];
+  if (elo) {
+    const step = Math.max(50, Math.round((elo.max - elo.min) / 8 / 50) * 50);
+    for (let value = elo.min; value < elo.max; value += step) levels.push([`elo:${value}`, `Elo ${value}`]);
+    levels.push([`elo:${elo.max}`, `Elo ${elo.max}`]);
+  } else {
+    for (const depth of DEPTHS) levels.push([`depth:${depth}`, `Depth ${depth}`]);
+  }
+  levels.push(['depth:0', 'Full strength']);
+  $('level').replaceChildren(...levels.map(([value, text]) => {
+    const option = document.createElement('option');
+    option.value = value;
+    option.textContent = text;
+    return option;
+  }));
+  $('level').value = elo ? levels[Math.floor(levels.length / 2)][0] : 'depth:6';
 }
-$('level').value = '6';
+
+offerLevels(null);
+
+// The commands that set the chosen level before a search.
+function levelCommands() {
+  const [kind, number] = $('level').value.split(':');
+  const commands = [];
+  if (engineState.elo) {
+    commands.push(`setoption name UCI_LimitStrength value ${kind === 'elo'}`);
+    if (kind === 'elo') commands.push(`setoption name UCI_Elo value ${number}`);
+  }
+  return { commands, depth: kind === 'depth' ? Number(number) : 0 };
+}
 
 // ---- the engine: one search at a time; a new one waits for the old one's end
 
-const engineState = { engine: null, busy: null, token: 0, onInfo: null, ready: null };
+const engineState = { engine: null, busy: null, token: 0, onInfo: null, ready: null, elo: null };
 
 function parseInfo(line) {
   const words = line.split(' ');
@@ -286,7 +312,8 @@ async function afterPositionChange() {
     $('game-status').textContent = 'Analysing';
     const fen = game.chess.fen();
     const lines = $('multipv').value;
-    await search([`setoption name MultiPV value ${lines}`, positionCommand(), 'go infinite'],
+    const full = engineState.elo ? ['setoption name UCI_LimitStrength value false'] : [];
+    await search([...full, `setoption name MultiPV value ${lines}`, positionCommand(), 'go infinite'],
       (info) => showThinking(info, fen));
     return;
   }
@@ -303,11 +330,12 @@ async function engineMove() {
   startClock(side);
   $('game-status').textContent = 'Tarn is thinking…';
   const fen = game.chess.fen();
-  const depth = Number($('level').value);
+  const level = levelCommands();
+  const depth = level.depth;
   const go = ['go', `wtime ${Math.max(1, Math.round(clockNow('w')))}`, `btime ${Math.max(1, Math.round(clockNow('b')))}`,
     `winc ${clocks.increment}`, `binc ${clocks.increment}`];
   if (depth) go.push(`depth ${depth}`);
-  const best = await search(['setoption name MultiPV value 1', positionCommand(), go.join(' ')],
+  const best = await search([...level.commands, 'setoption name MultiPV value 1', positionCommand(), go.join(' ')],
     (info) => showThinking(info, fen));
   if (best === null || game.over || game.chess.fen() !== fen) return;
   stopClock();
@@ -426,6 +454,8 @@ async function main() {
   const uciok = new Promise((resolve) => {
     const previous = engine.onLine;
     engine.onLine = (line) => {
+      const elo = line.match(/^option name UCI_Elo type spin default \d+ min (\d+) max (\d+)/);
+      if (elo) engineState.elo = { min: Number(elo[1]), max: Number(elo[2]) };
       if (line === 'uciok') {
         engine.onLine = previous;
         resolve();
@@ -435,6 +465,7 @@ async function main() {
   engine.send('uci');
   await uciok;
   const uciokMs = performance.now() - started;
+  offerLevels(engineState.elo);
   const cores = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 4));
   if (threads && cores > 1) engine.send(`setoption name Threads value ${cores}`);
   await isReady();

@@ -94,7 +94,8 @@ test('a whole game against the engine, take back, analysis with three lines', { 
     const { page, errors } = await openPage(session);
     assert.match(await page.$eval('#engine-status', (e) => e.textContent), /threads? \(cross-origin isolated page\)/);
     assert.equal(await page.evaluate(() => window.tarnPage.threads), true);
-    await select(page, 'level', '2');
+    // The weakest level, whatever the engine offers (depths, or Elo).
+    await page.$eval('#level', (element) => { element.selectedIndex = 0; });
     await select(page, 'time', '300+3');
     await page.click('#new-game');
     await until(page, (s) => s.moves.length === 0 && s.status === 'Your move', 'new game');
