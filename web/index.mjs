@@ -39,7 +39,9 @@ export function threadsAvailable() {
 }
 
 function filesFrom(base, kind) {
-  const at = (name) => new URL(name, base).href;
+  // A folder given as a path ('/tarn/') is taken from the page's address.
+  const folder = new URL(String(base), globalThis.location ? globalThis.location.href : undefined);
+  const at = (name) => new URL(name, folder).href;
   return {
     worker: at('tarn-worker.js'),
     build: {
