@@ -451,6 +451,9 @@ async function main() {
   const engine = await Tarn({ threads });
   engineState.engine = engine;
   engine.onLine = onEngineLine;
+  // A worker that fails says so rather than leaving the page waiting.
+  engine.onError = (error) => { $('engine-status').textContent = `The engine stopped: ${error.message}`; };
+  engine.onExit = (status) => { $('engine-status').textContent = `The engine ended (status ${status}); reload the page to start it again`; };
   const uciok = new Promise((resolve) => {
     const previous = engine.onLine;
     engine.onLine = (line) => {
