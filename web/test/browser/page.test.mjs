@@ -55,6 +55,14 @@ async function boardPicture(page, name) {
   return Buffer.from(picture);
 }
 
+// Clicks a button once it is in view and stands still, as a user does: the
+// page's layout may still be moving when the test reaches the click, and a
+// plain click then found no point to press now and then (about one run in
+// five failed at "Set up" after the game).
+async function press(page, selector) {
+  await page.locator(selector).setTimeout(10000).click();
+}
+
 async function typeMove(page, move) {
   await page.$eval('#move-input', (input) => { input.value = ''; });
   await page.type('#move-input', move);
@@ -97,7 +105,7 @@ test('a whole game against the engine, take back, analysis with three lines', { 
     // The weakest level, whatever the engine offers (depths, or Elo).
     await page.$eval('#level', (element) => { element.selectedIndex = 0; });
     await select(page, 'time', '300+3');
-    await page.click('#new-game');
+    await press(page, '#new-game');
     await until(page, (s) => s.moves.length === 0 && s.status === 'Your move', 'new game');
     const start = await boardPicture(page, 'start');
 
@@ -114,7 +122,7 @@ test('a whole game against the engine, take back, analysis with three lines', { 
     const next = rules.moves()[0];
     await typeMove(page, next);
     await until(page, (s) => s.moves.length === 4 && humanToMove('w')(s), 'the engine\'s second reply');
-    await page.click('#take-back');
+    await press(page, '#take-back');
     now = await until(page, (s) => s.moves.length === 2 && !s.thinking, 'take back');
     assert.equal(now.fen, replyFen);
     assert.deepEqual(await boardPicture(page, 'after-take-back'), afterReply, 'take back shows the position before');
@@ -137,7 +145,7 @@ test('a whole game against the engine, take back, analysis with three lines', { 
     assert.match(pgn, /\[Result "(1-0|0-1|1\/2-1\/2)"\]/);
 
     // New game: the board as at the start.
-    await page.click('#new-game');
+    await press(page, '#new-game');
     await until(page, (s) => s.moves.length === 0 && s.status === 'Your move', 'the second new game');
     assert.deepEqual(await boardPicture(page, 'new-game'), start, 'a new game shows the start');
 
@@ -147,7 +155,7 @@ test('a whole game against the engine, take back, analysis with three lines', { 
     await page.$eval('#fen', (input) => { input.value = ''; });
     const fen = 'r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3';
     await page.type('#fen', fen);
-    await page.click('#set-fen');
+    await press(page, '#set-fen');
     await page.waitForFunction((fen) => {
       const lines = window.tarnPage.lines();
       return lines.length === 3 && lines.every((l) => l.fen === fen && l.depth >= 5);
@@ -183,7 +191,7 @@ test('without the isolation headers the page plays on one thread', { skip, timeo
     // A search that would never end stops for a move: analysis, then play.
     await select(page, 'mode', 'analysis');
     await page.waitForFunction(() => window.tarnPage.lines().length > 0, { timeout: 30000 });
-    await page.click('#flip');
+    await press(page, '#flip');
     await boardPicture(page, 'one-thread-flipped');
     assert.deepEqual(errors, []);
   } finally {
