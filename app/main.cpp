@@ -62,5 +62,8 @@ int RunEngine() {
 int main(int argc, char** argv) {
   int status = 0;
   if (!ReadProgramOptions(argc, argv, &status)) return status;
-  return RunEngine();
+  // Ended through exit, as a return from main would: the browser build
+  // without threads returns from main at its first wait for input, long
+  // before the session ends, and hears of the end only from exit.
+  std::exit(RunEngine());
 }

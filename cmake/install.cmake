@@ -13,6 +13,10 @@ include(GNUInstallDirs)
 
 set(TARN_VERSION 0.90)
 set(tarn_generated ${CMAKE_BINARY_DIR}/install)
+# Tarn is free software under the GNU GPL, version 3 or later: LICENSE
+# holds the licence's text, which every package carries.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE tarn_license)
 
 if(WIN32)
   install(TARGETS ${TARN_PROGRAM} RUNTIME DESTINATION .)
@@ -26,7 +30,10 @@ if(WIN32)
   # own working folder, which keeps its log.txt, error.txt and hash files.
   file(WRITE ${tarn_generated}/winboard-engine.txt
        "\"Tarn ${TARN_VERSION} JA\" -fcp \"tarn.exe\" -fd \"C:\\Tarn\"\r\n")
-  install(FILES ${tarn_generated}/README.txt ${tarn_generated}/winboard-engine.txt DESTINATION .)
+  string(REPLACE "\n" "\r\n" tarn_license_crlf "${tarn_license}")
+  file(WRITE ${tarn_generated}/LICENSE.txt "${tarn_license_crlf}")
+  install(FILES ${tarn_generated}/README.txt ${tarn_generated}/winboard-engine.txt ${tarn_generated}/LICENSE.txt
+          DESTINATION .)
 else()
   install(TARGETS ${TARN_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The link "tarn" beside the program, made here and installed as a link.
@@ -42,6 +49,31 @@ else()
   file(WRITE ${tarn_generated}/tarn.eng "${tarn_plugin_format_line}\ntarn\nchess\n")
   install(FILES ${tarn_generated}/tarn.eng DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/games/plugins/xboard)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Debian's copyright file, in its machine-readable form: the licence named
+  # and its whole text in the paragraph's body (each line indented by one
+  # space, an empty line written " .").
+  string(REGEX REPLACE "\n$" "" tarn_license_body "${tarn_license}")
+  string(REPLACE "\n" "\n " tarn_license_body " ${tarn_license_body}")
+  string(REGEX REPLACE "\n *\n" "\n .\n" tarn_license_body "${tarn_license_body}")
+  string(REGEX REPLACE "\n *\n" "\n .\n" tarn_license_body "${tarn_license_body}")
+  string(REGEX REPLACE "\n \n" "\n .\n" tarn_license_body "${tarn_license_body}")
+  file(WRITE ${tarn_generated}/copyright
+       "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+       "Upstream-Name: tarn\n\n"
+       "Files: *\n"
+       "Copyright: Ostvar\n"
+       "License: GPL-3+\n\n"
+       "License: GPL-3+\n"
+       " This program is free software: you can redistribute it and/or modify it\n"
+       " under the terms of the GNU General Public License as published by the Free\n"
+       " Software Foundation, either version 3 of the License, or (at your option)\n"
+       " any later version.\n"
+       " .\n"
+       " On Debian systems the licence is also in /usr/share/common-licenses/GPL-3.\n"
+       " Its whole text follows.\n"
+       " .\n"
+       "${tarn_license_body}\n")
+  install(FILES ${tarn_generated}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME tarn)

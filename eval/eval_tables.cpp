@@ -28,8 +28,13 @@ Bitboard ThreeFiles(int f, int rank) {
 }  // namespace
 
 void BuildEvaluationTables() {
+#if defined(__x86_64__) || defined(__i386__)
   __builtin_cpu_init();
   hardware_popcount = __builtin_cpu_supports("popcnt") ? 1 : 0;
+#else
+  // WebAssembly counts bits in one instruction everywhere.
+  hardware_popcount = 1;
+#endif
 
   for (int i = 0; i < 7; ++i) piece_value[i] = PIECE_VALUES[i];
 

@@ -142,7 +142,13 @@ __attribute__((always_inline)) inline int FullEvaluation(const Position& p, Pawn
   return total;
 }
 
-__attribute__((target("popcnt"))) int FullEvaluationWithPopcount(const Position& p, PawnHashEntry* pawn_table) {
+#if defined(__x86_64__) || defined(__i386__)
+#define POPCOUNT_TARGET __attribute__((target("popcnt")))
+#else
+#define POPCOUNT_TARGET
+#endif
+
+POPCOUNT_TARGET int FullEvaluationWithPopcount(const Position& p, PawnHashEntry* pawn_table) {
   return FullEvaluation<HardwareCount>(p, pawn_table);
 }
 

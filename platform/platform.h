@@ -1,4 +1,4 @@
-// The few things that differ between the Linux and Windows programs: the
+// The few things that differ between the Linux, Windows and browser programs: the
 // millisecond wall clock, processor time, the input-waiting test, the
 // start-up of standard input and output, the null device's name, the
 // memory hint for big tables, and the file calls that open only regular
@@ -81,6 +81,15 @@ void NotifyMonitor(PlatformMonitor* monitor);  // wakes every waiter
 int ReadStandardInput(char* buffer, int size);
 // Whether standard input is a terminal (a console on Windows).
 bool StandardInputIsTerminal();
+// False where the host hands the program its input lines by calls instead
+// (the browser build, whose lines come in the worker's messages): no reader
+// thread is started for standard input then.
+bool InputFromStandardInput();
+// Gives the host's event loop its turn where the program shares its one
+// thread with it (the browser build without threads), at most every few
+// milliseconds; does nothing elsewhere. The search's poll calls it, so that
+// a line sent during a search can arrive.
+void LetHostRun();
 
 // The folder the modern mode keeps its files in, made when it is missing:
 // $XDG_STATE_HOME/tarn, else ~/.local/state/tarn; %LOCALAPPDATA%\Tarn on

@@ -147,6 +147,10 @@ int ReadStandardInput(char* buffer, int size) {
 
 bool StandardInputIsTerminal() { return isatty(0) != 0; }
 
+bool InputFromStandardInput() { return true; }
+// The engine never shares its thread with an event loop here.
+void LetHostRun() {}
+
 const char kPathSeparator = '/';
 
 namespace {

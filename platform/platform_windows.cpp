@@ -310,6 +310,10 @@ bool StandardInputIsTerminal() {
   return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
+bool InputFromStandardInput() { return true; }
+// The engine never shares its thread with an event loop here.
+void LetHostRun() {}
+
 const char kPathSeparator = '\\';
 
 bool StateFolder(char* path, size_t size) {

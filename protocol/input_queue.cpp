@@ -50,6 +50,18 @@ void PushLocked(const char* text, int length) {
   NotifyMonitor(&queue.monitor);
 }
 
+// A whole line's entry in the queue: the line itself, or OVERLONG_LINE in
+// place of one longer than an entry holds, as the reader queues it.
+struct Entry {
+  const char* text;
+  int length;
+};
+Entry EntryOf(const char* line) {
+  const size_t length = std::strlen(line);
+  if (length > MODERN_LINE_SIZE - 1) return {OVERLONG_LINE, int(sizeof OVERLONG_LINE - 1)};
+  return {line, int(length)};
+}
+
 void EndLocked() {
   queue.ended = true;
   Publish();
@@ -94,6 +106,12 @@ void ReadLines(void*) {
 
 void StartInputReader() {
   EnsureMonitor();
+  // Where the host hands the lines over itself (OfferLine), they may come
+  // at any time, as from a reader.
+  if (!InputFromStandardInput()) {
+    reader_running = true;
+    return;
+  }
   reader_running = StartThread(&reader, ReadLines, nullptr);
   // The reader may be waiting in a read when the engine quits: no one
   // joins it, and the process's end ends it.
@@ -181,18 +199,24 @@ void QueueLine(const char* line) {
   EnsureMonitor();
   LockMonitor(&queue.monitor);
   if (line) {
-    size_t length = std::strlen(line);
-    if (length > MODERN_LINE_SIZE - 1) {
-      line = OVERLONG_LINE;
-      length = sizeof OVERLONG_LINE - 1;
-    }
+    const Entry entry = EntryOf(line);
     // Tests queue at most a few lines; a full queue would wait for a reader
     // that is not there, so the line is dropped instead.
-    if (queue.count < QUEUE_LINES) PushLocked(line, int(length));
+    if (queue.count < QUEUE_LINES) PushLocked(entry.text, entry.length);
   } else {
     EndLocked();
   }
   UnlockMonitor(&queue.monitor);
+}
+
+bool OfferLine(const char* line) {
+  EnsureMonitor();
+  const Entry entry = EntryOf(line);
+  LockMonitor(&queue.monitor);
+  const bool room = !queue.ended && queue.count < QUEUE_LINES;
+  if (room) PushLocked(entry.text, entry.length);
+  UnlockMonitor(&queue.monitor);
+  return room;
 }
 
 void ResetInputQueue() {

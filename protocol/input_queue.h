@@ -43,5 +43,11 @@ void DropLine();
 // Queues a line as if it had been read (without its newline), or the end
 // of input when `line` is null. For tests and the fuzz targets.
 void QueueLine(const char* line);
+// Queues a line handed over by the host (the browser build's messages),
+// without its newline; a line longer than an entry holds is queued as the
+// reader queues it, as OVERLONG_LINE, to be refused whole. False, with
+// nothing queued, while the queue is full (the host keeps the line and
+// offers it again) or after the end of input.
+bool OfferLine(const char* line);
 // Empties the queue.
 void ResetInputQueue();

@@ -333,6 +333,8 @@ void UseModernPollInterval(SearchLimits& limits) {
 int ModernPoll() {
   if (stop_requested) return 1;
   if (!InputNoticed()) return 0;
+  // Where the host's loop runs on this thread, its lines arrive in its turn.
+  LetHostRun();
   // Static: the poll runs deep inside a search, and never twice at once.
   static char line[MODERN_LINE_SIZE];
   while (LineWaiting()) {
