@@ -388,7 +388,7 @@ Next HandleModernLine(const char* line) {
 Next FinishModernLine(Next next) {
   switch (next) {
     case Next::THINK:
-      return protocol->turn();
+      return protocol->turn ? protocol->turn() : Next::INPUT;
     case Next::PONDER:
       return Ponder();
     case Next::INPUT:

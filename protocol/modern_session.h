@@ -36,7 +36,8 @@ struct ModernRow {
 
 // A protocol of the modern mode: its command table, whether it passes
 // unknown words over and reads on (as UCI asks), the engine's turn a THINK
-// leads to, and the voice the engine speaks in.
+// leads to (none where a command runs its search from its own handler, as
+// UCI's "go" does), and the voice the engine speaks in.
 struct Protocol {
   const ModernRow* table;
   bool skips_unknown_words;
