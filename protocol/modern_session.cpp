@@ -24,6 +24,7 @@
 #include "search/statistics.h"
 
 int post_thinking = 1;
+int prompt_hidden = 0;
 SearchState search_state = SearchState::IDLE;
 int position_refused = 0;
 
@@ -420,7 +421,7 @@ int ModernLoop() {
     next = FinishModernLine(next);
     if (next != Next::INPUT || quit_requested) continue;
     // No prompt once a front end has said "xboard" or "uci".
-    if (!xboard_mode) printf("\n> ");
+    if (!prompt_hidden) printf("\n> ");
     WarmUpWhileIdle();
     if (!NextLine(line)) {
       // End of input ends the engine as "quit" does.
@@ -452,6 +453,7 @@ void NewModernGame() {
 
 void ResetModernSession() {
   post_thinking = 1;
+  prompt_hidden = 0;
   analyze_mode = 0;
   thinking_start_ms = 0;
   search_state = SearchState::IDLE;

@@ -14,6 +14,8 @@
 #include "search/iterate.h"
 
 extern int post_thinking;  // "post" / "nopost": thinking lines on or off
+// No prompt before each line: a front end has said "xboard" or "uci".
+extern int prompt_hidden;
 
 // What the loop does once a line has been handled.
 enum class Next {

@@ -515,20 +515,21 @@ void UciError(const char* message) { printf("info string %s\n", message); }
 }  // namespace
 
 const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPoll,   UciError,
-                               CoordinateText, InputNoticed, MODERN_CLAIMS};
+                               CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
 const Protocol UCI_PROTOCOL = {UCI_TABLE, true, nullptr, &UCI_VOICE,
                                  "info string Line refused: longer than %d bytes; nothing changed\n"};
 
 void StartInUci() {
   // No reports for a person and no prompt: a front end reads every line.
-  xboard_mode = 1;
+  front_end = 1;
+  prompt_hidden = 1;
   post_thinking = 1;
   UseProtocol(UCI_PROTOCOL);
 }
 
 Next Uci(const CommandLine&) {
   // The prompt before this line still stands.
-  if (!xboard_mode) printf("\n");
+  if (!prompt_hidden) printf("\n");
   StartInUci();
   printf("id name Tarn %s\n", ENGINE_VERSION);
   printf("id author Ostvar\n");

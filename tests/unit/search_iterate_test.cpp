@@ -58,11 +58,11 @@ class IterateTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
   void SetUp() override {
-    xboard_mode = 1;  // no timing lines in the output
+    front_end = 1;  // no timing lines in the output
     ClearHashTable();
     NewGame();
   }
-  void TearDown() override { xboard_mode = 0; }
+  void TearDown() override { front_end = 0; }
 
   static Position Fen(const char* fen) {
     Position p;
@@ -77,7 +77,7 @@ class IterateTest : public ::testing::Test {
     record.limits.pondering = ponder;
     CaptureStdout();
     result = Iterate(*record, p, key_history, record.limits, EngineObserver());
-    ReportSearchEnd(result, 0.0, 0, !xboard_mode);
+    ReportSearchEnd(result, 0.0, 0, !front_end);
     std::string out = GetCapturedStdout();
     const Move m = result.best_move;
     if (best) *best = m;
@@ -231,7 +231,7 @@ TEST_F(IterateTest, NoLegalMoveAtTheRoot) {
 }
 
 TEST_F(IterateTest, PonderingSearchReturnsNothing) {
-  xboard_mode = 0;
+  front_end = 0;
   Move best = 1;
   const uint32_t samples = nps_samples;
   const std::string out = Run(game_position, 3, &best, 1);
