@@ -35,12 +35,17 @@ int move_now_requested = 0;
 // The state of the search that the line now first in the queue ended: that
 // line is handled as that state's row says, not as an idle one.
 SearchState stopped_state = SearchState::IDLE;
-// The engine's last searches that scored at or below the resignation
-// threshold, one after the other.
-int lost_searches = 0;
-// The score of the engine's last own search, from its side.
-int last_engine_score = 0;
-int engine_score_known = 0;
+// What the engine's own searches of this game said of its chances, which
+// its answers to a draw offer and its resignation follow.
+struct Outlook {
+  // The last searches that scored at or below the resignation threshold,
+  // one after the other.
+  int lost_searches = 0;
+  // The score of the engine's last own search, from its side.
+  int last_score = 0;
+  bool score_known = false;
+};
+Outlook outlook;
 
 // The analysis: the position it is on, and whether it still has to search.
 struct Analysis {
@@ -152,9 +157,13 @@ SearchResult SearchIn(SearchState state, const Position& root, int ponder) {
   return RunSearch(state, root, ModernLimits(ponder, search_depth_limit));
 }
 
-void ConsiderResigning(const SearchResult& searched) {
-  lost_searches = searched.last_score <= -resign_threshold ? lost_searches + 1 : 0;
-  if (!resign_enabled || force_mode || lost_searches < 2) return;
+// Takes the engine's own search into its outlook, and resigns when the
+// outlook and the settings say so.
+void ConsiderResigning(Outlook& o, const SearchResult& searched) {
+  o.last_score = searched.last_score;
+  o.score_known = true;
+  o.lost_searches = searched.last_score <= -resign_threshold ? o.lost_searches + 1 : 0;
+  if (!resign_enabled || force_mode || o.lost_searches < 2) return;
   printf("resign\n");
   force_mode = 1;
 }
@@ -234,10 +243,8 @@ Next XboardTurn() {
   // to the end; the engine still answers.
   if (best == 0) best = MoveWithoutSearch();
   if (best == 0) return Next::INPUT;
-  last_engine_score = searched.last_score;
-  engine_score_known = 1;
   PlayEngineMove(best);
-  ConsiderResigning(searched);
+  ConsiderResigning(outlook, searched);
   return Next::PONDER;
 }
 
@@ -303,7 +310,13 @@ void Analyse() {
 
 }  // namespace
 
-bool EngineAcceptsDraw() { return engine_score_known && last_engine_score <= 0 && game_ply >= 80; }
+namespace {
+
+bool AcceptsDraw(const Outlook& o) { return o.score_known && o.last_score <= 0 && game_ply >= 80; }
+
+}  // namespace
+
+bool EngineAcceptsDraw() { return AcceptsDraw(outlook); }
 
 void StartAnalysis() {
   analyze_mode = 1;
@@ -443,8 +456,7 @@ void StartNewGame() {
 
 void NewModernGame() {
   position_refused = 0;
-  lost_searches = 0;
-  engine_score_known = 0;
+  outlook = Outlook();
   ponder_move = 0;
   search_pending = 0;
   analysis.wanted = 1;
