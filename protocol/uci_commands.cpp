@@ -365,15 +365,16 @@ int FormatScore(int score, char* out, size_t size) {
   return snprintf(out, size, "cp %d", score);
 }
 
-// The last exact line the search reported, which is written once more,
-// with the final figures, right before "bestmove".
-struct LastLine {
+// What a search's info lines have shown: the last exact first line, which
+// is written once more, with the final figures, right before "bestmove",
+// and the last line sent, which the end of an iteration does not repeat.
+struct ShownLines {
   int depth;
   int score;
   Move line[PV_LENGTH];
+  char info[THINKING_INFO_SIZE];
 };
-LastLine last_line;
-char last_info[THINKING_INFO_SIZE];
+ShownLines shown;
 
 // Milliseconds since the search began, on the wall clock's own unit; the
 // difference is taken modulo 2^32, so a wrap of the reading does not matter.
@@ -381,7 +382,7 @@ long SearchMilliseconds() {
   return long(static_cast<uint32_t>(WallClockMs()) - static_cast<uint32_t>(thinking_start_ms));
 }
 
-void WriteInfo(int depth, int selective_depth, int score, const Move* line, int bound, int rank) {
+void WriteInfo(ShownLines& shown, int depth, int selective_depth, int score, const Move* line, int bound, int rank) {
   const long ms = SearchMilliseconds();
   const long long nodes = (long long)EngineSearchNodes();
   // The speed over the time printed beside it; none yet within the first
@@ -402,15 +403,15 @@ void WriteInfo(int depth, int selective_depth, int score, const Move* line, int 
   }
   // The end of an iteration repeats the line of its last best move when
   // nothing has changed since.
-  if (std::strcmp(info, last_info) == 0) return;
-  std::memcpy(last_info, info, sizeof info);
+  if (std::strcmp(info, shown.info) == 0) return;
+  std::memcpy(shown.info, info, sizeof info);
   printf("%s\n", info);
   if (bound != 0 || rank != 1) return;
-  last_line.depth = depth;
-  last_line.score = score;
+  shown.depth = depth;
+  shown.score = score;
   int i = 0;
-  for (; i < PV_LENGTH - 1 && line[i] != 0; ++i) last_line.line[i] = line[i];
-  last_line.line[i] = 0;
+  for (; i < PV_LENGTH - 1 && line[i] != 0; ++i) shown.line[i] = line[i];
+  shown.line[i] = 0;
 }
 
 // The search of a "go", then its answer from the search's result.
@@ -439,8 +440,7 @@ Next UciTurn(const GoRequest& g) {
   // Without a clock the search has no time limit, as a pondering search.
   const int no_clock = open_ended || !timed;
   thinking_start_ms = WallClockMs();
-  last_line = LastLine();
-  last_info[0] = '\0';
+  shown = ShownLines();
   // The search's limits: the clock's plan (or none) to the depth asked,
   // and the node limit, the root moves and the lines of the command.
   SearchLimits limits = ModernLimits(no_clock, max_depth);
@@ -462,14 +462,14 @@ Next UciTurn(const GoRequest& g) {
   // With several lines they go out at an iteration's end only: the answer
   // is the move of the last first line shown, never one of an iteration
   // the front end has not seen.
-  if (multi_pv > 1 && last_line.line[0] != 0 && last_line.line[0] != best) {
-    best = last_line.line[0];
-    expected = last_line.line[1];
+  if (multi_pv > 1 && shown.line[0] != 0 && shown.line[0] != best) {
+    best = shown.line[0];
+    expected = shown.line[1];
   }
   // The last full line of the search, then its answer.
-  if (last_line.line[0] == best) {
-    last_info[0] = '\0';
-    WriteInfo(last_line.depth, searched.selective_depth, last_line.score, last_line.line, 0, 1);
+  if (shown.line[0] == best) {
+    shown.info[0] = '\0';
+    WriteInfo(shown, shown.depth, searched.selective_depth, shown.score, shown.line, 0, 1);
   }
   char text[8], reply[8];
   if (expected != 0) {
@@ -543,7 +543,7 @@ void UciThinking(const ThinkingReport& report) {
   // In k-best mode the k lines go out together, at the end of each
   // iteration, so that a front end never shows lines of two depths.
   if (multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;
-  WriteInfo(report.depth, report.selective_depth, report.score, report.line, report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0,
+  WriteInfo(shown, report.depth, report.selective_depth, report.score, report.line, report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0,
             report.multipv > 0 ? report.multipv : 1);
 }
 
