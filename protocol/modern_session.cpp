@@ -30,11 +30,15 @@ int position_refused = 0;
 
 namespace {
 
-int stop_requested = 0;
-int move_now_requested = 0;
-// The state of the search that the line now first in the queue ended: that
-// line is handled as that state's row says, not as an idle one.
-SearchState stopped_state = SearchState::IDLE;
+// How the running search is asked to end, and what ended the last one.
+struct EndRequests {
+  int stop_requested = 0;      // a handler asked for the end at the next poll
+  int move_now_requested = 0;  // and for the best move found so far as the answer
+  // The state of the search that the line now first in the queue ended:
+  // that line is handled as that state's row says, not as an idle one.
+  SearchState stopped_state = SearchState::IDLE;
+};
+EndRequests ending;
 // What the engine's own searches of this game said of its chances, which
 // its answers to a draw offer and its resignation follow.
 struct Outlook {
@@ -188,12 +192,12 @@ SearchResult RunSearch(SearchState state, const Position& root, SearchLimits lim
     limits.poll_interval = uint32_t(node_limit / 100 > 1 ? node_limit / 100 : 1);
     if (limits.poll_countdown > limits.poll_interval) limits.poll_countdown = limits.poll_interval;
   }
-  stop_requested = 0;
+  ending.stop_requested = 0;
   search_state = state;
   WarmUpTables();  // what the idle loop had no time for
   const SearchResult result = EngineSearch(root, limits);
   search_state = SearchState::IDLE;
-  stop_requested = 0;
+  ending.stop_requested = 0;
   return result;
 }
 
@@ -202,7 +206,7 @@ int held = 0;
 }  // namespace
 
 void HoldSearchUntilStopped(SearchState state) {
-  stop_requested = 0;
+  ending.stop_requested = 0;
   search_state = state;
   held = 1;
   for (;;) {
@@ -213,7 +217,7 @@ void HoldSearchUntilStopped(SearchState state) {
   }
   held = 0;
   search_state = SearchState::IDLE;
-  stop_requested = 0;
+  ending.stop_requested = 0;
 }
 
 int SearchIsHeld() { return held; }
@@ -229,11 +233,11 @@ Next XboardTurn() {
   if (position_refused || ClaimMateOrStalemate()) return Next::INPUT;
   StartXboardClock();
   thinking_start_ms = search_start_ms;
-  move_now_requested = 0;
+  ending.move_now_requested = 0;
   const SearchResult searched = SearchIn(SearchState::THINKING, game_position, 0);
   Move best = searched.best_move;
-  const int move_now = move_now_requested;
-  move_now_requested = 0;
+  const int move_now = ending.move_now_requested;
+  ending.move_now_requested = 0;
   // A line that changes the game ended the search: it is handled next and
   // the search is dropped.
   if (searched.ended_by_input && !move_now) return Next::INPUT;
@@ -289,7 +293,7 @@ void Analyse() {
   if (!analysis.wanted || position_refused) return;
   if (LineWaiting()) {
     const Effect first = FirstLineEffectIn(SearchState::ANALYSING);
-    if (first == Effect::STOP) stopped_state = SearchState::ANALYSING;
+    if (first == Effect::STOP) ending.stopped_state = SearchState::ANALYSING;
     if (first != Effect::TAKE) return;
   }
   if (CountLegalMoves(game_position) == 0) {
@@ -325,16 +329,16 @@ void StartAnalysis() {
 }
 
 void StopSearch() {
-  if (search_state != SearchState::IDLE) stop_requested = 1;
+  if (search_state != SearchState::IDLE) ending.stop_requested = 1;
 }
 
 void RequestMoveNow() {
   if (search_state != SearchState::THINKING) return;
-  move_now_requested = 1;
-  stop_requested = 1;
+  ending.move_now_requested = 1;
+  ending.stop_requested = 1;
 }
 
-int MoveNowRequested() { return move_now_requested; }
+int MoveNowRequested() { return ending.move_now_requested; }
 
 void UseModernPollInterval(SearchLimits& limits) {
   // About two milliseconds of search between polls.
@@ -345,7 +349,7 @@ void UseModernPollInterval(SearchLimits& limits) {
 }
 
 int ModernPoll() {
-  if (stop_requested) return 1;
+  if (ending.stop_requested) return 1;
   if (!InputNoticed()) return 0;
   // Static: the poll runs deep inside a search, and never twice at once.
   static char line[MODERN_LINE_SIZE];
@@ -365,13 +369,13 @@ int ModernPoll() {
     const ModernRow& row = FindRow(&command, &skipped);
     const Effect effect = EffectIn(row, search_state, command);
     if (effect == Effect::STOP || (effect == Effect::WAIT && LaterLineStops())) {
-      stopped_state = search_state;
+      ending.stopped_state = search_state;
       return 1;
     }
     if (effect == Effect::WAIT) return 0;
     DropLine();
     if (effect == Effect::TAKE) Handle(row, command, skipped);
-    if (stop_requested) return 1;
+    if (ending.stop_requested) return 1;
   }
   return 0;
 }
@@ -392,9 +396,9 @@ Next HandleModernLine(const char* line) {
   const ModernRow& row = FindRow(&command, &skipped);
   // The line that ended a search is handled as that search's state takes
   // it; lines that waited before it are handled as they come.
-  const SearchState state = stopped_state;
+  const SearchState state = ending.stopped_state;
   const bool ended_it = state != SearchState::IDLE && EffectIn(row, state, command) == Effect::STOP;
-  if (ended_it) stopped_state = SearchState::IDLE;
+  if (ended_it) ending.stopped_state = SearchState::IDLE;
   if (!ended_it && row.idle == Effect::SKIP) return Next::INPUT;
   return Handle(row, command, skipped);
 }
@@ -469,8 +473,7 @@ void ResetModernSession() {
   analyze_mode = 0;
   thinking_start_ms = 0;
   search_state = SearchState::IDLE;
-  stop_requested = move_now_requested = 0;
-  stopped_state = SearchState::IDLE;
+  ending = EndRequests();
   analysis = Analysis();
   // The session starts in xboard; the default programs keep their voice.
   protocol = &XBOARD_PROTOCOL;
