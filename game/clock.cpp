@@ -106,7 +106,7 @@ void StartClockAt(long now_ms) {
   }
   poll_countdown = poll_interval;
 
-  if (!xboard_mode) printf("Start clock at %0.2f\n", time_left / 100.0);
+  if (!front_end) printf("Start clock at %0.2f\n", time_left / 100.0);
 }
 
 void StopClockAt(long now_ms) {
@@ -115,7 +115,7 @@ void StopClockAt(long now_ms) {
   if (left > INT_MAX) left = INT_MAX;
   if (left < INT_MIN) left = INT_MIN;
   time_left = static_cast<int>(left);
-  if (!xboard_mode) printf("Stop clock, time remaining %0.2f\n", time_left / 100.0);
+  if (!front_end) printf("Stop clock, time remaining %0.2f\n", time_left / 100.0);
 }
 
 SearchLimits ClockLimits(int pondering, int max_depth) {

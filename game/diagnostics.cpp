@@ -12,6 +12,7 @@
 #include "game/clock.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
+#include "game/engine_voice.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
 #include "game/notation.h"
@@ -87,9 +88,11 @@ MoveFile OpenMoveFile(const char* name) {
   return in;
 }
 
-// The modern mode follows the default answer to a file that is no regular
-// file with the cause, which the default answer does not tell.
-const char* Cause(bool not_regular) { return extended_mode && not_regular ? " (not a regular file)" : ""; }
+// The modern mode's voice follows the default answer to a file that is no
+// regular file with the cause, which the default answer does not tell.
+const char* Cause(bool not_regular) {
+  return CurrentVoice().files.names_not_regular && not_regular ? " (not a regular file)" : "";
+}
 
 // What "loadhash" and "dumphash" answer when the file was not read or
 // written (nullptr: the command cannot end so; DONE answers nothing).
@@ -225,6 +228,6 @@ int TestGame(const char* name) {
 
 // In the modern mode a file of another size than the table's is refused;
 // the default mode reads a short or long file as far as it goes.
-void LoadHash() { AnswerHashFile(LoadHashFile("hash", extended_mode != 0), true); }
+void LoadHash() { AnswerHashFile(LoadHashFile("hash", CurrentVoice().files.hash_size_exact), true); }
 
 void DumpHash() { AnswerHashFile(DumpHashFile("hash"), false); }

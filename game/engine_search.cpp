@@ -72,6 +72,6 @@ SearchResult EngineSearch(const Position& position, SearchLimits limits) {
   ponder_move = result.ponder_move;
   // Difference of two 32-bit readings, so a wrap of the clock does not matter.
   const uint32_t ms = uint32_t(uint32_t(WallClockMs()) - uint32_t(ms_start));
-  ReportSearchEnd(result, CpuSeconds() - cpu_start, ms, !xboard_mode);
+  ReportSearchEnd(result, CpuSeconds() - cpu_start, ms, !front_end);
   return result;
 }

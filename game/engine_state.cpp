@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 #include "search/search_limits.h"
 
-int xboard_mode = 0;
+int front_end = 0;
 int ponder_enabled = 0;
 int auto_display = 0;
 int search_pending = 0;
@@ -16,5 +16,5 @@ long thinking_start_ms = 0;
 
 bool InputNoticed() {
   static const bool terminal = StandardInputIsTerminal();
-  return xboard_mode || terminal;
+  return front_end || terminal;
 }

@@ -2,7 +2,9 @@
 // protocols.
 #pragma once
 
-extern int xboard_mode;
+// A program reads the output, not a person ("xboard", "uci"): replies in
+// the forms a front end parses, no reports meant for a person.
+extern int front_end;
 extern int ponder_enabled;
 extern int auto_display;
 extern int search_pending;

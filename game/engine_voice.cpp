@@ -19,16 +19,17 @@ void DefaultThinking(const ThinkingReport& report) {
   std::printf("%s\n", FormatThinkingLine(report, style, 0, line));
 }
 
-int DefaultLineWaiting() { return InputWaiting(xboard_mode); }
+int DefaultLineWaiting() { return InputWaiting(front_end); }
 
 const EngineVoice* voice = &DEFAULT_VOICE;
 
 }  // namespace
 
-void XboardError(const char* message) { std::printf(xboard_mode ? "tellusererror %s\n" : "%s\n", message); }
+void XboardError(const char* message) { std::printf(front_end ? "tellusererror %s\n" : "%s\n", message); }
 
 const EngineVoice DEFAULT_VOICE = {DefaultThinking, nullptr,  DefaultLineWaiting, XboardError,
-                                   MoveText,        InputCanBePolled, {"%s (%s)\n", false, false, false}};
+                                   MoveText,        InputCanBePolled, {"%s (%s)\n", false, false, false},
+                                   {false, false}};
 
 void UseEngineVoice(const EngineVoice& chosen) { voice = &chosen; }
 

@@ -16,6 +16,12 @@ struct ClaimRules {
   bool insufficient_material; // the draw by material claimed
 };
 
+// How the diagnostics answer about files.
+struct FileRules {
+  bool names_not_regular;  // a file that is no regular file is named as such
+  bool hash_size_exact;    // a hash file of another size than the table's is refused
+};
+
 struct EngineVoice {
   void (*thinking)(const ThinkingReport& report);
   // The root move taken up next, numbered from 1; null: not shown.
@@ -27,12 +33,13 @@ struct EngineVoice {
   // Whether a search can see lines arrive: pondering needs it.
   bool (*lines_noticed)();
   ClaimRules claims;
+  FileRules files;
 };
 
 // The default programs' voice: their thinking lines, the platform's input
 // test, errors as plain lines (as xboard's "tellusererror" once "xboard"
 // was read), moves with castling as O-O, claims with the reason in
-// parentheses after which the engine stops.
+// parentheses after which the engine stops, files read as far as they go.
 extern const EngineVoice DEFAULT_VOICE;
 
 // The voice the engine speaks with from now on (DEFAULT_VOICE at start-up).
@@ -46,3 +53,6 @@ void XboardError(const char* message);
 // on from (a front end that does not take the claim goes on sending moves),
 // the fifty-move rule and the draw by material named.
 constexpr ClaimRules MODERN_CLAIMS = {"%s {%s}\n", true, true, true};
+// The modern mode's files: the cause of a refusal named, a hash file of
+// another size refused.
+constexpr FileRules MODERN_FILES = {true, true};

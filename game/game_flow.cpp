@@ -192,7 +192,7 @@ bool StartPondering() {
     return false;
   }
   char text[8];
-  printf(xboard_mode ? "Hint: %s\n" : "Pondering move %s\n", ProtocolMoveText(ponder_move, text));
+  printf(front_end ? "Hint: %s\n" : "Pondering move %s\n", ProtocolMoveText(ponder_move, text));
   pondered_move = ponder_move;
   thinking_start_ms = WallClockMs();
   return true;
@@ -255,7 +255,7 @@ void PlayEngineMove(Move best) {
   printf("move %s\n", ProtocolMoveText(best, text));
   StopClock();
   PlayGameMove(best);
-  if (!xboard_mode && auto_display) DrawBoard(game_position);
+  if (!front_end && auto_display) DrawBoard(game_position);
 }
 
 void AnswerMove(Move best) {

@@ -20,13 +20,18 @@
 
 namespace {
 
-FILE* log_file = nullptr;
-FILE* error_file = nullptr;
-bool files_on = true;
-char folder[1024] = "";  // empty: the working directory
+// The two files, where they are and whether they are written at all.
+struct LogFiles {
+  FILE* log = nullptr;
+  FILE* errors = nullptr;
+  bool on = true;
+  char folder[1024] = "";       // empty: the working directory
+  char log_name[64] = "log.txt";  // or one of this process's own
+};
+LogFiles files;
 
-// The file's name in its folder; nullptr when that does not fit.
-const char* PathOf(const char* name, char* path, size_t size) {
+// The file's name in folder; nullptr when that does not fit.
+const char* PathOf(const char* folder, const char* name, char* path, size_t size) {
   if (folder[0] == '\0') return name;
   const int length = snprintf(path, size, "%s%c%s", folder, kPathSeparator, name);
   return length > 0 && size_t(length) < size ? path : nullptr;
@@ -34,20 +39,18 @@ const char* PathOf(const char* name, char* path, size_t size) {
 
 // Opened as regular files only: a FIFO or a device of the name would hold
 // the start up or take the moves.
-FILE* OpenIn(const char* name, bool append) {
+FILE* OpenIn(const LogFiles& f, const char* name, bool append) {
   char path[1100];
-  const char* at = PathOf(name, path, sizeof path);
+  const char* at = PathOf(f.folder, name, path, sizeof path);
   return at ? OpenRegularTextFile(at, append) : nullptr;
 }
-
-// The game log's name: "log.txt", or one of this process's own.
-char log_name[64] = "log.txt";
 
 // The logs of earlier processes kept beside a new one, the oldest removed.
 constexpr int KEPT_LOGS = 20;
 constexpr char LOG_PREFIX[] = "log-";
 constexpr char LOG_SUFFIX[] = ".txt";
 struct EarlierLogs {
+  const char* folder;
   char names[KEPT_LOGS][64];
   int count = 0;
 };
@@ -92,7 +95,7 @@ void NoteEarlierLog(const char* name, void* context) {
   }
   if (removed[0]) {
     char path[1100];
-    if (const char* at = PathOf(removed, path, sizeof path)) std::remove(at);
+    if (const char* at = PathOf(logs.folder, removed, path, sizeof path)) std::remove(at);
   }
 }
 
@@ -103,54 +106,55 @@ void KeepLogPerProcess() {
   const time_t now = time(nullptr);
   if (const struct tm* local = localtime(&now)) strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
   EarlierLogs earlier;
-  ListFolder(folder[0] ? folder : ".", NoteEarlierLog, &earlier);
-  std::snprintf(log_name, sizeof log_name, "%s%s-%07ld%s", LOG_PREFIX, stamp, ProcessId(), LOG_SUFFIX);
+  earlier.folder = files.folder;
+  ListFolder(files.folder[0] ? files.folder : ".", NoteEarlierLog, &earlier);
+  std::snprintf(files.log_name, sizeof files.log_name, "%s%s-%07ld%s", LOG_PREFIX, stamp, ProcessId(), LOG_SUFFIX);
 }
 
-const char* LogFileName() { return log_name; }
+const char* LogFileName() { return files.log_name; }
 
 void SetLogFolder(const char* path) {
-  snprintf(folder, sizeof folder, "%s", path ? path : "");
+  snprintf(files.folder, sizeof files.folder, "%s", path ? path : "");
 }
 
 void SetLogFilesOn(bool on) {
-  files_on = on;
+  files.on = on;
   if (!on) {
     CloseLogFile();
     CloseErrorFile();
   }
 }
 
-bool LogFilesOn() { return files_on; }
+bool LogFilesOn() { return files.on; }
 
 void OpenLogFiles() {
-  if (!files_on) return;
-  if (!error_file) error_file = OpenIn("error.txt", true);
+  if (!files.on) return;
+  if (!files.errors) files.errors = OpenIn(files, "error.txt", true);
   RestartLogFile();
 }
 
 void RestartLogFile() {
   CloseLogFile();
-  if (files_on) log_file = OpenIn(log_name, false);
+  if (files.on) files.log = OpenIn(files, files.log_name, false);
 }
 
 void CloseLogFile() {
-  if (log_file) fclose(log_file);
-  log_file = nullptr;
+  if (files.log) fclose(files.log);
+  files.log = nullptr;
 }
 
 void CloseErrorFile() {
-  if (error_file) fclose(error_file);
-  error_file = nullptr;
+  if (files.errors) fclose(files.errors);
+  files.errors = nullptr;
 }
 
 void LogPrintf(const char* format, ...) {
-  if (!log_file) return;
+  if (!files.log) return;
   va_list args;
   va_start(args, format);
-  vfprintf(log_file, format, args);
+  vfprintf(files.log, format, args);
   va_end(args);
-  fflush(log_file);
+  fflush(files.log);
 }
 
 void ReportError(const char* format, ...) {
@@ -163,11 +167,11 @@ void ReportError(const char* format, ...) {
   // In the protocol's form: xboard's "tellusererror", UCI's "info string".
   CurrentVoice().error(message);
 
-  if (!error_file) return;
+  if (!files.errors) return;
   char stamp[99] = "";
   time_t now = time(nullptr);
   const struct tm* local = localtime(&now);
   if (local) strftime(stamp, sizeof stamp, "%H:%M:%S", local);
-  fprintf(error_file, "%s : %s\n", stamp, message);
-  fflush(error_file);
+  fprintf(files.errors, "%s : %s\n", stamp, message);
+  fflush(files.errors);
 }

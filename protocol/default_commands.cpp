@@ -48,7 +48,7 @@ bool Variant(const CommandLine&) {
 }
 
 bool Xboard(const CommandLine&) {
-  xboard_mode = 1;
+  front_end = 1;
   return true;
 }
 

@@ -24,22 +24,32 @@
 #include "search/statistics.h"
 
 int post_thinking = 1;
+int prompt_hidden = 0;
 SearchState search_state = SearchState::IDLE;
 int position_refused = 0;
 
 namespace {
 
-int stop_requested = 0;
-int move_now_requested = 0;
-// The state of the search that the line now first in the queue ended: that
-// line is handled as that state's row says, not as an idle one.
-SearchState stopped_state = SearchState::IDLE;
-// The engine's last searches that scored at or below the resignation
-// threshold, one after the other.
-int lost_searches = 0;
-// The score of the engine's last own search, from its side.
-int last_engine_score = 0;
-int engine_score_known = 0;
+// How the running search is asked to end, and what ended the last one.
+struct EndRequests {
+  int stop_requested = 0;      // a handler asked for the end at the next poll
+  int move_now_requested = 0;  // and for the best move found so far as the answer
+  // The state of the search that the line now first in the queue ended:
+  // that line is handled as that state's row says, not as an idle one.
+  SearchState stopped_state = SearchState::IDLE;
+};
+EndRequests ending;
+// What the engine's own searches of this game said of its chances, which
+// its answers to a draw offer and its resignation follow.
+struct Outlook {
+  // The last searches that scored at or below the resignation threshold,
+  // one after the other.
+  int lost_searches = 0;
+  // The score of the engine's last own search, from its side.
+  int last_score = 0;
+  bool score_known = false;
+};
+Outlook outlook;
 
 // The analysis: the position it is on, and whether it still has to search.
 struct Analysis {
@@ -151,9 +161,13 @@ SearchResult SearchIn(SearchState state, const Position& root, int ponder) {
   return RunSearch(state, root, ModernLimits(ponder, search_depth_limit));
 }
 
-void ConsiderResigning(const SearchResult& searched) {
-  lost_searches = searched.last_score <= -resign_threshold ? lost_searches + 1 : 0;
-  if (!resign_enabled || force_mode || lost_searches < 2) return;
+// Takes the engine's own search into its outlook, and resigns when the
+// outlook and the settings say so.
+void ConsiderResigning(Outlook& o, const SearchResult& searched) {
+  o.last_score = searched.last_score;
+  o.score_known = true;
+  o.lost_searches = searched.last_score <= -resign_threshold ? o.lost_searches + 1 : 0;
+  if (!resign_enabled || force_mode || o.lost_searches < 2) return;
   printf("resign\n");
   force_mode = 1;
 }
@@ -178,12 +192,12 @@ SearchResult RunSearch(SearchState state, const Position& root, SearchLimits lim
     limits.poll_interval = uint32_t(node_limit / 100 > 1 ? node_limit / 100 : 1);
     if (limits.poll_countdown > limits.poll_interval) limits.poll_countdown = limits.poll_interval;
   }
-  stop_requested = 0;
+  ending.stop_requested = 0;
   search_state = state;
   WarmUpTables();  // what the idle loop had no time for
   const SearchResult result = EngineSearch(root, limits);
   search_state = SearchState::IDLE;
-  stop_requested = 0;
+  ending.stop_requested = 0;
   return result;
 }
 
@@ -192,7 +206,7 @@ int held = 0;
 }  // namespace
 
 void HoldSearchUntilStopped(SearchState state) {
-  stop_requested = 0;
+  ending.stop_requested = 0;
   search_state = state;
   held = 1;
   for (;;) {
@@ -203,7 +217,7 @@ void HoldSearchUntilStopped(SearchState state) {
   }
   held = 0;
   search_state = SearchState::IDLE;
-  stop_requested = 0;
+  ending.stop_requested = 0;
 }
 
 int SearchIsHeld() { return held; }
@@ -219,11 +233,11 @@ Next XboardTurn() {
   if (position_refused || ClaimMateOrStalemate()) return Next::INPUT;
   StartXboardClock();
   thinking_start_ms = search_start_ms;
-  move_now_requested = 0;
+  ending.move_now_requested = 0;
   const SearchResult searched = SearchIn(SearchState::THINKING, game_position, 0);
   Move best = searched.best_move;
-  const int move_now = move_now_requested;
-  move_now_requested = 0;
+  const int move_now = ending.move_now_requested;
+  ending.move_now_requested = 0;
   // A line that changes the game ended the search: it is handled next and
   // the search is dropped.
   if (searched.ended_by_input && !move_now) return Next::INPUT;
@@ -233,10 +247,8 @@ Next XboardTurn() {
   // to the end; the engine still answers.
   if (best == 0) best = MoveWithoutSearch();
   if (best == 0) return Next::INPUT;
-  last_engine_score = searched.last_score;
-  engine_score_known = 1;
   PlayEngineMove(best);
-  ConsiderResigning(searched);
+  ConsiderResigning(outlook, searched);
   return Next::PONDER;
 }
 
@@ -281,7 +293,7 @@ void Analyse() {
   if (!analysis.wanted || position_refused) return;
   if (LineWaiting()) {
     const Effect first = FirstLineEffectIn(SearchState::ANALYSING);
-    if (first == Effect::STOP) stopped_state = SearchState::ANALYSING;
+    if (first == Effect::STOP) ending.stopped_state = SearchState::ANALYSING;
     if (first != Effect::TAKE) return;
   }
   if (CountLegalMoves(game_position) == 0) {
@@ -302,7 +314,13 @@ void Analyse() {
 
 }  // namespace
 
-bool EngineAcceptsDraw() { return engine_score_known && last_engine_score <= 0 && game_ply >= 80; }
+namespace {
+
+bool AcceptsDraw(const Outlook& o) { return o.score_known && o.last_score <= 0 && game_ply >= 80; }
+
+}  // namespace
+
+bool EngineAcceptsDraw() { return AcceptsDraw(outlook); }
 
 void StartAnalysis() {
   analyze_mode = 1;
@@ -311,16 +329,16 @@ void StartAnalysis() {
 }
 
 void StopSearch() {
-  if (search_state != SearchState::IDLE) stop_requested = 1;
+  if (search_state != SearchState::IDLE) ending.stop_requested = 1;
 }
 
 void RequestMoveNow() {
   if (search_state != SearchState::THINKING) return;
-  move_now_requested = 1;
-  stop_requested = 1;
+  ending.move_now_requested = 1;
+  ending.stop_requested = 1;
 }
 
-int MoveNowRequested() { return move_now_requested; }
+int MoveNowRequested() { return ending.move_now_requested; }
 
 void UseModernPollInterval(SearchLimits& limits) {
   // About two milliseconds of search between polls.
@@ -331,7 +349,7 @@ void UseModernPollInterval(SearchLimits& limits) {
 }
 
 int ModernPoll() {
-  if (stop_requested) return 1;
+  if (ending.stop_requested) return 1;
   if (!InputNoticed()) return 0;
   // Where the host's loop runs on this thread, its lines arrive in its turn.
   LetHostRun();
@@ -353,13 +371,13 @@ int ModernPoll() {
     const ModernRow& row = FindRow(&command, &skipped);
     const Effect effect = EffectIn(row, search_state, command);
     if (effect == Effect::STOP || (effect == Effect::WAIT && LaterLineStops())) {
-      stopped_state = search_state;
+      ending.stopped_state = search_state;
       return 1;
     }
     if (effect == Effect::WAIT) return 0;
     DropLine();
     if (effect == Effect::TAKE) Handle(row, command, skipped);
-    if (stop_requested) return 1;
+    if (ending.stop_requested) return 1;
   }
   return 0;
 }
@@ -380,9 +398,9 @@ Next HandleModernLine(const char* line) {
   const ModernRow& row = FindRow(&command, &skipped);
   // The line that ended a search is handled as that search's state takes
   // it; lines that waited before it are handled as they come.
-  const SearchState state = stopped_state;
+  const SearchState state = ending.stopped_state;
   const bool ended_it = state != SearchState::IDLE && EffectIn(row, state, command) == Effect::STOP;
-  if (ended_it) stopped_state = SearchState::IDLE;
+  if (ended_it) ending.stopped_state = SearchState::IDLE;
   if (!ended_it && row.idle == Effect::SKIP) return Next::INPUT;
   return Handle(row, command, skipped);
 }
@@ -390,7 +408,7 @@ Next HandleModernLine(const char* line) {
 Next FinishModernLine(Next next) {
   switch (next) {
     case Next::THINK:
-      return protocol->turn();
+      return protocol->turn ? protocol->turn() : Next::INPUT;
     case Next::PONDER:
       return Ponder();
     case Next::INPUT:
@@ -422,7 +440,7 @@ int ModernLoop() {
     next = FinishModernLine(next);
     if (next != Next::INPUT || quit_requested) continue;
     // No prompt once a front end has said "xboard" or "uci".
-    if (!xboard_mode) printf("\n> ");
+    if (!prompt_hidden) printf("\n> ");
     WarmUpWhileIdle();
     if (!NextLine(line)) {
       // End of input ends the engine as "quit" does.
@@ -444,8 +462,7 @@ void StartNewGame() {
 
 void NewModernGame() {
   position_refused = 0;
-  lost_searches = 0;
-  engine_score_known = 0;
+  outlook = Outlook();
   ponder_move = 0;
   search_pending = 0;
   analysis.wanted = 1;
@@ -454,11 +471,11 @@ void NewModernGame() {
 
 void ResetModernSession() {
   post_thinking = 1;
+  prompt_hidden = 0;
   analyze_mode = 0;
   thinking_start_ms = 0;
   search_state = SearchState::IDLE;
-  stop_requested = move_now_requested = 0;
-  stopped_state = SearchState::IDLE;
+  ending = EndRequests();
   analysis = Analysis();
   // The session starts in xboard; the default programs keep their voice.
   protocol = &XBOARD_PROTOCOL;

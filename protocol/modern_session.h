@@ -14,6 +14,8 @@
 #include "search/iterate.h"
 
 extern int post_thinking;  // "post" / "nopost": thinking lines on or off
+// No prompt before each line: a front end has said "xboard" or "uci".
+extern int prompt_hidden;
 
 // What the loop does once a line has been handled.
 enum class Next {
@@ -36,7 +38,8 @@ struct ModernRow {
 
 // A protocol of the modern mode: its command table, whether it passes
 // unknown words over and reads on (as UCI asks), the engine's turn a THINK
-// leads to, and the voice the engine speaks in.
+// leads to (none where a command runs its search from its own handler, as
+// UCI's "go" does), and the voice the engine speaks in.
 struct Protocol {
   const ModernRow* table;
   bool skips_unknown_words;

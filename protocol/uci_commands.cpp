@@ -56,12 +56,17 @@ struct GoRequest {
   int searchmove_count;
   Move searchmoves[LEGAL_LIST_SIZE];
 };
-GoRequest request;
-// The limits a pondering search takes up at "ponderhit".
-ClockPlan ponder_plan;
-bool ponder_plan_timed = false;
-// The pondering search became the engine's own at "ponderhit".
-bool ponder_hit = false;
+// What "ponderhit" does to the running "go ponder": the clock's plan it
+// takes up, or none ("go ponder infinite" goes on until "stop").
+struct PonderPlan {
+  ClockPlan plan;
+  bool timed = false;
+  bool infinite = false;
+  bool hit = false;  // the pondering search became the engine's own
+};
+PonderPlan pondering;
+
+Next UciTurn(const GoRequest& g);
 
 void InfoString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void InfoString(const char* format, ...) {
@@ -306,22 +311,22 @@ Next Go(const CommandLine& c) {
   // Without any limit the search goes on until "stop".
   const bool timed = g.time_ms[WHITE] >= 0 || g.time_ms[BLACK] >= 0 || g.movetime_ms > 0;
   if (!timed && g.depth == 0 && g.mate == 0 && g.nodes == 0) g.infinite = true;
-  request = g;
-  return Next::THINK;
+  // The command's search runs here, with what it asked for handed down.
+  return UciTurn(g);
 }
 
 // "ponderhit": the pondered move was played; the search goes on as the
 // engine's own, on the clock from now.
 Next PonderHit(const CommandLine&) {
   if (search_state != SearchState::PONDERING) return Next::INPUT;
-  ponder_hit = true;
+  pondering.hit = true;
   search_state = SearchState::THINKING;
   // A search that has already searched all it can answers now.
   if (SearchIsHeld()) {
     StopSearch();
-  } else if (ponder_plan_timed) {
-    RestartRunningClock(ponder_plan);
-  } else if (!request.infinite) {
+  } else if (pondering.timed) {
+    RestartRunningClock(pondering.plan);
+  } else if (!pondering.infinite) {
     // No clock to keep: a search already at its end answers now.
     StopSearch();
   }
@@ -360,15 +365,16 @@ int FormatScore(int score, char* out, size_t size) {
   return snprintf(out, size, "cp %d", score);
 }
 
-// The last exact line the search reported, which is written once more,
-// with the final figures, right before "bestmove".
-struct LastLine {
+// What a search's info lines have shown: the last exact first line, which
+// is written once more, with the final figures, right before "bestmove",
+// and the last line sent, which the end of an iteration does not repeat.
+struct ShownLines {
   int depth;
   int score;
   Move line[PV_LENGTH];
+  char info[THINKING_INFO_SIZE];
 };
-LastLine last_line;
-char last_info[THINKING_INFO_SIZE];
+ShownLines shown;
 
 // Milliseconds since the search began, on the wall clock's own unit; the
 // difference is taken modulo 2^32, so a wrap of the reading does not matter.
@@ -376,9 +382,8 @@ long SearchMilliseconds() {
   return long(static_cast<uint32_t>(WallClockMs()) - static_cast<uint32_t>(thinking_start_ms));
 }
 
-void WriteInfo(int depth, int score, const Move* line, int bound, int rank) {
+void WriteInfo(ShownLines& shown, int depth, int selective_depth, int score, const Move* line, int bound, int rank) {
   const long ms = SearchMilliseconds();
-  const SearchThread& search = EngineThread();
   const long long nodes = (long long)EngineSearchNodes();
   // The speed over the time printed beside it; none yet within the first
   // millisecond.
@@ -389,7 +394,7 @@ void WriteInfo(int depth, int score, const Move* line, int bound, int rank) {
   char info[THINKING_INFO_SIZE];
   int length = snprintf(info, sizeof info,
                         "info depth %d seldepth %d multipv %d score %s%s nodes %lld nps %lld hashfull %d time %ld pv",
-                        depth, search.selective_depth > depth ? search.selective_depth : depth, rank, score_text,
+                        depth, selective_depth > depth ? selective_depth : depth, rank, score_text,
                         BOUNDS[bound], nodes,
                         nps, HashFullPermill(), ms);
   char text[8];
@@ -398,20 +403,19 @@ void WriteInfo(int depth, int score, const Move* line, int bound, int rank) {
   }
   // The end of an iteration repeats the line of its last best move when
   // nothing has changed since.
-  if (std::strcmp(info, last_info) == 0) return;
-  std::memcpy(last_info, info, sizeof info);
+  if (std::strcmp(info, shown.info) == 0) return;
+  std::memcpy(shown.info, info, sizeof info);
   printf("%s\n", info);
   if (bound != 0 || rank != 1) return;
-  last_line.depth = depth;
-  last_line.score = score;
+  shown.depth = depth;
+  shown.score = score;
   int i = 0;
-  for (; i < PV_LENGTH - 1 && line[i] != 0; ++i) last_line.line[i] = line[i];
-  last_line.line[i] = 0;
+  for (; i < PV_LENGTH - 1 && line[i] != 0; ++i) shown.line[i] = line[i];
+  shown.line[i] = 0;
 }
 
-// The search of a "go", then its answer.
-Next UciTurn() {
-  const GoRequest& g = request;
+// The search of a "go", then its answer from the search's result.
+Next UciTurn(const GoRequest& g) {
   Move legal[LEGAL_LIST_SIZE];
   const Move* legal_end = GenerateLegalMoves(game_position, legal);
   if (legal_end == legal) {
@@ -426,17 +430,17 @@ Next UciTurn() {
   ClockPlan plan;
   const bool timed = PlanFor(g, &plan);
   const bool open_ended = g.ponder || g.infinite;
-  ponder_plan = plan;
-  ponder_plan_timed = timed && !g.infinite;
-  ponder_hit = false;
+  pondering.plan = plan;
+  pondering.timed = timed && !g.infinite;
+  pondering.infinite = g.infinite;
+  pondering.hit = false;
   SearchState state = SearchState::THINKING;
   if (g.ponder) state = SearchState::PONDERING;
   else if (g.infinite) state = SearchState::ANALYSING;
   // Without a clock the search has no time limit, as a pondering search.
   const int no_clock = open_ended || !timed;
   thinking_start_ms = WallClockMs();
-  last_line = LastLine();
-  last_info[0] = '\0';
+  shown = ShownLines();
   // The search's limits: the clock's plan (or none) to the depth asked,
   // and the node limit, the root moves and the lines of the command.
   SearchLimits limits = ModernLimits(no_clock, max_depth);
@@ -449,23 +453,23 @@ Next UciTurn() {
   Move best = searched.best_move;
   // Open-ended, it waits for its end; a pondering search taken up by
   // "ponderhit" is the engine's own and answers when it ends.
-  if (!searched.ended_by_input && open_ended && !ponder_hit) HoldSearchUntilStopped(state);
+  if (!searched.ended_by_input && open_ended && !pondering.hit) HoldSearchUntilStopped(state);
 
   const Move line_move = searched.line_move;
   if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
   if (best == 0) best = MoveWithoutSearch();
-  Move expected = line_move == best ? EngineThread().pv[0][1] : 0;
+  Move expected = line_move == best ? searched.line_reply : 0;
   // With several lines they go out at an iteration's end only: the answer
   // is the move of the last first line shown, never one of an iteration
   // the front end has not seen.
-  if (multi_pv > 1 && last_line.line[0] != 0 && last_line.line[0] != best) {
-    best = last_line.line[0];
-    expected = last_line.line[1];
+  if (multi_pv > 1 && shown.line[0] != 0 && shown.line[0] != best) {
+    best = shown.line[0];
+    expected = shown.line[1];
   }
   // The last full line of the search, then its answer.
-  if (last_line.line[0] == best) {
-    last_info[0] = '\0';
-    WriteInfo(last_line.depth, last_line.score, last_line.line, 0, 1);
+  if (shown.line[0] == best) {
+    shown.info[0] = '\0';
+    WriteInfo(shown, shown.depth, searched.selective_depth, shown.score, shown.line, 0, 1);
   }
   char text[8], reply[8];
   if (expected != 0) {
@@ -480,7 +484,7 @@ Next UciTurn() {
   }
   // The engine's own move goes into the game log, as the front end's moves
   // do; an analysis or a pondering search that was not taken up plays none.
-  if (state == SearchState::THINKING || ponder_hit) LogPrintf("%s\n", text);
+  if (state == SearchState::THINKING || pondering.hit) LogPrintf("%s\n", text);
   return Next::INPUT;
 }
 
@@ -511,20 +515,21 @@ void UciError(const char* message) { printf("info string %s\n", message); }
 }  // namespace
 
 const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPoll,   UciError,
-                               CoordinateText, InputNoticed, MODERN_CLAIMS};
-const Protocol UCI_PROTOCOL = {UCI_TABLE, true, UciTurn, &UCI_VOICE,
+                               CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
+const Protocol UCI_PROTOCOL = {UCI_TABLE, true, nullptr, &UCI_VOICE,
                                  "info string Line refused: longer than %d bytes; nothing changed\n"};
 
 void StartInUci() {
   // No reports for a person and no prompt: a front end reads every line.
-  xboard_mode = 1;
+  front_end = 1;
+  prompt_hidden = 1;
   post_thinking = 1;
   UseProtocol(UCI_PROTOCOL);
 }
 
 Next Uci(const CommandLine&) {
   // The prompt before this line still stands.
-  if (!xboard_mode) printf("\n");
+  if (!prompt_hidden) printf("\n");
   StartInUci();
   printf("id name Tarn %s\n", ENGINE_VERSION);
   printf("id author Ostvar\n");
@@ -538,7 +543,7 @@ void UciThinking(const ThinkingReport& report) {
   // In k-best mode the k lines go out together, at the end of each
   // iteration, so that a front end never shows lines of two depths.
   if (multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;
-  WriteInfo(report.depth, report.score, report.line, report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0,
+  WriteInfo(shown, report.depth, report.selective_depth, report.score, report.line, report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0,
             report.multipv > 0 ? report.multipv : 1);
 }
 
@@ -551,7 +556,5 @@ void UciRootMove(int depth, Move move, int number) {
 
 void ResetUci() {
   debug_on = 0;
-  request = GoRequest();
-  ponder_plan_timed = false;
-  ponder_hit = false;
+  pondering = PonderPlan();
 }

@@ -61,19 +61,18 @@ const char* Argument(const char* line, const char* word) {
 // --- The protocol's set-up ------------------------------------------------
 
 Next Xboard(const CommandLine&) {
-  if (!xboard_mode) {
-    // The prompt before this line still stands; no prompt follows.
-    printf("\n");
-    // Front ends ask for thinking lines with "post".
-    post_thinking = 0;
-  }
-  xboard_mode = 1;
+  // The prompt before this line still stands; no prompt follows.
+  if (!prompt_hidden) printf("\n");
+  // Front ends ask for thinking lines with "post".
+  if (!front_end) post_thinking = 0;
+  front_end = 1;
+  prompt_hidden = 1;
   return Next::INPUT;
 }
 
 Next Protover(const CommandLine&) {
   // After a prompt the announcement starts a line of its own.
-  if (!xboard_mode) printf("\n");
+  if (!prompt_hidden) printf("\n");
   printf("feature done=0\n");
   printf("feature myname=\"TARN %s by Ostvar, Nl.\" variants=\"normal\" colors=0 reuse=1 time=1", ENGINE_VERSION);
   printf(" ping=1 setboard=1 analyze=1 playother=1 pause=1 memory=1 smp=1 name=1 sigint=0 sigterm=0\n");
@@ -553,7 +552,7 @@ void XboardThinking(const ThinkingReport& report) {
 }
 
 const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPoll,   XboardError,
-                                  CoordinateText, InputNoticed, MODERN_CLAIMS};
+                                  CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
 
 }  // namespace
 
@@ -576,7 +575,7 @@ void StartXboardClock() {
   input.overhead_ms = move_overhead_ms;
   input.movetime_ms = int64_t(move_time_limit) * 10;
   StartPlannedClock(PlanMove(input));
-  if (!xboard_mode) printf("Start clock at %0.2f\n", time_left / 100.0);
+  if (!front_end) printf("Start clock at %0.2f\n", time_left / 100.0);
 }
 
 void ResetXboardCommands() {

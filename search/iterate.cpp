@@ -16,7 +16,7 @@
 #include "search/stop_test.h"
 
 void ReportLine(SearchThread& t, int depth, int score, const Move* line, ThinkingEvent event, int rank) {
-  const ThinkingReport report = {depth, score, GroupNodes(t), line, event, rank};
+  const ThinkingReport report = {depth, score, GroupNodes(t), line, event, rank, t.selective_depth};
   t.observer->thinking(t.observer->context, report);
 }
 
@@ -229,6 +229,8 @@ SearchResult Iterate(SearchThread& t, const Position& position, const uint64_t* 
   result.line_move = t.pv[0][0];
   result.best_move = limits.pondering || t.input_pending ? 0 : t.pv[0][0];
   result.ponder_move = result.best_move != 0 ? t.pv[0][1] : 0;
+  result.line_reply = t.pv[0][0] != 0 ? t.pv[0][1] : 0;
+  result.selective_depth = t.selective_depth;
   result.last_score = t.last_score;
   result.iteration_depth = t.iteration_depth;
   result.stopped = t.abort_search;

@@ -722,6 +722,8 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
   result.line_move = t.pv[0][0];
   result.best_move = limits.pondering || t.input_pending ? 0 : t.pv[0][0];
   result.ponder_move = result.best_move != 0 ? t.pv[0][1] : 0;
+  result.line_reply = t.pv[0][0] != 0 ? t.pv[0][1] : 0;
+  result.selective_depth = t.selective_depth;
   result.last_score = t.last_score;
   result.iteration_depth = t.iteration_depth;
   result.stopped = t.abort_search;

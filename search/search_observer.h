@@ -23,6 +23,7 @@ struct ThinkingReport {
   const Move* line;  // moves up to a 0 word; PV_HASH_MARK after it when an exact hit cut the line
   ThinkingEvent event;
   int multipv;       // the line's rank among the best root moves, from 1
+  int selective_depth;  // the deepest ply the reporting thread has reached
 };
 
 struct SearchObserver {

@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
   if (measure_engine) engine_figures = MeasureEngine(engine, runs);
 
   InitTables();
-  xboard_mode = 1;  // output in the protocol's form
+  front_end = 1;  // output in the protocol's form
   if (!SetSearchThreads(threads)) {
     std::fprintf(stderr, "bench: cannot search on %d threads\n", threads);
     return 1;

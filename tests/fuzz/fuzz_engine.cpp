@@ -153,7 +153,7 @@ void ResetEngine() {
   StartGameRecord();
   time_left = 12000;
   increment = 0;
-  xboard_mode = 0;
+  front_end = 0;
   ponder_enabled = 0;
   auto_display = 0;
   search_pending = 0;

@@ -28,7 +28,7 @@ class ClockStop : public ::testing::Test {
 
   void SetUp() override {
     ClearHashTable();
-    xboard_mode = 0;
+    front_end = 0;
     ponder_enabled = 0;
     auto_display = 0;
     time_left = 50;

@@ -26,7 +26,7 @@ class ClockLimits : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(ClockLimits, FollowTheRemainingTimeIncrementAndMovesPlayed) {
   const LimitCase& c = GetParam();
-  xboard_mode = 1;
+  front_end = 1;
   nps_estimate = 800000;
   time_left = c.time;
   increment = c.inc;
@@ -37,7 +37,7 @@ TEST_P(ClockLimits, FollowTheRemainingTimeIncrementAndMovesPlayed) {
   EXPECT_EQ(poll_interval, 800000u >> c.poll_shift);
   EXPECT_EQ(poll_countdown, int64_t(poll_interval));
   EXPECT_EQ(search_start_ms, 123456);
-  xboard_mode = 0;
+  front_end = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +76,7 @@ TEST(Clock, LowClockWithoutIncrementPollsWithinAFortiethOfTheTimeLeft) {
       {0, 1000},     {-300, 1000},
   };
   for (const Case& c : cases) {
-    xboard_mode = 1;
+    front_end = 1;
     nps_estimate = 800000;
     time_left = c.time;
     increment = 0;
@@ -87,7 +87,7 @@ TEST(Clock, LowClockWithoutIncrementPollsWithinAFortiethOfTheTimeLeft) {
     EXPECT_EQ(poll_interval, c.poll) << c.time;
     EXPECT_EQ(poll_countdown, int64_t(c.poll)) << c.time;
   }
-  xboard_mode = 0;
+  front_end = 0;
 }
 
 // An increment with a fraction of a second under ten seconds gives limits of
@@ -108,7 +108,7 @@ TEST(Clock, LowClockWithFractionalIncrementPollsWithinAFortiethOfTheTimeLeft) {
       {500, 1, 50, 75, 120, 100000}, {500, 2, 0, 100, 160, 200000},  // whole seconds as before
   };
   for (const Case& c : cases) {
-    xboard_mode = 1;
+    front_end = 1;
     nps_estimate = 800000;
     time_left = c.time;
     increment = c.inc;
@@ -121,39 +121,39 @@ TEST(Clock, LowClockWithFractionalIncrementPollsWithinAFortiethOfTheTimeLeft) {
   }
   increment = 0;
   increment_fraction = 0;
-  xboard_mode = 0;
+  front_end = 0;
 }
 
 TEST(Clock, HugeIncrementKeepsLimitsWithinRange) {
-  xboard_mode = 1;
+  front_end = 1;
   time_left = INT_MAX;
   increment = INT_MAX;
   game_ply = 0;
   StartClockAt(0);
   EXPECT_EQ(hard_limit, static_cast<unsigned long>(INT_MAX / 2));
   EXPECT_GE(soft_limit, static_cast<unsigned long>(INT_MAX / 50 / 2));
-  xboard_mode = 0;
+  front_end = 0;
 }
 
 TEST(Clock, StopChargesTheTimeUsedAndCreditsTheIncrement) {
-  xboard_mode = 1;
+  front_end = 1;
   time_left = 30000;
   increment = 5;
   game_ply = 0;
   StartClockAt(1000);
   StopClockAt(1000 + 1234);
   EXPECT_EQ(time_left, 30377);  // 500 + 30000 - 123
-  xboard_mode = 0;
+  front_end = 0;
 }
 
 TEST(Clock, StopSaturatesInsteadOfOverflowing) {
-  xboard_mode = 1;
+  front_end = 1;
   time_left = INT_MAX;
   increment = INT_MAX;
   StartClockAt(0);
   StopClockAt(0);
   EXPECT_EQ(time_left, INT_MAX);
-  xboard_mode = 0;
+  front_end = 0;
 }
 
 struct WrapCase {
@@ -179,33 +179,33 @@ INSTANTIATE_TEST_SUITE_P(Readings, ClockWrap,
                                            WrapCase{long(INT32_MIN), long(INT32_MIN) + 100000L, 10000}));
 
 TEST(Clock, StopChargesAcrossTheWrap) {
-  xboard_mode = 1;
+  front_end = 1;
   time_left = 30000;
   increment = 5;
   game_ply = 0;
   StartClockAt(INT32_MAX - 500L);
   StopClockAt(long(INT32_MIN) + 733L);  // 1234 ms later
   EXPECT_EQ(time_left, 30377);
-  xboard_mode = 0;
+  front_end = 0;
 }
 
 TEST(Clock, MessagesOnlyOutsideXboardMode) {
   time_left = 30000;
   increment = 0;
   game_ply = 0;
-  xboard_mode = 0;
+  front_end = 0;
   ::testing::internal::CaptureStdout();
   StartClockAt(0);
   StopClockAt(1500);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Start clock at 300.00\nStop clock, time remaining 298.50\n");
 
-  xboard_mode = 1;
+  front_end = 1;
   ::testing::internal::CaptureStdout();
   StartClockAt(0);
   StopClockAt(1500);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-  xboard_mode = 0;
+  front_end = 0;
 }
 
 }  // namespace

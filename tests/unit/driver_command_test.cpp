@@ -24,7 +24,7 @@ class Commands : public ::testing::Test {
 
   void SetUp() override {
     NewGame();
-    xboard_mode = 0;
+    front_end = 0;
     ponder_enabled = 0;
     auto_display = 0;
     search_pending = 0;
@@ -158,7 +158,7 @@ TEST_F(Commands, LevelAndTimeSetTheClock) {
 
 TEST_F(Commands, ModeCommandsSetTheirFlags) {
   Run("xboard");
-  EXPECT_EQ(xboard_mode, 1);
+  EXPECT_EQ(front_end, 1);
   Run("hard");
   EXPECT_EQ(ponder_enabled, 1);
   Run("easy");
@@ -188,7 +188,7 @@ TEST_F(Commands, ModeCommandsSetTheirFlags) {
   EXPECT_EQ(force_mode, 0);
   EXPECT_EQ(engine_side, BLACK);
   EXPECT_EQ(game_ply, 0);
-  EXPECT_EQ(xboard_mode, 1);  // kept across games
+  EXPECT_EQ(front_end, 1);  // kept across games
 
   Run("quit");
   EXPECT_EQ(quit_requested, 1);

@@ -12,6 +12,7 @@
 #include "protocol/default_commands.h"
 #include "game/board_display.h"
 #include "game/diagnostics.h"
+#include "game/engine_voice.h"
 #include "game/engine_state.h"
 #include "protocol/modern_session.h"
 #include "game/engine_tables.h"
@@ -29,7 +30,7 @@ class Diagnostics : public ::testing::Test {
 
   void SetUp() override {
     NewGame();
-    xboard_mode = 0;
+    front_end = 0;
     search_pending = 0;
     time_left = 12000;
     increment = 0;
@@ -204,7 +205,12 @@ TEST_F(Diagnostics, AnswersToFilesThatCannotBeUsed) {
     ASSERT_TRUE(dir.ok());
     c.make();
     extended_mode = c.modern;
+    // The modern voice's rules for files, over the default voice.
+    EngineVoice voice = DEFAULT_VOICE;
+    if (c.modern) voice.files = MODERN_FILES;
+    UseEngineVoice(voice);
     EXPECT_EQ(Run(c.line), c.reply);
+    UseEngineVoice(DEFAULT_VOICE);
     extended_mode = 0;
     SetHashTableSize(64);
   }

@@ -14,7 +14,7 @@ namespace {
 
 struct Settings {
   Settings(int time, int inc, int fraction, int move_time) {
-    xboard_mode = 1;
+    front_end = 1;
     nps_estimate = 800000;
     game_ply = 0;
     time_left = time;
@@ -23,7 +23,7 @@ struct Settings {
     move_time_limit = move_time;
   }
   ~Settings() {
-    xboard_mode = 0;
+    front_end = 0;
     increment = increment_fraction = move_time_limit = 0;
   }
 };

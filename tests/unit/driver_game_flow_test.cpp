@@ -28,7 +28,7 @@ class GameFlow : public ::testing::Test {
 
   void SetUp() override {
     NewGame();
-    xboard_mode = 0;
+    front_end = 0;
     ponder_enabled = 0;
     auto_display = 0;
     search_pending = 0;

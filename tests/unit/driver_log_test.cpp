@@ -37,11 +37,11 @@ TEST(LogFiles, ReportsAreShownAndAppendedWithATimeStamp) {
   ScratchDirectory::Write("error.txt", "12:00:00 : an earlier run\n");
   OpenLogFiles();
 
-  xboard_mode = 1;
+  front_end = 1;
   ::testing::internal::CaptureStdout();
   ReportError("Bad hash move at ply %d", 3);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "tellusererror Bad hash move at ply 3\n");
-  xboard_mode = 0;
+  front_end = 0;
   ::testing::internal::CaptureStdout();
   ReportError("Pondermove is not valid in this position");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");

@@ -24,7 +24,7 @@ class ModernCommands : public ::testing::Test {
 
   void SetUp() override {
     extended_mode = 1;
-    xboard_mode = 1;
+    front_end = 1;
     quit_requested = 0;
     NewGame();
     ResetModernSession();
@@ -37,7 +37,7 @@ class ModernCommands : public ::testing::Test {
     ResetModernSession();
     ResetUci();
     extended_mode = 0;
-    xboard_mode = 0;
+    front_end = 0;
   }
 
   static std::string Run(const char* line) {

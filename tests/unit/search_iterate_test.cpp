@@ -58,11 +58,11 @@ class IterateTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
   void SetUp() override {
-    xboard_mode = 1;  // no timing lines in the output
+    front_end = 1;  // no timing lines in the output
     ClearHashTable();
     NewGame();
   }
-  void TearDown() override { xboard_mode = 0; }
+  void TearDown() override { front_end = 0; }
 
   static Position Fen(const char* fen) {
     Position p;
@@ -77,7 +77,7 @@ class IterateTest : public ::testing::Test {
     record.limits.pondering = ponder;
     CaptureStdout();
     result = Iterate(*record, p, key_history, record.limits, EngineObserver());
-    ReportSearchEnd(result, 0.0, 0, !xboard_mode);
+    ReportSearchEnd(result, 0.0, 0, !front_end);
     std::string out = GetCapturedStdout();
     const Move m = result.best_move;
     if (best) *best = m;
@@ -231,7 +231,7 @@ TEST_F(IterateTest, NoLegalMoveAtTheRoot) {
 }
 
 TEST_F(IterateTest, PonderingSearchReturnsNothing) {
-  xboard_mode = 0;
+  front_end = 0;
   Move best = 1;
   const uint32_t samples = nps_samples;
   const std::string out = Run(game_position, 3, &best, 1);
@@ -318,12 +318,16 @@ struct Recorder {
   int polls_until_input = -1;  // polls answered "no line" before one "line waiting"
   int polls = 0;
   long now_ms = 0;
+  int selective_depth = 0;         // the last report's
+  bool selective_fell = false;     // a report's selective depth below the one before
 
   static Recorder& Of(void* context) { return *static_cast<Recorder*>(context); }
   static void Thinking(void* context, const ThinkingReport& report) {
     static const char* const kNames[] = {"best", "fail-high", "table", "end"};
     Recorder& r = Of(context);
     r.events += std::to_string(report.depth) + ":" + kNames[int(report.event)] + " ";
+    if (report.selective_depth < r.selective_depth) r.selective_fell = true;
+    r.selective_depth = report.selective_depth;
   }
   static int Input(void* context) {
     Recorder& r = Of(context);
@@ -343,6 +347,14 @@ TEST_F(IterateTest, ObserverHearsEachLineWithItsEvent) {
   // Depth 1 as worked out above: new best, fail-high and its confirmation twice.
   const std::string depth_one = "1:best 1:fail-high 1:best 1:fail-high 1:best 1:end 2:best ";
   EXPECT_EQ(recorder.events.substr(0, depth_one.size()), depth_one);
+  // Each line carries the deepest ply reached so far, and the result the
+  // deepest of the search and the line's reply.
+  EXPECT_FALSE(recorder.selective_fell);
+  EXPECT_GT(recorder.selective_depth, 0);
+  EXPECT_GE(first.selective_depth, recorder.selective_depth);
+  EXPECT_EQ(first.selective_depth, record->selective_depth);
+  EXPECT_EQ(first.line_reply, record->pv[0][1]);
+  EXPECT_NE(first.line_reply, 0);
   recorder.events.clear();
   const SearchResult second = Iterate(*record, game_position, key_history, record.limits, observer);
   EXPECT_EQ(recorder.events, "1:table 1:end 2:table 2:end ");

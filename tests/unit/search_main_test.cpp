@@ -27,7 +27,7 @@ class SearchNodeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
   void SetUp() override {
-    xboard_mode = 1;
+    front_end = 1;
     ClearHashTable();
     NewGame();
   }

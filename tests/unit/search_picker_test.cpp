@@ -28,7 +28,7 @@ class PickerTest : public ::testing::Test {
   // A search begun in the test's record (the picker reports through its
   // observer), without killers, history or hash moves.
   void SetUp() override {
-    xboard_mode = 1;
+    front_end = 1;
     t.Begin(Load(kCaptureFen), WHITE);
     for (int ply = 0; ply <= MAX_PLY; ++ply) t->hash_move[ply] = 0;
   }

@@ -26,7 +26,7 @@ class StatisticsTest : public ::testing::Test {
   Move M(const char* text) { return ParseMove(game_position, text); }
   static std::string Line(int depth, int score, int64_t nodes, const Move* line, ThinkingStyle style = {},
                           long time = 0) {
-    const ThinkingReport report = {depth, score, nodes, line, ThinkingEvent::NEW_BEST, 1};
+    const ThinkingReport report = {depth, score, nodes, line, ThinkingEvent::NEW_BEST, 1, depth};
     char buffer[THINKING_LINE_SIZE];
     return FormatThinkingLine(report, style, time, buffer);
   }
