@@ -28,12 +28,20 @@ struct HardwareCount {
 template <int Us>
 struct Side {
   static constexpr int sign = Us == WHITE ? 1 : -1;
-  static TERM_INLINE Bitboard Pieces(const Position& p) { return Us == WHITE ? p.white_pieces : p.black_pieces; }
+  static TERM_INLINE Bitboard Pieces(const Position& p) {
+    return Us == WHITE ? p.white_pieces : p.black_pieces;
+  }
   static TERM_INLINE Bitboard Pawns(const Position& p) { return Us == WHITE ? p.white_pawns : p.black_pawns; }
-  static TERM_INLINE Bitboard Knights(const Position& p) { return Us == WHITE ? p.white_knights : p.black_knights; }
-  static TERM_INLINE Bitboard Bishops(const Position& p) { return Us == WHITE ? p.white_bishops : p.black_bishops; }
+  static TERM_INLINE Bitboard Knights(const Position& p) {
+    return Us == WHITE ? p.white_knights : p.black_knights;
+  }
+  static TERM_INLINE Bitboard Bishops(const Position& p) {
+    return Us == WHITE ? p.white_bishops : p.black_bishops;
+  }
   static TERM_INLINE Bitboard Rooks(const Position& p) { return Us == WHITE ? p.white_rooks : p.black_rooks; }
-  static TERM_INLINE Bitboard Queens(const Position& p) { return Us == WHITE ? p.white_queens : p.black_queens; }
+  static TERM_INLINE Bitboard Queens(const Position& p) {
+    return Us == WHITE ? p.white_queens : p.black_queens;
+  }
   static TERM_INLINE int King(const Position& p) { return Us == WHITE ? p.white_king : p.black_king; }
   static TERM_INLINE Bitboard PawnAttacks(Bitboard pawns) {
     return Us == WHITE ? ((pawns & ~FILE_A) << 7) | ((pawns & ~FILE_H) << 9)
@@ -56,7 +64,9 @@ struct Side {
   }
   // The rank counted from this side's back rank, and the square as this
   // side sees it (rank flipped for Black).
-  static TERM_INLINE int RelativeRank(int square) { return Us == WHITE ? RankOf(square) : 7 - RankOf(square); }
+  static TERM_INLINE int RelativeRank(int square) {
+    return Us == WHITE ? RankOf(square) : 7 - RankOf(square);
+  }
   static TERM_INLINE int RelativeSquare(int square) { return Us == WHITE ? square : square ^ 56; }
 };
 
@@ -170,7 +180,8 @@ TERM_INLINE void PieceTerms(const Position& p, Bitboard enemy_pawn_attacks, Bitb
     king_attack(reach, 3);
   });
   sink.Add(MW_PIECE_SQUARE + (KING - 1) * 32 + FoldedSquare(S::RelativeSquare(S::King(p))), sign);
-  attacks.all = attacks.pawns | attacks.bishops | attacks.knights | attacks.rooks | attacks.queens | attacks.king;
+  attacks.all =
+      attacks.pawns | attacks.bishops | attacks.knights | attacks.rooks | attacks.queens | attacks.king;
 }
 
 // The pawn structure and the passed pawns of one colour.
@@ -294,7 +305,8 @@ TERM_INLINE int CollectTerms(const Position& p, Sink& sink) {
   sink.Add(MW_TEMPO, p.white_to_move ? 1 : -1);
 
   const int phase = Count::Of(p.white_knights | p.black_knights | p.white_bishops | p.black_bishops) +
-                    2 * Count::Of(p.white_rooks | p.black_rooks) + 4 * Count::Of(p.white_queens | p.black_queens);
+                    2 * Count::Of(p.white_rooks | p.black_rooks) +
+                    4 * Count::Of(p.white_queens | p.black_queens);
   return phase < MAX_PHASE ? phase : MAX_PHASE;
 }
 

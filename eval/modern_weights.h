@@ -15,33 +15,33 @@ struct WeightPair {
 // piece codes (pawn, bishop, knight, rook, queen, king); rank-indexed ones
 // count the rank from the side's own back rank (0-7).
 enum : int {
-  MW_MATERIAL = 0,                               // 5: pawn .. queen
-  MW_PIECE_SQUARE = MW_MATERIAL + 5,             // 6 x 32: per piece, rank * 4 + file, files e-h folded onto d-a
-  MW_KNIGHT_MOBILITY = MW_PIECE_SQUARE + 6 * 32, // 9: by squares reached (0-8)
-  MW_BISHOP_MOBILITY = MW_KNIGHT_MOBILITY + 9,   // 14
-  MW_ROOK_MOBILITY = MW_BISHOP_MOBILITY + 14,    // 15
-  MW_QUEEN_MOBILITY = MW_ROOK_MOBILITY + 15,     // 28
-  MW_KING_ATTACK = MW_QUEEN_MOBILITY + 28,       // 8: per attack unit on the king's zone, by attackers (0-7+)
-  MW_SAFE_CHECK = MW_KING_ATTACK + 8,            // 4: bishop, knight, rook, queen
-  MW_PAWN_SHIELD = MW_SAFE_CHECK + 4,            // 4: nearest own pawn 1, 2, 3+ ranks ahead, none; per file by the king
-  MW_PAWN_STORM = MW_PAWN_SHIELD + 4,            // 5: nearest enemy pawn 1, 2, 3, 4+ ranks ahead, none
-  MW_KING_FILE = MW_PAWN_STORM + 5,              // 2: king on a file without own pawns, without any pawns
-  MW_PASSED = MW_KING_FILE + 2,                  // 8: passed pawn by rank
-  MW_PASSED_FREE = MW_PASSED + 8,                // 8: its way to the last rank empty and unattacked
-  MW_PASSED_OWN_KING = MW_PASSED_FREE + 8,       // 8: per square from the own king to its stop square
-  MW_PASSED_ENEMY_KING = MW_PASSED_OWN_KING + 8, // 8: per square from the enemy king to its stop square
-  MW_DOUBLED = MW_PASSED_ENEMY_KING + 8,         // 1: a pawn with an own pawn ahead on its file
-  MW_ISOLATED = MW_DOUBLED + 1,                  // 1
-  MW_BACKWARD = MW_ISOLATED + 1,                 // 1
-  MW_CONNECTED = MW_BACKWARD + 1,                // 8: defended by a pawn or beside one, by rank
-  MW_BISHOP_PAIR = MW_CONNECTED + 8,             // 1
-  MW_ROOK_FILE = MW_BISHOP_PAIR + 1,             // 2: file without own pawns, without any pawns
-  MW_OUTPOST = MW_ROOK_FILE + 2,                 // 2: bishop, knight
-  MW_PAWN_THREAT = MW_OUTPOST + 2,               // 1: a piece attacked by a pawn
-  MW_MINOR_THREAT = MW_PAWN_THREAT + 1,          // 5: piece attacked by a bishop or knight, by victim
-  MW_ROOK_THREAT = MW_MINOR_THREAT + 5,          // 5: by victim
-  MW_HANGING = MW_ROOK_THREAT + 5,               // 1: attacked and not defended
-  MW_TEMPO = MW_HANGING + 1,                     // 1: side to move
+  MW_MATERIAL = 0,                    // 5: pawn .. queen
+  MW_PIECE_SQUARE = MW_MATERIAL + 5,  // 6 x 32: per piece, rank * 4 + file, files e-h folded onto d-a
+  MW_KNIGHT_MOBILITY = MW_PIECE_SQUARE + 6 * 32,  // 9: by squares reached (0-8)
+  MW_BISHOP_MOBILITY = MW_KNIGHT_MOBILITY + 9,    // 14
+  MW_ROOK_MOBILITY = MW_BISHOP_MOBILITY + 14,     // 15
+  MW_QUEEN_MOBILITY = MW_ROOK_MOBILITY + 15,      // 28
+  MW_KING_ATTACK = MW_QUEEN_MOBILITY + 28,  // 8: per attack unit on the king's zone, by attackers (0-7+)
+  MW_SAFE_CHECK = MW_KING_ATTACK + 8,       // 4: bishop, knight, rook, queen
+  MW_PAWN_SHIELD = MW_SAFE_CHECK + 4,  // 4: nearest own pawn 1, 2, 3+ ranks ahead, none; per file by the king
+  MW_PAWN_STORM = MW_PAWN_SHIELD + 4,  // 5: nearest enemy pawn 1, 2, 3, 4+ ranks ahead, none
+  MW_KING_FILE = MW_PAWN_STORM + 5,    // 2: king on a file without own pawns, without any pawns
+  MW_PASSED = MW_KING_FILE + 2,        // 8: passed pawn by rank
+  MW_PASSED_FREE = MW_PASSED + 8,      // 8: its way to the last rank empty and unattacked
+  MW_PASSED_OWN_KING = MW_PASSED_FREE + 8,        // 8: per square from the own king to its stop square
+  MW_PASSED_ENEMY_KING = MW_PASSED_OWN_KING + 8,  // 8: per square from the enemy king to its stop square
+  MW_DOUBLED = MW_PASSED_ENEMY_KING + 8,          // 1: a pawn with an own pawn ahead on its file
+  MW_ISOLATED = MW_DOUBLED + 1,                   // 1
+  MW_BACKWARD = MW_ISOLATED + 1,                  // 1
+  MW_CONNECTED = MW_BACKWARD + 1,                 // 8: defended by a pawn or beside one, by rank
+  MW_BISHOP_PAIR = MW_CONNECTED + 8,              // 1
+  MW_ROOK_FILE = MW_BISHOP_PAIR + 1,              // 2: file without own pawns, without any pawns
+  MW_OUTPOST = MW_ROOK_FILE + 2,                  // 2: bishop, knight
+  MW_PAWN_THREAT = MW_OUTPOST + 2,                // 1: a piece attacked by a pawn
+  MW_MINOR_THREAT = MW_PAWN_THREAT + 1,           // 5: piece attacked by a bishop or knight, by victim
+  MW_ROOK_THREAT = MW_MINOR_THREAT + 5,           // 5: by victim
+  MW_HANGING = MW_ROOK_THREAT + 5,                // 1: attacked and not defended
+  MW_TEMPO = MW_HANGING + 1,                      // 1: side to move
   MODERN_WEIGHT_COUNT = MW_TEMPO + 1
 };
 

@@ -149,11 +149,13 @@ constexpr int64_t HORIZON_MOVES = 40;
 constexpr int64_t INCREMENT_PERMILL = 900;      // of the increment, in the planned time
 constexpr int64_t NEW_ITERATION_PERMILL = 600;  // of the planned time: the soft limit
 constexpr int64_t HARD_TIMES_PLANNED = 4;
-constexpr int64_t HARD_MOST_PERMILL = 750;           // of the time left, for the hard limit
+constexpr int64_t HARD_MOST_PERMILL = 750;            // of the time left, for the hard limit
 constexpr int64_t HARD_MOST_LAST_MOVE_PERMILL = 800;  // the same for the last move before a control
 
 // Split so that no clock a front end can give overflows.
-int64_t Permill(int64_t value, int64_t permill) { return value / 1000 * permill + value % 1000 * permill / 1000; }
+int64_t Permill(int64_t value, int64_t permill) {
+  return value / 1000 * permill + value % 1000 * permill / 1000;
+}
 
 }  // namespace
 
@@ -184,7 +186,8 @@ void PlanLimits(SearchLimits& limits, const ClockPlan& plan, long now_ms) {
   limits.hard_limit = LimitFrom(plan.hard_ms / 10);
   // A poll in every tenth of the soft limit or so, whatever the speed.
   const int64_t interval = static_cast<int64_t>(nps_estimate) * plan.soft_ms / 10000;
-  limits.poll_interval = static_cast<uint32_t>(interval > 100 ? (interval < (1 << 30) ? interval : (1 << 30)) : 100);
+  limits.poll_interval =
+      static_cast<uint32_t>(interval > 100 ? (interval < (1 << 30) ? interval : (1 << 30)) : 100);
   limits.poll_countdown = limits.poll_interval;
 }
 

@@ -32,11 +32,11 @@ void StopClockAt(long now_ms);
 // time the answer needs to reach the front end; a soft limit past which no
 // new iteration begins and a hard one that ends the search.
 struct ClockInput {
-  int64_t time_ms;     // the engine's time left
-  int64_t inc_ms;      // its increment per move
-  int moves_to_go;     // moves to the next control; 0 for the rest of the game
-  int overhead_ms;     // kept back for the answer's way to the front end
-  int64_t movetime_ms; // a fixed time for the move, 0 when the clock plans
+  int64_t time_ms;      // the engine's time left
+  int64_t inc_ms;       // its increment per move
+  int moves_to_go;      // moves to the next control; 0 for the rest of the game
+  int overhead_ms;      // kept back for the answer's way to the front end
+  int64_t movetime_ms;  // a fixed time for the move, 0 when the clock plans
 };
 struct ClockPlan {
   int64_t soft_ms;  // no new iteration begins past it

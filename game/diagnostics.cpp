@@ -15,9 +15,9 @@
 #include "game/engine_voice.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
+#include "game/hash_file.h"
 #include "game/notation.h"
 #include "platform/platform.h"
-#include "game/hash_file.h"
 #include "search/hash_table.h"
 #include "search/statistics.h"
 

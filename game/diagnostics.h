@@ -1,5 +1,5 @@
-// The engine's own commands for a person testing it: the evaluation, move words, line tests, move files, the search test over
-// a recorded game and the hash file.
+// The engine's own commands for a person testing it: the evaluation, move words, line tests, move files, the
+// search test over a recorded game and the hash file.
 #pragma once
 
 #include "board/types.h"

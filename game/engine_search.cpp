@@ -38,7 +38,8 @@ void ReportSearchFault(void*, const char* message) { ReportError("%s", message);
 
 long WallClock(void*) { return WallClockMs(); }
 
-const SearchObserver engine_observer = {nullptr, ShowThinking, LineWaiting, ReportSearchFault, WallClock, ShowRootMove};
+const SearchObserver engine_observer = {nullptr,           ShowThinking, LineWaiting,
+                                        ReportSearchFault, WallClock,    ShowRootMove};
 
 }  // namespace
 
@@ -66,7 +67,8 @@ SearchResult EngineSearch(const Position& position, SearchLimits limits) {
   const double cpu_start = CpuSeconds();
   const long ms_start = WallClockMs();
   running = &limits;
-  const SearchResult result = IterateWithHelpers(engine_thread, position, key_history, limits, engine_observer);
+  const SearchResult result =
+      IterateWithHelpers(engine_thread, position, key_history, limits, engine_observer);
   running = nullptr;
   poll_countdown = result.poll_countdown;
   ponder_move = result.ponder_move;

@@ -27,8 +27,13 @@ const EngineVoice* voice = &DEFAULT_VOICE;
 
 void XboardError(const char* message) { std::printf(front_end ? "tellusererror %s\n" : "%s\n", message); }
 
-const EngineVoice DEFAULT_VOICE = {DefaultThinking, nullptr,  DefaultLineWaiting, XboardError,
-                                   MoveText,        InputCanBePolled, {"%s (%s)\n", false, false, false},
+const EngineVoice DEFAULT_VOICE = {DefaultThinking,
+                                   nullptr,
+                                   DefaultLineWaiting,
+                                   XboardError,
+                                   MoveText,
+                                   InputCanBePolled,
+                                   {"%s (%s)\n", false, false, false},
                                    {false, false}};
 
 void UseEngineVoice(const EngineVoice& chosen) { voice = &chosen; }

@@ -10,10 +10,10 @@
 
 // How the game claims a result.
 struct ClaimRules {
-  const char* form;           // printf form of the result and its reason
-  bool draw_plays_on;         // a draw claimed, the engine goes on playing
-  bool names_fifty_moves;     // the hundred-ply draw named as such
-  bool insufficient_material; // the draw by material claimed
+  const char* form;            // printf form of the result and its reason
+  bool draw_plays_on;          // a draw claimed, the engine goes on playing
+  bool names_fifty_moves;      // the hundred-ply draw named as such
+  bool insufficient_material;  // the draw by material claimed
 };
 
 // How the diagnostics answer about files.

@@ -9,17 +9,17 @@
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
-#include "game/clock.h"
 #include "game/board_display.h"
+#include "game/clock.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
 #include "game/engine_voice.h"
 #include "game/game_record.h"
 #include "game/log_files.h"
 #include "game/notation.h"
-#include "platform/platform.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "platform/platform.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
 
@@ -111,7 +111,8 @@ int ClaimGameEnd() {
   // mode leaves unclaimed.
   const bool fifty = p.repetition_end - p.repetition_start > 100;
   const ClaimRules& claims = CurrentVoice().claims;
-  if (IsDraw(p)) return ClaimDraw(claims.names_fifty_moves && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
+  if (IsDraw(p))
+    return ClaimDraw(claims.names_fifty_moves && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
   if (claims.insufficient_material && InsufficientMaterial(p)) return ClaimDraw("Insufficient material");
   return 0;
 }
@@ -158,8 +159,9 @@ bool SetUpPosition(const char* fen) {
   read.repetition_start = 0;
   read.repetition_end = reversible + 1;
   game_position = read;
-  const int fullmove = counters.fullmove_number < 1 ? 1 : counters.fullmove_number > 100000 ? 100000
-                                                                                             : counters.fullmove_number;
+  const int fullmove = counters.fullmove_number < 1        ? 1
+                       : counters.fullmove_number > 100000 ? 100000
+                                                           : counters.fullmove_number;
   game_ply = 2 * (fullmove - 1) + (read.white_to_move ? 0 : 1);
   ponder_move = 0;
   StartGameRecord();

@@ -15,8 +15,8 @@
 #include <ctime>
 
 #include "game/engine_state.h"
-#include "platform/platform.h"
 #include "game/engine_voice.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ struct LogFiles {
   FILE* log = nullptr;
   FILE* errors = nullptr;
   bool on = true;
-  char folder[1024] = "";       // empty: the working directory
+  char folder[1024] = "";         // empty: the working directory
   char log_name[64] = "log.txt";  // or one of this process's own
 };
 LogFiles files;
@@ -67,7 +67,8 @@ bool Digits(const char* text, int count) {
 bool IsProcessLogName(const char* name) {
   const size_t length = std::strlen(name);
   const size_t fixed = sizeof LOG_PREFIX - 1 + 16 + sizeof LOG_SUFFIX - 1;
-  if (length <= fixed || length >= 64 || std::strncmp(name, LOG_PREFIX, sizeof LOG_PREFIX - 1) != 0) return false;
+  if (length <= fixed || length >= 64 || std::strncmp(name, LOG_PREFIX, sizeof LOG_PREFIX - 1) != 0)
+    return false;
   const char* stamp = name + sizeof LOG_PREFIX - 1;
   const char* suffix = name + length - (sizeof LOG_SUFFIX - 1);
   if (!Digits(stamp, 8) || stamp[8] != '-' || !Digits(stamp + 9, 6) || stamp[15] != '-') return false;
@@ -108,14 +109,13 @@ void KeepLogPerProcess() {
   EarlierLogs earlier;
   earlier.folder = files.folder;
   ListFolder(files.folder[0] ? files.folder : ".", NoteEarlierLog, &earlier);
-  std::snprintf(files.log_name, sizeof files.log_name, "%s%s-%07ld%s", LOG_PREFIX, stamp, ProcessId(), LOG_SUFFIX);
+  std::snprintf(files.log_name, sizeof files.log_name, "%s%s-%07ld%s", LOG_PREFIX, stamp, ProcessId(),
+                LOG_SUFFIX);
 }
 
 const char* LogFileName() { return files.log_name; }
 
-void SetLogFolder(const char* path) {
-  snprintf(files.folder, sizeof files.folder, "%s", path ? path : "");
-}
+void SetLogFolder(const char* path) { snprintf(files.folder, sizeof files.folder, "%s", path ? path : ""); }
 
 void SetLogFilesOn(bool on) {
   files.on = on;

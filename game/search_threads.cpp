@@ -6,9 +6,9 @@
 #include <climits>
 #include <new>
 
+#include "eval/evaluate.h"
 #include "platform/large_block.h"
 #include "platform/platform.h"
-#include "eval/evaluate.h"
 #include "search/search_group.h"
 
 namespace {
@@ -94,8 +94,8 @@ void EndHelpersAbove(int keep) {
 bool AddHelper() {
   Helper& helper = pool.helper[pool.helpers];
   helper.record = new (std::nothrow) SearchThread();
-  helper.pawn_table =
-      static_cast<PawnHashEntry*>(AllocateLargeBlock(sizeof(PawnHashEntry) * PAWN_HASH_SIZE, &helper.pawn_block));
+  helper.pawn_table = static_cast<PawnHashEntry*>(
+      AllocateLargeBlock(sizeof(PawnHashEntry) * PAWN_HASH_SIZE, &helper.pawn_block));
   if (helper.record == nullptr || helper.pawn_table == nullptr) {
     FreeHelper(helper);
     return false;

@@ -134,7 +134,9 @@ void InitMonitor(PlatformMonitor* monitor) {
 }
 void LockMonitor(PlatformMonitor* monitor) { pthread_mutex_lock(&Native(monitor)->mutex); }
 void UnlockMonitor(PlatformMonitor* monitor) { pthread_mutex_unlock(&Native(monitor)->mutex); }
-void WaitMonitor(PlatformMonitor* monitor) { pthread_cond_wait(&Native(monitor)->signal, &Native(monitor)->mutex); }
+void WaitMonitor(PlatformMonitor* monitor) {
+  pthread_cond_wait(&Native(monitor)->signal, &Native(monitor)->mutex);
+}
 void NotifyMonitor(PlatformMonitor* monitor) { pthread_cond_broadcast(&Native(monitor)->signal); }
 
 int ReadStandardInput(char* buffer, int size) {
@@ -252,7 +254,8 @@ FILE* OpenRegularTextFile(const char* name, bool append) {
   // As for reading: a name that holds something else is not opened at all.
   struct stat info;
   if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
-  const int fd = open(name, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int fd =
+      open(name, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   if (!IsRegular(fd)) {
     close(fd);
@@ -265,7 +268,8 @@ bool ListFolder(const char* folder, void (*visit)(const char* name, void* contex
   DIR* entries = opendir(folder);
   if (!entries) return false;
   while (const struct dirent* entry = readdir(entries)) {
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) visit(entry->d_name, context);
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      visit(entry->d_name, context);
   }
   closedir(entries);
   return true;

@@ -255,7 +255,9 @@ struct WindowsMonitor {
 };
 static_assert(sizeof(WindowsMonitor) <= sizeof(PlatformMonitor::storage), "monitor storage too small");
 
-WindowsMonitor* Native(PlatformMonitor* monitor) { return reinterpret_cast<WindowsMonitor*>(monitor->storage); }
+WindowsMonitor* Native(PlatformMonitor* monitor) {
+  return reinterpret_cast<WindowsMonitor*>(monitor->storage);
+}
 
 }  // namespace
 
@@ -353,8 +355,8 @@ bool IsDiskFile(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK; }
 
 FILE* OpenRegularFile(const char* name, const char* mode, FileRefusal* refusal) {
   // Opening does not wait on a pipe or a device; reading from one would.
-  HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     *refusal = IsFolder(name) ? FileRefusal::NOT_REGULAR : FileRefusal::CANNOT_OPEN;
     return nullptr;
@@ -396,8 +398,9 @@ FILE* CreateRegularFile(const char* name) {
 
 FILE* OpenRegularTextFile(const char* name, bool append) {
   // Shared as the C library shares a file, so that a person can read it.
-  HANDLE handle = CreateFileA(name, append ? FILE_APPEND_DATA : GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileA(name, append ? FILE_APPEND_DATA : GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   if (!IsDiskFile(handle)) {
     CloseHandle(handle);
@@ -414,7 +417,8 @@ bool ListFolder(const char* folder, void (*visit)(const char* name, void* contex
   HANDLE search = FindFirstFileA(pattern, &entry);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
-    if (std::strcmp(entry.cFileName, ".") != 0 && std::strcmp(entry.cFileName, "..") != 0) visit(entry.cFileName, context);
+    if (std::strcmp(entry.cFileName, ".") != 0 && std::strcmp(entry.cFileName, "..") != 0)
+      visit(entry.cFileName, context);
   } while (FindNextFileA(search, &entry));
   FindClose(search);
   return true;

@@ -10,14 +10,14 @@
 
 #include "board/new_game.h"
 #include "game/clock.h"
-#include "protocol/default_commands.h"
 #include "game/engine_state.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
-#include "protocol/input_queue.h"
 #include "game/log_files.h"
-#include "protocol/modern_session.h"
 #include "platform/platform.h"
+#include "protocol/default_commands.h"
+#include "protocol/input_queue.h"
+#include "protocol/modern_session.h"
 #include "protocol/uci_commands.h"
 #include "protocol/version.h"
 
@@ -25,7 +25,6 @@ namespace {
 
 // The six blanks of the C locale, cut from the end of every line.
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 
 }  // namespace
 

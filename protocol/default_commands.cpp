@@ -13,15 +13,15 @@
 #include <cstring>
 
 #include "board/new_game.h"
-#include "game/clock.h"
-#include "protocol/command_table.h"
 #include "game/board_display.h"
+#include "game/clock.h"
 #include "game/diagnostics.h"
 #include "game/engine_state.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
 #include "game/log_files.h"
 #include "game/notation.h"
+#include "protocol/command_table.h"
 #include "protocol/version.h"
 
 namespace {
@@ -174,44 +174,44 @@ using E = Ending;
 // search, or it would never send its move.
 const DefaultRow DEFAULT_TABLE[] = {
     // word               match   length  ends       handler
-    {"xboard",            M::EXACT,  0, E::RESUME, Xboard},
-    {"new",               M::EXACT,  0, E::NEXT,   New},
-    {"protover 2",        M::EXACT,  0, E::NEXT,   Protover},
-    {"variant",           M::EXACT,  0, E::NEXT,   Variant},
-    {"quit",              M::EXACT,  0, E::NEXT,   Quit},
-    {"force",             M::EXACT,  0, E::NEXT,   Force},
-    {"white",             M::EXACT,  0, E::NEXT,   White},
-    {"display",           M::EXACT,  0, E::RESUME, Display},
-    {"black",             M::EXACT,  0, E::NEXT,   Black},
-    {"level",             M::PREFIX, 5, E::RESUME, Level},
-    {"time",              M::PREFIX, 4, E::RESUME, Time},
-    {"otim",              M::PREFIX, 4, E::RESUME, Nothing},
-    {"printmove",         M::PREFIX, 9, E::RESUME, PrintMove},
-    {"tracepv",           M::PREFIX, 7, E::RESUME, TraceLine},
-    {"read",              M::PREFIX, 4, E::NEXT,   Read},
-    {"testgame",          M::PREFIX, 4, E::NEXT,   Test},
-    {"go",                M::EXACT,  0, E::THINK,  Go},
-    {"hard",              M::EXACT,  0, E::RESUME, Hard},
-    {"easy",              M::EXACT,  0, E::RESUME, Easy},
-    {"loadhash",          M::EXACT,  0, E::NEXT,   LoadHashCommand},
-    {"dumphash",          M::EXACT,  0, E::NEXT,   DumpHashCommand},
-    {"eval",              M::EXACT,  0, E::RESUME, Evaluation},
-    {"autodisplay",       M::EXACT,  0, E::RESUME, AutoDisplay},
-    {"accepted colors",   M::EXACT,  0, E::NEXT,   Nothing},
-    {"accepted time",     M::EXACT,  0, E::NEXT,   Nothing},
-    {"accepted pause",    M::EXACT,  0, E::NEXT,   Nothing},
-    {"accepted sigint",   M::EXACT,  0, E::NEXT,   Nothing},
-    {"accepted sigterm",  M::EXACT,  0, E::NEXT,   Nothing},
-    {"accepted name",     M::EXACT,  0, E::NEXT,   Nothing},
-    {"accepted reuse",    M::EXACT,  0, E::NEXT,   Nothing},
-    {"accepted variants", M::EXACT,  0, E::NEXT,   Nothing},
-    {"accepted done",     M::EXACT,  0, E::NEXT,   Nothing},
-    {"computer",          M::EXACT,  0, E::RESUME, Nothing},
-    {"draw",              M::EXACT,  0, E::RESUME, Nothing},
-    {"ics",               M::EXACT,  0, E::RESUME, Nothing},
-    {"random",            M::EXACT,  0, E::RESUME, Nothing},
-    {"post",              M::EXACT,  0, E::RESUME, Nothing},
-    {"rejected",          M::EXACT,  0, E::RESUME, Nothing},
+    {"xboard", M::EXACT, 0, E::RESUME, Xboard},
+    {"new", M::EXACT, 0, E::NEXT, New},
+    {"protover 2", M::EXACT, 0, E::NEXT, Protover},
+    {"variant", M::EXACT, 0, E::NEXT, Variant},
+    {"quit", M::EXACT, 0, E::NEXT, Quit},
+    {"force", M::EXACT, 0, E::NEXT, Force},
+    {"white", M::EXACT, 0, E::NEXT, White},
+    {"display", M::EXACT, 0, E::RESUME, Display},
+    {"black", M::EXACT, 0, E::NEXT, Black},
+    {"level", M::PREFIX, 5, E::RESUME, Level},
+    {"time", M::PREFIX, 4, E::RESUME, Time},
+    {"otim", M::PREFIX, 4, E::RESUME, Nothing},
+    {"printmove", M::PREFIX, 9, E::RESUME, PrintMove},
+    {"tracepv", M::PREFIX, 7, E::RESUME, TraceLine},
+    {"read", M::PREFIX, 4, E::NEXT, Read},
+    {"testgame", M::PREFIX, 4, E::NEXT, Test},
+    {"go", M::EXACT, 0, E::THINK, Go},
+    {"hard", M::EXACT, 0, E::RESUME, Hard},
+    {"easy", M::EXACT, 0, E::RESUME, Easy},
+    {"loadhash", M::EXACT, 0, E::NEXT, LoadHashCommand},
+    {"dumphash", M::EXACT, 0, E::NEXT, DumpHashCommand},
+    {"eval", M::EXACT, 0, E::RESUME, Evaluation},
+    {"autodisplay", M::EXACT, 0, E::RESUME, AutoDisplay},
+    {"accepted colors", M::EXACT, 0, E::NEXT, Nothing},
+    {"accepted time", M::EXACT, 0, E::NEXT, Nothing},
+    {"accepted pause", M::EXACT, 0, E::NEXT, Nothing},
+    {"accepted sigint", M::EXACT, 0, E::NEXT, Nothing},
+    {"accepted sigterm", M::EXACT, 0, E::NEXT, Nothing},
+    {"accepted name", M::EXACT, 0, E::NEXT, Nothing},
+    {"accepted reuse", M::EXACT, 0, E::NEXT, Nothing},
+    {"accepted variants", M::EXACT, 0, E::NEXT, Nothing},
+    {"accepted done", M::EXACT, 0, E::NEXT, Nothing},
+    {"computer", M::EXACT, 0, E::RESUME, Nothing},
+    {"draw", M::EXACT, 0, E::RESUME, Nothing},
+    {"ics", M::EXACT, 0, E::RESUME, Nothing},
+    {"random", M::EXACT, 0, E::RESUME, Nothing},
+    {"post", M::EXACT, 0, E::RESUME, Nothing},
+    {"rejected", M::EXACT, 0, E::RESUME, Nothing},
 };
 
 // Any other line: a move of the side to move, or not a command at all.

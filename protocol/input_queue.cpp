@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "protocol/command_table.h"
 #include "platform/platform.h"
+#include "protocol/command_table.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Queue {
   char lines[QUEUE_LINES][MODERN_LINE_SIZE];
   int first = 0;
   int count = 0;
-  bool ended = false;  // the end of input follows the queued lines
+  bool ended = false;           // the end of input follows the queued lines
   std::atomic<int> waiting{0};  // count + ended, read by the search without the lock
 };
 

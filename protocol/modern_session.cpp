@@ -9,18 +9,18 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "game/clock.h"
+#include "game/engine_search.h"
 #include "game/engine_state.h"
+#include "game/engine_tables.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
-#include "protocol/input_queue.h"
 #include "game/log_files.h"
 #include "game/notation.h"
+#include "movegen/generate.h"
 #include "platform/platform.h"
+#include "protocol/input_queue.h"
 #include "protocol/settings.h"
 #include "protocol/xboard_commands.h"
-#include "movegen/generate.h"
-#include "game/engine_tables.h"
-#include "game/engine_search.h"
 #include "search/statistics.h"
 
 int post_thinking = 1;
@@ -92,7 +92,8 @@ const ModernRow& FindRow(CommandLine* command, int* skipped) {
 
 // Runs a row's handler; words passed over before the command are named.
 Next Handle(const ModernRow& row, const CommandLine& command, int skipped) {
-  for (int i = 0; i < skipped; ++i) printf("info string Unknown word skipped: %s\n", command.tokens[i - skipped]);
+  for (int i = 0; i < skipped; ++i)
+    printf("info string Unknown word skipped: %s\n", command.tokens[i - skipped]);
   return row.handler(command);
 }
 
@@ -120,9 +121,7 @@ bool IsOverlongLine(const char* line) { return std::strcmp(line, OVERLONG_LINE) 
 
 // Refuses such a line whole: nothing it asked for is done, so the position,
 // the game and the options stay as they were.
-void RefuseOverlongLine() {
-  printf(protocol->overlong_line_form, MODERN_LINE_SIZE - 1);
-}
+void RefuseOverlongLine() { printf(protocol->overlong_line_form, MODERN_LINE_SIZE - 1); }
 
 // What the first queued line does to a search in `state` (a line must be
 // queued): STOP for the end of input, TAKE for a line too long, which is

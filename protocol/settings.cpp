@@ -7,12 +7,12 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "game/game_record.h"
-#include "game/log_files.h"
 #include "eval/evaluate.h"
+#include "game/game_record.h"
 #include "game/hash_file.h"
-#include "platform/platform.h"
+#include "game/log_files.h"
 #include "game/search_threads.h"
+#include "platform/platform.h"
 #include "search/hash_table.h"
 
 int resign_enabled = 0;
@@ -50,22 +50,24 @@ bool ClearHash() {
 }
 
 const EngineOption OPTIONS[] = {
-    // name              kind                initial low  high                 value              changed          offered
-    {"Resign",           OptionKind::CHECK,  0,      0,   1,                   &resign_enabled,    nullptr,         OFFERED_XBOARD},
-    {"Resign threshold", OptionKind::SPIN,   800,    100, 10000,               &resign_threshold,  nullptr,         OFFERED_XBOARD},
-    {"Hash",             OptionKind::SPIN,   64,     1,   MOST_HASH_MEGABYTES, &hash_megabytes,    HashChanged,     OFFERED_UCI},
-    {"Threads",          OptionKind::SPIN,   1,      1,   PROCESSORS,          &search_threads,    ThreadsChanged,  OFFERED_UCI},
-    {"Clear Hash",       OptionKind::BUTTON, 0,      0,   0,                   nullptr,            ClearHash,       OFFERED_UCI},
-    {"Ponder",           OptionKind::CHECK,  0,      0,   1,                   &ponder_allowed,    nullptr,         OFFERED_UCI},
-    {"MultiPV",          OptionKind::SPIN,   1,      1,   64,                  &multi_pv,          nullptr,         OFFERED_UCI},
-    {"Move Overhead",    OptionKind::SPIN,   30,     0,   5000,                &move_overhead_ms,  nullptr,         OFFERED_BOTH},
-    {"UCI_AnalyseMode",  OptionKind::CHECK,  0,      0,   1,                   &analyse_mode,      nullptr,         OFFERED_UCI},
-    {"Log files",        OptionKind::CHECK,  1,      0,   1,                   &log_files_enabled, LogFilesChanged, OFFERED_BOTH},
+    // name              kind                initial low  high                 value              changed
+    // offered
+    {"Resign", OptionKind::CHECK, 0, 0, 1, &resign_enabled, nullptr, OFFERED_XBOARD},
+    {"Resign threshold", OptionKind::SPIN, 800, 100, 10000, &resign_threshold, nullptr, OFFERED_XBOARD},
+    {"Hash", OptionKind::SPIN, 64, 1, MOST_HASH_MEGABYTES, &hash_megabytes, HashChanged, OFFERED_UCI},
+    {"Threads", OptionKind::SPIN, 1, 1, PROCESSORS, &search_threads, ThreadsChanged, OFFERED_UCI},
+    {"Clear Hash", OptionKind::BUTTON, 0, 0, 0, nullptr, ClearHash, OFFERED_UCI},
+    {"Ponder", OptionKind::CHECK, 0, 0, 1, &ponder_allowed, nullptr, OFFERED_UCI},
+    {"MultiPV", OptionKind::SPIN, 1, 1, 64, &multi_pv, nullptr, OFFERED_UCI},
+    {"Move Overhead", OptionKind::SPIN, 30, 0, 5000, &move_overhead_ms, nullptr, OFFERED_BOTH},
+    {"UCI_AnalyseMode", OptionKind::CHECK, 0, 0, 1, &analyse_mode, nullptr, OFFERED_UCI},
+    {"Log files", OptionKind::CHECK, 1, 0, 1, &log_files_enabled, LogFilesChanged, OFFERED_BOTH},
 };
 
 bool SameName(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+      return false;
   }
   return *a == *b;
 }
@@ -90,7 +92,9 @@ int CheckValue(const char* text) {
 
 }  // namespace
 
-int OptionHigh(const EngineOption& option) { return option.high == PROCESSORS ? ProcessorCount() : option.high; }
+int OptionHigh(const EngineOption& option) {
+  return option.high == PROCESSORS ? ProcessorCount() : option.high;
+}
 
 bool SetThreadCount(int count) {
   const int before = search_threads;
@@ -115,7 +119,8 @@ SetResult SetOption(const EngineOption& option, const char* text) {
     if (value < 0) return SetResult::BAD_VALUE;
   } else {
     long number;
-    if (!ReadWhole(text, &number) || number < option.low || number > OptionHigh(option)) return SetResult::BAD_VALUE;
+    if (!ReadWhole(text, &number) || number < option.low || number > OptionHigh(option))
+      return SetResult::BAD_VALUE;
     value = int(number);
   }
   const int before = *option.value;

@@ -21,18 +21,18 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "game/clock.h"
+#include "game/engine_search.h"
 #include "game/engine_state.h"
+#include "game/engine_tables.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
 #include "game/log_files.h"
 #include "game/notation.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
 #include "platform/platform.h"
 #include "protocol/settings.h"
 #include "protocol/version.h"
-#include "movegen/attacks.h"
-#include "movegen/generate.h"
-#include "game/engine_tables.h"
-#include "game/engine_search.h"
 #include "search/hash_table.h"
 
 int start_in_uci = 0;
@@ -80,7 +80,8 @@ void InfoString(const char* format, ...) {
 
 bool SameWord(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+      return false;
   }
   return *a == *b;
 }
@@ -382,7 +383,8 @@ long SearchMilliseconds() {
   return long(static_cast<uint32_t>(WallClockMs()) - static_cast<uint32_t>(thinking_start_ms));
 }
 
-void WriteInfo(ShownLines& shown, int depth, int selective_depth, int score, const Move* line, int bound, int rank) {
+void WriteInfo(ShownLines& shown, int depth, int selective_depth, int score, const Move* line, int bound,
+               int rank) {
   const long ms = SearchMilliseconds();
   const long long nodes = (long long)EngineSearchNodes();
   // The speed over the time printed beside it; none yet within the first
@@ -392,11 +394,11 @@ void WriteInfo(ShownLines& shown, int depth, int selective_depth, int score, con
   FormatScore(score, score_text, sizeof score_text);
   static const char* const BOUNDS[] = {"", " lowerbound", " upperbound"};
   char info[THINKING_INFO_SIZE];
-  int length = snprintf(info, sizeof info,
-                        "info depth %d seldepth %d multipv %d score %s%s nodes %lld nps %lld hashfull %d time %ld pv",
-                        depth, selective_depth > depth ? selective_depth : depth, rank, score_text,
-                        BOUNDS[bound], nodes,
-                        nps, HashFullPermill(), ms);
+  int length =
+      snprintf(info, sizeof info,
+               "info depth %d seldepth %d multipv %d score %s%s nodes %lld nps %lld hashfull %d time %ld pv",
+               depth, selective_depth > depth ? selective_depth : depth, rank, score_text, BOUNDS[bound],
+               nodes, nps, HashFullPermill(), ms);
   char text[8];
   for (int i = 0; i < PV_LENGTH && line[i] != 0 && length < int(sizeof info) - 8; ++i) {
     length += snprintf(info + length, sizeof info - size_t(length), " %s", CoordinateText(line[i], text));
@@ -494,18 +496,18 @@ constexpr Effect T = Effect::TAKE, S = Effect::STOP, W = Effect::WAIT, K = Effec
 
 const ModernRow UCI_TABLE[] = {
     // word        idle thinking pondering analysing  handler
-    {"uci",         T,   T,       T,        T,        Uci,              nullptr},
-    {"isready",     T,   T,       T,        T,        IsReady,          nullptr},
-    {"debug",       T,   T,       T,        T,        Debug,            nullptr},
-    {"setoption",   T,   W,       W,        W,        SetOptionCommand, nullptr},
-    {"register",    T,   T,       T,        T,        Nothing,          nullptr},
-    {"ucinewgame",  T,   W,       S,        S,        UciNewGame,       nullptr},
-    {"position",    T,   W,       S,        S,        PositionCommand,  nullptr},
-    {"go",          T,   W,       S,        S,        Go,               nullptr},
-    {"stop",        K,   S,       S,        S,        Nothing,          nullptr},
-    {"ponderhit",   K,   K,       T,        K,        PonderHit,        nullptr},
-    {"quit",        T,   S,       S,        S,        Quit,             nullptr},
-    {nullptr,       T,   T,       T,        T,        Unknown,          nullptr},
+    {"uci", T, T, T, T, Uci, nullptr},
+    {"isready", T, T, T, T, IsReady, nullptr},
+    {"debug", T, T, T, T, Debug, nullptr},
+    {"setoption", T, W, W, W, SetOptionCommand, nullptr},
+    {"register", T, T, T, T, Nothing, nullptr},
+    {"ucinewgame", T, W, S, S, UciNewGame, nullptr},
+    {"position", T, W, S, S, PositionCommand, nullptr},
+    {"go", T, W, S, S, Go, nullptr},
+    {"stop", K, S, S, S, Nothing, nullptr},
+    {"ponderhit", K, K, T, K, PonderHit, nullptr},
+    {"quit", T, S, S, S, Quit, nullptr},
+    {nullptr, T, T, T, T, Unknown, nullptr},
 };
 
 namespace {
@@ -514,10 +516,10 @@ void UciError(const char* message) { printf("info string %s\n", message); }
 
 }  // namespace
 
-const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPoll,   UciError,
+const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPoll,    UciError,
                                CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
 const Protocol UCI_PROTOCOL = {UCI_TABLE, true, nullptr, &UCI_VOICE,
-                                 "info string Line refused: longer than %d bytes; nothing changed\n"};
+                               "info string Line refused: longer than %d bytes; nothing changed\n"};
 
 void StartInUci() {
   // No reports for a person and no prompt: a front end reads every line.
@@ -543,8 +545,8 @@ void UciThinking(const ThinkingReport& report) {
   // In k-best mode the k lines go out together, at the end of each
   // iteration, so that a front end never shows lines of two depths.
   if (multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;
-  WriteInfo(shown, report.depth, report.selective_depth, report.score, report.line, report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0,
-            report.multipv > 0 ? report.multipv : 1);
+  WriteInfo(shown, report.depth, report.selective_depth, report.score, report.line,
+            report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0, report.multipv > 0 ? report.multipv : 1);
 }
 
 void UciRootMove(int depth, Move move, int number) {

@@ -16,23 +16,23 @@
 #include <cstring>
 
 #include "board/new_game.h"
-#include "game/clock.h"
 #include "game/board_display.h"
+#include "game/clock.h"
 #include "game/diagnostics.h"
+#include "game/engine_search.h"
 #include "game/engine_state.h"
+#include "game/engine_tables.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
-#include "protocol/input_queue.h"
 #include "game/log_files.h"
 #include "game/notation.h"
-#include "platform/platform.h"
 #include "game/search_threads.h"
+#include "movegen/generate.h"
+#include "platform/platform.h"
+#include "protocol/input_queue.h"
 #include "protocol/settings.h"
 #include "protocol/uci_commands.h"
 #include "protocol/version.h"
-#include "movegen/generate.h"
-#include "game/engine_tables.h"
-#include "game/engine_search.h"
 #include "search/thinking_line.h"
 
 namespace {
@@ -74,7 +74,8 @@ Next Protover(const CommandLine&) {
   // After a prompt the announcement starts a line of its own.
   if (!prompt_hidden) printf("\n");
   printf("feature done=0\n");
-  printf("feature myname=\"TARN %s by Ostvar, Nl.\" variants=\"normal\" colors=0 reuse=1 time=1", ENGINE_VERSION);
+  printf("feature myname=\"TARN %s by Ostvar, Nl.\" variants=\"normal\" colors=0 reuse=1 time=1",
+         ENGINE_VERSION);
   printf(" ping=1 setboard=1 analyze=1 playother=1 pause=1 memory=1 smp=1 name=1 sigint=0 sigterm=0\n");
   AnnounceOptions(OFFERED_XBOARD);
   // The front end waits for done=1 before it starts a game and a clock:
@@ -373,7 +374,8 @@ Next Cores(const CommandLine& c) {
   }
   const int processors = ProcessorCount();
   const int cores = ReadNumber(c.tokens[1]);
-  if (!SetThreadCount(cores < processors ? cores : processors)) printf("Error (no threads to be had): %s\n", c.text);
+  if (!SetThreadCount(cores < processors ? cores : processors))
+    printf("Error (no threads to be had): %s\n", c.text);
   return Next::INPUT;
 }
 
@@ -483,61 +485,61 @@ constexpr Effect T = Effect::TAKE, S = Effect::STOP, W = Effect::WAIT, K = Effec
 
 const ModernRow XBOARD_TABLE[] = {
     // word        idle thinking pondering analysing  handler
-    {"xboard",      T,   T,       T,        T,        Xboard,          nullptr},
-    {"uci",         T,   S,       S,        S,        Uci,             nullptr},
-    {"protover",    T,   T,       T,        T,        Protover,        nullptr},
-    {"accepted",    T,   T,       T,        T,        Nothing,         nullptr},
-    {"rejected",    T,   T,       T,        T,        Nothing,         nullptr},
-    {"new",         T,   S,       S,        S,        New,             nullptr},
-    {"variant",     T,   S,       S,        S,        Variant,         nullptr},
-    {"quit",        T,   S,       S,        S,        Quit,            nullptr},
-    {"force",       T,   S,       S,        T,        Force,           nullptr},
-    {"white",       T,   S,       S,        S,        White,           nullptr},
-    {"black",       T,   S,       S,        S,        Black,           nullptr},
-    {"go",          T,   K,       S,        S,        Go,              nullptr},
-    {"playother",   T,   S,       S,        S,        PlayOther,       nullptr},
-    {"level",       T,   T,       T,        T,        Level,           nullptr},
-    {"st",          T,   T,       T,        T,        Seconds,         nullptr},
-    {"sd",          T,   T,       T,        T,        Depth,           nullptr},
-    {"time",        T,   T,       T,        T,        Time,            nullptr},
-    {"otim",        T,   T,       T,        T,        Nothing,         nullptr},
-    {"pause",       T,   T,       T,        T,        Pause,           nullptr},
-    {"resume",      K,   K,       K,        K,        Nothing,         nullptr},
-    {"ping",        T,   W,       T,        T,        Ping,            nullptr},
-    {"draw",        T,   T,       T,        K,        Draw,            nullptr},
-    {"result",      T,   S,       S,        S,        Result,          nullptr},
-    {"setboard",    T,   S,       S,        S,        SetBoard,        nullptr},
-    {"hint",        T,   T,       T,        T,        Hint,            nullptr},
-    {"bk",          T,   T,       T,        T,        Book,            nullptr},
-    {"undo",        T,   S,       S,        S,        Undo,            nullptr},
-    {"remove",      T,   S,       S,        S,        Remove,          nullptr},
-    {"hard",        T,   T,       T,        T,        Hard,            nullptr},
-    {"easy",        T,   T,       T,        T,        Easy,            nullptr},
-    {"ponder",      T,   T,       T,        T,        PonderSetting,   nullptr},
-    {"post",        T,   T,       T,        T,        Post,            nullptr},
-    {"nopost",      T,   T,       T,        T,        NoPost,          nullptr},
-    {"analyze",     T,   S,       S,        K,        Analyze,         nullptr},
-    {"exit",        K,   K,       K,        S,        Exit,            nullptr},
-    {".",           K,   T,       T,        T,        Status,          nullptr},
-    {"?",           K,   T,       K,        K,        MoveNow,         nullptr},
-    {"memory",      T,   W,       S,        S,        Memory,          nullptr},
-    {"option",      T,   W,       S,        S,        Option,          nullptr},
-    {"computer",    T,   T,       T,        T,        Nothing,         nullptr},
-    {"name",        T,   T,       T,        T,        Nothing,         nullptr},
-    {"rating",      T,   T,       T,        T,        Nothing,         nullptr},
-    {"ics",         T,   T,       T,        T,        Nothing,         nullptr},
-    {"random",      T,   T,       T,        T,        Nothing,         nullptr},
-    {"cores",       T,   W,       S,        S,        Cores,           nullptr},
-    {"display",     T,   T,       T,        T,        Display,         nullptr},
-    {"eval",        T,   T,       T,        T,        Evaluation,      nullptr},
-    {"printmove",   T,   T,       T,        T,        PrintMove,       nullptr},
-    {"tracepv",     T,   W,       T,        T,        TraceLine,       nullptr},
-    {"autodisplay", T,   T,       T,        T,        AutoDisplay,     nullptr},
-    {"read",        T,   S,       S,        S,        Read,            nullptr},
-    {"testgame",    T,   S,       S,        S,        Test,            nullptr},
-    {"loadhash",    T,   S,       S,        S,        LoadHashCommand, nullptr},
-    {"dumphash",    T,   S,       S,        S,        DumpHashCommand, nullptr},
-    {nullptr,       T,   S,       S,        S,        MoveLine,        MoveStops},
+    {"xboard", T, T, T, T, Xboard, nullptr},
+    {"uci", T, S, S, S, Uci, nullptr},
+    {"protover", T, T, T, T, Protover, nullptr},
+    {"accepted", T, T, T, T, Nothing, nullptr},
+    {"rejected", T, T, T, T, Nothing, nullptr},
+    {"new", T, S, S, S, New, nullptr},
+    {"variant", T, S, S, S, Variant, nullptr},
+    {"quit", T, S, S, S, Quit, nullptr},
+    {"force", T, S, S, T, Force, nullptr},
+    {"white", T, S, S, S, White, nullptr},
+    {"black", T, S, S, S, Black, nullptr},
+    {"go", T, K, S, S, Go, nullptr},
+    {"playother", T, S, S, S, PlayOther, nullptr},
+    {"level", T, T, T, T, Level, nullptr},
+    {"st", T, T, T, T, Seconds, nullptr},
+    {"sd", T, T, T, T, Depth, nullptr},
+    {"time", T, T, T, T, Time, nullptr},
+    {"otim", T, T, T, T, Nothing, nullptr},
+    {"pause", T, T, T, T, Pause, nullptr},
+    {"resume", K, K, K, K, Nothing, nullptr},
+    {"ping", T, W, T, T, Ping, nullptr},
+    {"draw", T, T, T, K, Draw, nullptr},
+    {"result", T, S, S, S, Result, nullptr},
+    {"setboard", T, S, S, S, SetBoard, nullptr},
+    {"hint", T, T, T, T, Hint, nullptr},
+    {"bk", T, T, T, T, Book, nullptr},
+    {"undo", T, S, S, S, Undo, nullptr},
+    {"remove", T, S, S, S, Remove, nullptr},
+    {"hard", T, T, T, T, Hard, nullptr},
+    {"easy", T, T, T, T, Easy, nullptr},
+    {"ponder", T, T, T, T, PonderSetting, nullptr},
+    {"post", T, T, T, T, Post, nullptr},
+    {"nopost", T, T, T, T, NoPost, nullptr},
+    {"analyze", T, S, S, K, Analyze, nullptr},
+    {"exit", K, K, K, S, Exit, nullptr},
+    {".", K, T, T, T, Status, nullptr},
+    {"?", K, T, K, K, MoveNow, nullptr},
+    {"memory", T, W, S, S, Memory, nullptr},
+    {"option", T, W, S, S, Option, nullptr},
+    {"computer", T, T, T, T, Nothing, nullptr},
+    {"name", T, T, T, T, Nothing, nullptr},
+    {"rating", T, T, T, T, Nothing, nullptr},
+    {"ics", T, T, T, T, Nothing, nullptr},
+    {"random", T, T, T, T, Nothing, nullptr},
+    {"cores", T, W, S, S, Cores, nullptr},
+    {"display", T, T, T, T, Display, nullptr},
+    {"eval", T, T, T, T, Evaluation, nullptr},
+    {"printmove", T, T, T, T, PrintMove, nullptr},
+    {"tracepv", T, W, T, T, TraceLine, nullptr},
+    {"autodisplay", T, T, T, T, AutoDisplay, nullptr},
+    {"read", T, S, S, S, Read, nullptr},
+    {"testgame", T, S, S, S, Test, nullptr},
+    {"loadhash", T, S, S, S, LoadHashCommand, nullptr},
+    {"dumphash", T, S, S, S, DumpHashCommand, nullptr},
+    {nullptr, T, S, S, S, MoveLine, MoveStops},
 };
 
 namespace {
@@ -551,13 +553,13 @@ void XboardThinking(const ThinkingReport& report) {
   printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(), line));
 }
 
-const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPoll,   XboardError,
+const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPoll,    XboardError,
                                   CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
 
 }  // namespace
 
 const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE, false, XboardTurn, &XBOARD_VOICE,
-                                    "Error (line longer than %d bytes): the line is refused whole\n"};
+                                  "Error (line longer than %d bytes): the line is refused whole\n"};
 
 void NewXboardGame() {
   if (depth_before_sd >= 0) search_depth_limit = depth_before_sd;

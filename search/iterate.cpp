@@ -2,11 +2,11 @@
 // with an open window from above, the best root line kept in pv[0].
 #include "search/iterate.h"
 
+#include <cstring>
+
 #include "board/make_move.h"
 #include "board/position_copy.h"
 #include "movegen/attacks.h"
-#include <cstring>
-
 #include "movegen/generate.h"
 #include "search/hash_table.h"
 #include "search/modern_search.h"
@@ -91,7 +91,8 @@ int MultiPvIteration(SearchThread& t, int depth, int lines, RankedLine* ranked) 
 bool SoftLimitPassed(const SearchThread& t) {
   const SearchLimits& limits = *t.limits;
   if (!limits.soft_ends_iterations || limits.pondering) return false;
-  return CentisecondsBetween(limits.start_ms, t.observer->wall_clock_ms(t.observer->context)) >= limits.soft_limit;
+  return CentisecondsBetween(limits.start_ms, t.observer->wall_clock_ms(t.observer->context)) >=
+         limits.soft_limit;
 }
 
 void MarkRepetition(Position& position, const uint64_t* history) {
@@ -144,7 +145,8 @@ int RootSearch(SearchThread& t, int depth) {
   int best = -INFINITE_SCORE;
   int legal = 0;
   for (Move m = NextMove(t, root, 0); m != 0; m = NextMove(t, root, 0)) {
-    if ((t.limits->root_move_count > 0 || t.excluded_root_move_count > 0) && !IsRootMoveAllowed(t, m)) continue;
+    if ((t.limits->root_move_count > 0 || t.excluded_root_move_count > 0) && !IsRootMoveAllowed(t, m))
+      continue;
     CopyPosition(child, root);
     MakeMove(child, m, t.key_history);
     if (MoverInCheck(child)) continue;

@@ -6,12 +6,12 @@
 
 // What a search hands back.
 struct SearchResult {
-  Move best_move;    // 0 when ended by input, pondering, or with no legal move at the root
-  Move line_move;    // the root line's first move when the search ended: the best so far, or 0
-  Move ponder_move;  // the expected reply (the root line's second move) with best_move, else 0
-  Move line_reply;   // the root line's second move when the search ended, or 0
+  Move best_move;       // 0 when ended by input, pondering, or with no legal move at the root
+  Move line_move;       // the root line's first move when the search ended: the best so far, or 0
+  Move ponder_move;     // the expected reply (the root line's second move) with best_move, else 0
+  Move line_reply;      // the root line's second move when the search ended, or 0
   int selective_depth;  // the deepest ply the search reached
-  int last_score;    // score of the last completed iteration, for the side to move
+  int last_score;       // score of the last completed iteration, for the side to move
   // The iteration in progress when the search ended; one past the last
   // when every iteration ran.
   int iteration_depth;

@@ -105,7 +105,8 @@ Move NextPickedMove(ModernState& s, const Position& position, int ply, bool skip
           if (m == picker.table_move) continue;
           picker.moves[n] = m;
           const int victim = MovePromotion(m) ? PIECE_VALUES[QUEEN] : PIECE_VALUES[MoveCaptured(m)];
-          picker.scores[n] = victim * 16 + s.capture_history[PieceSquareOf(position, m)][MoveCaptured(m)] / 32 -
+          picker.scores[n] = victim * 16 +
+                             s.capture_history[PieceSquareOf(position, m)][MoveCaptured(m)] / 32 -
                              PIECE_VALUES[MovePiece(m)] / 100;
           ++n;
         }
@@ -154,7 +155,8 @@ Move NextPickedMove(ModernState& s, const Position& position, int ply, bool skip
         int n = picker.count;
         for (Move* q = first; q < end; ++q) {
           const Move m = *q;
-          if (m == picker.table_move || m == picker.killers[0] || m == picker.killers[1] || m == picker.counter)
+          if (m == picker.table_move || m == picker.killers[0] || m == picker.killers[1] ||
+              m == picker.counter)
             continue;
           picker.moves[n] = m;
           picker.scores[n] = IsQuietWord(m) ? QuietHistory(s, position, ply, m) : -3 * HISTORY_LIMIT;

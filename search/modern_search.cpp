@@ -53,7 +53,8 @@ struct ReductionTable {
   ReductionTable() {
     for (int depth = 0; depth < 64; ++depth) {
       for (int number = 0; number < 64; ++number) {
-        const double r = depth == 0 || number == 0 ? 0.0 : 0.7 + std::log(double(depth)) * std::log(double(number)) / 2.3;
+        const double r =
+            depth == 0 || number == 0 ? 0.0 : 0.7 + std::log(double(depth)) * std::log(double(number)) / 2.3;
         plies[depth][number] = int8_t(r);
       }
     }
@@ -79,7 +80,8 @@ TableEntry ProbeTable(const Position& position, int ply) {
   const uint64_t key = position.hash_key;
   uint32_t info;
   int32_t score;
-  if (!ReadHashSlot(HashSlotOf(key), key, &info, &score) || !HashScoreInWindow(score)) return {false, 0, 0, 0, 0};
+  if (!ReadHashSlot(HashSlotOf(key), key, &info, &score) || !HashScoreInWindow(score))
+    return {false, 0, 0, 0, 0};
   if (score > MATE_BOUND) score -= ply;
   else if (score < -MATE_BOUND) score += ply;
   return {true, info >> 8, int(info & 3), int((info >> 2) & 63), score};
@@ -259,7 +261,8 @@ int Quiesce(SearchThread& t, int ply, int alpha, int beta) {
   Move best_move = 0;
   int legal = 0;
   const int original_alpha = alpha;
-  for (Move m = NextPickedMove(s, position, ply, false); m != 0; m = NextPickedMove(s, position, ply, false)) {
+  for (Move m = NextPickedMove(s, position, ply, false); m != 0;
+       m = NextPickedMove(s, position, ply, false)) {
     // A capture whose victim cannot bring the score back to alpha is left out.
     if (!in_check && MovePromotion(m) == 0 && stand + PIECE_VALUES[MoveCaptured(m)] + 180 <= alpha) continue;
     CopyPosition(child, position);
@@ -337,8 +340,8 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
 
     // Null move: the side to move passes; if that still holds beta, a move
     // will. The reduction grows with depth and with the margin over beta.
-    if (ss[-1].move != 0 && eval >= beta && ss->static_eval >= beta - 20 * depth + 160 && HasPieces(position) &&
-        ply >= s.null_move_min_ply && beta > -MATE_BOUND) {
+    if (ss[-1].move != 0 && eval >= beta && ss->static_eval >= beta - 20 * depth + 160 &&
+        HasPieces(position) && ply >= s.null_move_min_ply && beta > -MATE_BOUND) {
       const int r = 3 + depth / 3 + Min((eval - beta) / 180, 3);
       CopyPosition(child, position);
       MakeNullMove(child, t.key_history);
@@ -391,7 +394,8 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   const int original_alpha = alpha;
   const bool has_pieces = HasPieces(position);
   StartPicker(s, ply, table_move, false);
-  for (Move m = NextPickedMove(s, position, ply, false); m != 0; m = NextPickedMove(s, position, ply, false)) {
+  for (Move m = NextPickedMove(s, position, ply, false); m != 0;
+       m = NextPickedMove(s, position, ply, false)) {
     if (m == excluded) continue;
     const bool quiet = IsQuiet(m);
     const int history = quiet ? QuietHistory(s, position, ply, m) : 0;
@@ -472,7 +476,8 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   if (best >= beta) {
     ++t.counters.fail_high;
     if (move_count == 1) ++t.counters.fail_high_first;
-    RecordCutoff(s, ply, position, depth, best_move, quiets_tried, quiet_count, captures_tried, capture_count);
+    RecordCutoff(s, ply, position, depth, best_move, quiets_tried, quiet_count, captures_tried,
+                 capture_count);
   }
   if (!excluded) {
     const int bound = best >= beta ? HASH_LOWER : PV && best > original_alpha ? HASH_EXACT : HASH_UPPER;
@@ -497,7 +502,8 @@ void CollectRootMoves(SearchThread& t) {
 
 // The best line as the observer reads it: at most PV_LENGTH - 1 moves and
 // the 0 that ends them.
-void ReportModernLine(SearchThread& t, int depth, int score, const Move* line, ThinkingEvent event, int rank) {
+void ReportModernLine(SearchThread& t, int depth, int score, const Move* line, ThinkingEvent event,
+                      int rank) {
   Move report[PV_LENGTH + 1];
   int i = 0;
   for (; i < PV_LENGTH - 1 && line[i] != 0; ++i) report[i] = line[i];
@@ -639,7 +645,8 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
   s.pv[0][0] = 0;
   CollectRootMoves(t);
 
-  const int max_depth = limits.max_depth > MODERN_MAX_ITERATION_DEPTH ? MODERN_MAX_ITERATION_DEPTH : limits.max_depth;
+  const int max_depth =
+      limits.max_depth > MODERN_MAX_ITERATION_DEPTH ? MODERN_MAX_ITERATION_DEPTH : limits.max_depth;
   int lines = limits.multi_pv > MAX_MULTI_PV ? MAX_MULTI_PV : limits.multi_pv;
   if (lines < 1) lines = 1;
   if (lines > s.root_count) lines = s.root_count > 0 ? s.root_count : 1;

@@ -42,11 +42,11 @@ struct ModernPicker {
 
 // What the search knows of one ply of the current line.
 struct ModernPly {
-  Move move;        // the move played here (0: a null move, or none yet)
-  int piece_square; // its piece and to-square as a history index; PIECE_SQUARES for none
-  int static_eval;  // the position's evaluation (when not in check)
+  Move move;         // the move played here (0: a null move, or none yet)
+  int piece_square;  // its piece and to-square as a history index; PIECE_SQUARES for none
+  int static_eval;   // the position's evaluation (when not in check)
   int in_check;
-  Move excluded;    // the move a singular test leaves out, else 0
+  Move excluded;  // the move a singular test leaves out, else 0
   Move killers[2];
 };
 

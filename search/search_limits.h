@@ -32,8 +32,8 @@ struct SearchLimits {
   // The modern clock: past the soft limit no new iteration begins, and only
   // the hard limit ends an iteration; otherwise the rule of the stop test.
   int soft_ends_iterations;
-  int64_t node_limit;     // nodes the search may visit, looked at each poll; 0: none
-  int root_move_count;    // the root moves it may play ("searchmoves"); 0: all
+  int64_t node_limit;   // nodes the search may visit, looked at each poll; 0: none
+  int root_move_count;  // the root moves it may play ("searchmoves"); 0: all
   const Move* root_moves;
   // The best root moves searched each with a line of its own (MultiPV); 0
   // and 1: the one best move, as the search always looks for it.

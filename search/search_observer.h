@@ -10,10 +10,10 @@
 
 // Why the root reports a line.
 enum class ThinkingEvent {
-  NEW_BEST,      // a root move searched to the end is the new best: the root line
-  FAIL_HIGH,     // a root move beat the best on the null window: it alone, before its re-search
-  TABLE_ANSWER,  // the table's exact entry answered the root: its move and the mark
-  ITERATION_END, // an iteration has ended: its score and line once more
+  NEW_BEST,       // a root move searched to the end is the new best: the root line
+  FAIL_HIGH,      // a root move beat the best on the null window: it alone, before its re-search
+  TABLE_ANSWER,   // the table's exact entry answered the root: its move and the mark
+  ITERATION_END,  // an iteration has ended: its score and line once more
 };
 
 struct ThinkingReport {
@@ -22,7 +22,7 @@ struct ThinkingReport {
   int64_t nodes;     // nodes searched so far
   const Move* line;  // moves up to a 0 word; PV_HASH_MARK after it when an exact hit cut the line
   ThinkingEvent event;
-  int multipv;       // the line's rank among the best root moves, from 1
+  int multipv;          // the line's rank among the best root moves, from 1
   int selective_depth;  // the deepest ply the reporting thread has reached
 };
 

@@ -7,8 +7,8 @@
 
 #include "movegen/attacks.h"
 
-void BeginSearch(SearchThread& t, const Position& position, const uint64_t* history, const SearchLimits& limits,
-                 const SearchObserver& observer) {
+void BeginSearch(SearchThread& t, const Position& position, const uint64_t* history,
+                 const SearchLimits& limits, const SearchObserver& observer) {
   t.limits = &limits;
   t.observer = &observer;
   t.engine_side = limits.engine_side;

@@ -47,8 +47,8 @@ struct SearchThread {
   // The node count (counters.search_nodes) at which the next poll comes:
   // every node, counted there, brings it one nearer.
   int64_t poll_at;
-  int abort_search;        // stopped: every caller returns at once, nothing more is stored
-  int input_pending;       // stopped because a line waits on standard input
+  int abort_search;   // stopped: every caller returns at once, nothing more is stored
+  int input_pending;  // stopped because a line waits on standard input
 
   // Iteration and root-score state, which the stop test weighs.
   int iteration_depth;
@@ -99,8 +99,8 @@ inline void ExtendPv(SearchThread& t, int ply, Move move) {
 // cleared, the limits and observer noted (both must outlive the search),
 // the position at ply 0 and its keys of the game (the ones its
 // repetition_start and repetition_end index in history) copied in.
-void BeginSearch(SearchThread& t, const Position& position, const uint64_t* history, const SearchLimits& limits,
-                 const SearchObserver& observer);
+void BeginSearch(SearchThread& t, const Position& position, const uint64_t* history,
+                 const SearchLimits& limits, const SearchObserver& observer);
 
 // An internal error, formatted and handed to the observer.
 void ReportSearchError(const SearchThread& t, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -28,8 +28,8 @@ int ScoreField(int score, const ThinkingStyle& style) {
 
 char* FormatThinkingLine(const ThinkingReport& report, const ThinkingStyle& style, long time, char* buffer) {
   char head[80];
-  std::snprintf(head, sizeof(head), "  %d %d %ld %" PRId64, report.depth, ScoreField(report.score, style), time,
-                report.nodes);
+  std::snprintf(head, sizeof(head), "  %d %d %ld %" PRId64, report.depth, ScoreField(report.score, style),
+                time, report.nodes);
   const Move* const line = report.line;
   char moves[PV_LENGTH * 8 + 4];
   size_t length = 0;

@@ -28,13 +28,13 @@
 #include <string>
 
 #include "board/fen.h"
+#include "eval/evaluate.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
-#include "platform/platform.h"
-#include "game/search_threads.h"
-#include "eval/evaluate.h"
 #include "game/engine_tables.h"
+#include "game/search_threads.h"
 #include "movegen/tables.h"
+#include "platform/platform.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
 #include "search/search_group.h"
@@ -188,9 +188,10 @@ void PrintEngineFigures(const EngineFigures& figures) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: bench [--depth N] [--style classic|modern] [--threads N] [--engine PATH | --no-engine] "
-               "[--runs N]\n");
+  std::fprintf(
+      stderr,
+      "usage: bench [--depth N] [--style classic|modern] [--threads N] [--engine PATH | --no-engine] "
+      "[--runs N]\n");
   return 2;
 }
 

@@ -15,9 +15,9 @@
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "board/position_copy.h"
+#include "game/engine_tables.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
-#include "game/engine_tables.h"
 #include "movegen/tables.h"
 
 namespace {

@@ -175,7 +175,8 @@ bool WriteSource(const char* path, const Weights& w) {
     for (int i = 0; i < block.size; i += row) {
       std::fprintf(out, "   ");
       for (int j = i; j < i + row && j < block.size; ++j)
-        std::fprintf(out, " {%ld, %ld},", std::lround(w.mg[block.start + j]), std::lround(w.eg[block.start + j]));
+        std::fprintf(out, " {%ld, %ld},", std::lround(w.mg[block.start + j]),
+                     std::lround(w.eg[block.start + j]));
       std::fprintf(out, "\n");
     }
   }
@@ -201,7 +202,8 @@ int main(int argc, char** argv) {
     else break;
   }
   if (a >= argc || threads < 1 || epochs < 0) {
-    std::fprintf(stderr, "usage: tune [--epochs N] [--rate R] [--prior L] [--threads N] [--out FILE] POSITIONS...\n");
+    std::fprintf(stderr,
+                 "usage: tune [--epochs N] [--rate R] [--prior L] [--threads N] [--out FILE] POSITIONS...\n");
     return 2;
   }
   Data train, held;
@@ -219,7 +221,8 @@ int main(int argc, char** argv) {
   }
   const double k = FitK(train, w, threads);
   std::printf("positions: %zu to train on, %zu held out; K = %.6f\n", train.size(), held.size(), k);
-  std::printf("start: error %.6f, held out %.6f\n", MeanError(train, w, k, threads), MeanError(held, w, k, threads));
+  std::printf("start: error %.6f, held out %.6f\n", MeanError(train, w, k, threads),
+              MeanError(held, w, k, threads));
   std::fflush(stdout);
 
   // Adam: each weight's step scaled by its own gradient history.

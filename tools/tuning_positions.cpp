@@ -22,9 +22,9 @@
 #include "board/new_game.h"
 #include "board/types.h"
 #include "eval/modern_evaluate.h"
+#include "game/engine_tables.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
-#include "game/engine_tables.h"
 
 namespace {
 
@@ -126,11 +126,26 @@ void ReadMoveText(const std::string& line, Game& game, int& comment_depth, int& 
       ++i;
       continue;
     }
-    if (c == '{') { comment_depth = 1; ++i; continue; }
+    if (c == '{') {
+      comment_depth = 1;
+      ++i;
+      continue;
+    }
     if (c == ';') return;
-    if (c == '(') { ++variation_depth; ++i; continue; }
-    if (c == ')') { if (variation_depth) --variation_depth; ++i; continue; }
-    if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+    if (c == '(') {
+      ++variation_depth;
+      ++i;
+      continue;
+    }
+    if (c == ')') {
+      if (variation_depth) --variation_depth;
+      ++i;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
     size_t j = i;
     while (j < line.size() && !std::strchr(" \t\r{}();", line[j])) ++j;
     std::string token = line.substr(i, j - i);
@@ -139,7 +154,8 @@ void ReadMoveText(const std::string& line, Game& game, int& comment_depth, int& 
     const size_t dot = token.find_last_of('.');
     if (dot != std::string::npos) token.erase(0, dot + 1);
     if (token.empty() || token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*") continue;
-    if (token[0] >= '0' && token[0] <= '9' && token.find_first_not_of("0123456789") == std::string::npos) continue;
+    if (token[0] >= '0' && token[0] <= '9' && token.find_first_not_of("0123456789") == std::string::npos)
+      continue;
     game.moves.push_back(token);
   }
 }
@@ -149,10 +165,14 @@ struct Totals {
 };
 
 void WriteGame(const Game& game, int skip, Totals& totals) {
-  const char* result = game.result == "1-0" ? "1" : game.result == "0-1" ? "0" : game.result == "1/2-1/2" ? "0.5" : nullptr;
+  const char* result = game.result == "1-0"       ? "1"
+                       : game.result == "0-1"     ? "0"
+                       : game.result == "1/2-1/2" ? "0.5"
+                                                  : nullptr;
   Position p;
   if (!result || !ReadFen(game.fen.empty() ? "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
-                                           : game.fen.c_str(), p)) {
+                                           : game.fen.c_str(),
+                          p)) {
     ++totals.skipped;
     return;
   }

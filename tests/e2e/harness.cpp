@@ -25,8 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <ctime>
+#include <regex>
 
 #ifndef TARN64_EXE
 #define TARN64_EXE ""
@@ -225,7 +225,8 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 // Every regular file below dir, named by its path from there ("state/tarn/error.txt").
-void CollectFiles(const std::string& dir, std::map<std::string, std::string>& files, const std::string& prefix = "") {
+void CollectFiles(const std::string& dir, std::map<std::string, std::string>& files,
+                  const std::string& prefix = "") {
   DIR* listing = opendir(dir.c_str());
   if (!listing) return;
   while (struct dirent* entry = readdir(listing)) {

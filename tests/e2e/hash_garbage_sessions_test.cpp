@@ -13,8 +13,8 @@
 
 #include "board/make_move.h"
 #include "board/new_game.h"
-#include "game/notation.h"
 #include "game/engine_tables.h"
+#include "game/notation.h"
 #include "movegen/tables.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/session_text.h"

@@ -119,13 +119,14 @@ TEST_P(ModernSession, OptionsHelpVersionAndUnknown) {
 
 TEST_P(ModernSession, EveryReplyOnItsOwnLineAndWholeWordsOnly) {
   REQUIRE_PROGRAM(GetParam());
-  EXPECT_EQ(Run(kOpen + Lines({"ping 1", "variant normal", "variant suicide", "foo", "e2e5", "timeout 5",
-                               "levelheaded 40 5 0", "tests x", "variant", "suicide", "quit"}))
-                .output,
-            kStart + Lines({"pong 1", "Error (unsupported variant): variant suicide",
-                            "Error (unknown command): foo", "Illegal move: e2e5",
-                            "Error (unknown command): timeout 5", "Error (unknown command): levelheaded 40 5 0",
-                            "Error (unknown command): tests x", "Error (unknown command): suicide"}));
+  EXPECT_EQ(
+      Run(kOpen + Lines({"ping 1", "variant normal", "variant suicide", "foo", "e2e5", "timeout 5",
+                         "levelheaded 40 5 0", "tests x", "variant", "suicide", "quit"}))
+          .output,
+      kStart + Lines({"pong 1", "Error (unsupported variant): variant suicide",
+                      "Error (unknown command): foo", "Illegal move: e2e5",
+                      "Error (unknown command): timeout 5", "Error (unknown command): levelheaded 40 5 0",
+                      "Error (unknown command): tests x", "Error (unknown command): suicide"}));
 }
 
 // A line too long to take is refused whole: cut, its head would have set up
@@ -139,11 +140,30 @@ TEST_P(ModernSession, ALineTooLongIsRefusedWhole) {
 
 TEST_P(ModernSession, WordsTakenWithoutAReply) {
   REQUIRE_PROGRAM(GetParam());
-  const Result result = Run(kOpen + Lines({"accepted ping", "accepted setboard", "rejected usermove",
-                                           "name Some One", "rating 2100 1800", "computer", "random",
-                                           "memory 64", "cores 2", "ics -", "post", "nopost",
-                                           "result 1-0 {White mates}", ".", "?", "hint", "easy", "draw", "exit",
-                                           "resume", "pause", "ponder off", "option Resign=1", "quit"}));
+  const Result result = Run(kOpen + Lines({"accepted ping",
+                                           "accepted setboard",
+                                           "rejected usermove",
+                                           "name Some One",
+                                           "rating 2100 1800",
+                                           "computer",
+                                           "random",
+                                           "memory 64",
+                                           "cores 2",
+                                           "ics -",
+                                           "post",
+                                           "nopost",
+                                           "result 1-0 {White mates}",
+                                           ".",
+                                           "?",
+                                           "hint",
+                                           "easy",
+                                           "draw",
+                                           "exit",
+                                           "resume",
+                                           "pause",
+                                           "ponder off",
+                                           "option Resign=1",
+                                           "quit"}));
   EXPECT_EQ(result.output, kStart);
 }
 
@@ -152,10 +172,11 @@ TEST_P(ModernSession, BookAndOptionsAnswers) {
   const Result result =
       Run(kOpen + Lines({"bk", "option Nonsense=1", "option Resign threshold=50", "option Resign=maybe",
                          "option Log files=0", "ponder sometimes", "memory x", "quit"}));
-  EXPECT_EQ(result.output,
-            kStart + Lines({"", "Error (unknown option): Nonsense", "Error (bad value for Resign threshold): 50",
-                            "Error (bad value for Resign): maybe", "Error (on or off): ponder sometimes",
-                            "Error (memory in MB): memory x"}));
+  EXPECT_EQ(
+      result.output,
+      kStart + Lines({"", "Error (unknown option): Nonsense", "Error (bad value for Resign threshold): 50",
+                      "Error (bad value for Resign): maybe", "Error (on or off): ponder sometimes",
+                      "Error (memory in MB): memory x"}));
 }
 
 TEST_P(ModernSession, ResultClaimsUseBracesOnTheirOwnLine) {
@@ -193,11 +214,11 @@ TEST_P(ModernSession, ResultClaimsUseBracesOnTheirOwnLine) {
 // does not take the claim goes on, and the engine answers its moves.
 TEST_P(ModernSession, DrawClaimsLeaveTheEnginePlaying) {
   REQUIRE_PROGRAM(GetParam());
-  const Result result =
-      Run({{kOpen + "st 1\nforce\nsetboard 4k3/8/8/8/8/8/8/4K2R w - - 0 1\nh1h2\ne8d8\nh2h1\nd8e8\nh1h2\ne8d8\n"
-                    "h2h1\nplayother\nd8e8\n",
-            0, ""},
-           {"quit\n", 0, "\nmove "}});
+  const Result result = Run(
+      {{kOpen + "st 1\nforce\nsetboard 4k3/8/8/8/8/8/8/4K2R w - - 0 1\nh1h2\ne8d8\nh2h1\nd8e8\nh1h2\ne8d8\n"
+                "h2h1\nplayother\nd8e8\n",
+        0, ""},
+       {"quit\n", 0, "\nmove "}});
   ASSERT_FALSE(result.wait_failed) << result.output;
   EXPECT_NE(result.output.find("\n1/2-1/2 {Draw by repetition}\nmove "), std::string::npos) << result.output;
 }
@@ -210,8 +231,10 @@ TEST_P(ModernSession, SetboardTakesTheWholePosition) {
   if (HasOwnLog()) {
     EXPECT_EQ(Log(result), "e1g1\n");
   }
-  result = Run(kOpen + "force\nsetboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nwhite\nsetboard 4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1\n"
-                       "white\ne5d6\nundo\nquit\n");
+  result =
+      Run(kOpen +
+          "force\nsetboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nwhite\nsetboard 4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1\n"
+          "white\ne5d6\nundo\nquit\n");
   // A "white" with White already on move keeps the en-passant right and the
   // moves to take back.
   EXPECT_EQ(result.output, kStart);
@@ -270,11 +293,12 @@ TEST_P(ModernSession, RefusedPositionsAreNamedAndLeaveNoGame) {
 // that board, which PyChess recognises as its own and does not show.
 TEST_P(ModernSession, AnalysisStoppedTheWayPyChessStopsIt) {
   REQUIRE_PROGRAM(GetParam());
-  const Result result = Run({{kOpen + "post\nanalyze\n", 0, ""},
-                             {"exit\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n", 0, "\n  3 "},
-                             {"setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\nanalyze\n", 0,
-                              "tellusererror"},
-                             {"exit\nquit\n", 0, "\n  3 "}});
+  const Result result =
+      Run({{kOpen + "post\nanalyze\n", 0, ""},
+           {"exit\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\n", 0, "\n  3 "},
+           {"setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\nanalyze\n", 0,
+            "tellusererror"},
+           {"exit\nquit\n", 0, "\n  3 "}});
   ASSERT_FALSE(result.wait_failed) << result.output;
   EXPECT_NE(result.output.find("\ntellusererror Illegal position: 8/8/8/8/8/8/8/8 w - - 0 1\n"),
             std::string::npos)
@@ -317,7 +341,8 @@ TEST_P(ModernSession, RemoveGoesOnPlayingTheSameColour) {
 TEST_P(ModernSession, MachineWhiteWithEnPassantAndTakeBacks) {
   REQUIRE_PROGRAM(GetParam());
   const Result result =
-      Run({{kOpen + "new\nrandom\nlevel 40 5 0\nforce\ne2e4\nd7d5\ne4e5\nf7f5\ntime 30000\notim 30000\ngo\n", 0, ""},
+      Run({{kOpen + "new\nrandom\nlevel 40 5 0\nforce\ne2e4\nd7d5\ne4e5\nf7f5\ntime 30000\notim 30000\ngo\n",
+            0, ""},
            {"force\nundo\ne5f6\nundo\nundo\nping 3\n", 0, "\nmove "},
            {"f7f5\ne5f6\ng7f6\nping 4\nquit\n", 0, "pong 3\n"}});
   ASSERT_FALSE(result.wait_failed) << result.output;
@@ -356,7 +381,8 @@ TEST_P(ModernSession, PonderingGoesOnThroughLinesThatChangeNothing) {
   ASSERT_FALSE(result.wait_failed) << result.output;
   const std::string pondering = result.output.substr(result.output.find("\nHint: "));
   EXPECT_EQ(SearchStarts(pondering), 1) << pondering;
-  EXPECT_TRUE(std::regex_search(pondering, std::regex("\nstat01: \\d+ \\d+ \\d+ \\d+ \\d+( [a-h][1-8][a-h][1-8])?\n")))
+  EXPECT_TRUE(std::regex_search(pondering,
+                                std::regex("\nstat01: \\d+ \\d+ \\d+ \\d+ \\d+( [a-h][1-8][a-h][1-8])?\n")))
       << pondering;
   EXPECT_EQ(Answers(result.output).size(), 1u) << result.output;
 }
@@ -389,7 +415,8 @@ TEST_P(ModernSession, ThinkingLinesOnlyAfterPostAndMovesInCoordinates) {
   ASSERT_FALSE(lines.empty()) << result.output;
   const std::vector<std::string> answers = Answers(result.output);
   ASSERT_EQ(answers.size(), 2u) << result.output;
-  for (const std::string& answer : answers) EXPECT_TRUE(answer == "e1g1" || answer == "e1c1") << result.output;
+  for (const std::string& answer : answers)
+    EXPECT_TRUE(answer == "e1g1" || answer == "e1c1") << result.output;
   EXPECT_EQ(lines.back().moves.substr(0, 5), " " + answers[1]) << result.output;
   EXPECT_NE(result.output.find("\ne1g1\n"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("O-O"), std::string::npos) << result.output;
@@ -438,14 +465,14 @@ TEST_P(ModernSession, FixedTimeTakesFractionsOfASecond) {
 
 TEST_P(ModernSession, MateScoresAsTheProtocolAsks) {
   REQUIRE_PROGRAM(GetParam());
-  Result result = Run(
-      {{kOpen + "post\nforce\nsetboard 7k/8/6K1/8/8/8/8/R7 w - - 0 1\ngo\n", 0, ""}, {"quit\n", 0, "\nmove "}});
+  Result result = Run({{kOpen + "post\nforce\nsetboard 7k/8/6K1/8/8/8/8/R7 w - - 0 1\ngo\n", 0, ""},
+                       {"quit\n", 0, "\nmove "}});
   std::vector<ThinkingLine> lines = ThinkingLines(result.output);
   ASSERT_FALSE(lines.empty()) << result.output;
   EXPECT_EQ(lines.back().score, 100001) << result.output;
   EXPECT_NE(result.output.find("\nmove a1a8\n1-0 {White mates}\n"), std::string::npos) << result.output;
-  result = Run(
-      {{kOpen + "post\nforce\nsetboard 7k/Q7/6K1/8/8/8/8/8 b - - 0 1\ngo\n", 0, ""}, {"quit\n", 0, "\nmove "}});
+  result = Run({{kOpen + "post\nforce\nsetboard 7k/Q7/6K1/8/8/8/8/8 b - - 0 1\ngo\n", 0, ""},
+                {"quit\n", 0, "\nmove "}});
   lines = ThinkingLines(result.output);
   ASSERT_FALSE(lines.empty()) << result.output;
   EXPECT_EQ(lines.back().score, -100001) << result.output;
@@ -479,16 +506,16 @@ TEST_P(ModernSession, AnalysisFollowsTheBoardAndAnswersWhileItRuns) {
 // an "exit" ends the analysis before it has begun.
 TEST_P(ModernSession, LinesThatComeWithAnalyzeAreAnsweredByTheAnalysis) {
   REQUIRE_PROGRAM(GetParam());
-  Session session = Tarn({{kOpen + "new\nforce\npost\nanalyze\n.\nping 1\n", 0, ""},
-                          {"exit\nquit\n", 0, "stat01: "}});
+  Session session =
+      Tarn({{kOpen + "new\nforce\npost\nanalyze\n.\nping 1\n", 0, ""}, {"exit\nquit\n", 0, "stat01: "}});
   session.timeout_ms = 15000;
   const Result result = RunToCleanExit(GetParam(), session);
   ASSERT_FALSE(result.wait_failed) << result.output;
   EXPECT_EQ(Matching(result.output, "^stat01: \\d+ \\d+ \\d+ \\d+ 20( [a-h][1-8][a-h][1-8])?$").size(), 1u)
       << result.output;
   EXPECT_EQ(Matching(result.output, "^pong 1$").size(), 1u) << result.output;
-  const Result ended = Run({{kOpen + "new\nforce\npost\nanalyze\nexit\nping 1\n", 0, ""},
-                            {"ping 2\nquit\n", 300, "pong 1\n"}});
+  const Result ended = Run(
+      {{kOpen + "new\nforce\npost\nanalyze\nexit\nping 1\n", 0, ""}, {"ping 2\nquit\n", 300, "pong 1\n"}});
   ASSERT_FALSE(ended.wait_failed) << ended.output;
   EXPECT_TRUE(ThinkingLines(ended.output).empty()) << ended.output;
   EXPECT_EQ(Matching(ended.output, "^pong [12]$").size(), 2u) << ended.output;
@@ -576,9 +603,8 @@ TEST_P(ModernSession, ResignsOnlyWhenAskedTo) {
                        {"quit\n", 0, "\nresign\n"}});
   ASSERT_FALSE(result.wait_failed) << result.output;
   EXPECT_EQ(Answers(result.output).size(), 2u) << result.output;
-  result = Run({{kOpen + "st 1\nforce\n" + lost + "go\n", 0, ""},
-                {"b2b4\n", 0, "\nmove "},
-                {"quit\n", 0, "\nmove "}});
+  result = Run(
+      {{kOpen + "st 1\nforce\n" + lost + "go\n", 0, ""}, {"b2b4\n", 0, "\nmove "}, {"quit\n", 0, "\nmove "}});
   EXPECT_EQ(result.output.find("resign"), std::string::npos) << result.output;
 }
 

@@ -64,9 +64,8 @@ TEST_P(SavedFileSession, KilledDuringDumpLeavesTheSavedFile) {
     Session killed;
     killed.files["hash"] = SavedFile();
     killed.timeout_ms = 120000;
-    killed.steps = {{"loadhash\nprintmove 5900\n", 0, ""},
-                    {"dumphash\n", 0, "e2e4\n"},
-                    {"", delay_ms, "", SIGTERM}};
+    killed.steps = {
+        {"loadhash\nprintmove 5900\n", 0, ""}, {"dumphash\n", 0, "e2e4\n"}, {"", delay_ms, "", SIGTERM}};
     const Result first = RunSession(GetParam(), killed);
     ASSERT_FALSE(first.timed_out) << first.output << first.error_output;
     EXPECT_TRUE(SameAsSaved(first)) << "hash holds " << FileOr(first, "hash", "").size() << " bytes";
@@ -109,8 +108,8 @@ TEST_P(SavedFileSession, FifosAndDevicesAreRefusedAtOnce) {
   REQUIRE_PROGRAM(GetParam());
   for (const bool extended : {false, true}) {
     SCOPED_TRACE(extended ? "extended" : "default");
-    Session session =
-        ScriptIn(extended, "loadhash\ndumphash\nread moves\ntestgame moves\nread /dev/null\nprintmove 5900\nquit\n");
+    Session session = ScriptIn(
+        extended, "loadhash\ndumphash\nread moves\ntestgame moves\nread /dev/null\nprintmove 5900\nquit\n");
     session.fifos = {"hash", "moves"};
     session.timeout_ms = 20000;
     const Result result = RunToCleanExit(GetParam(), session);

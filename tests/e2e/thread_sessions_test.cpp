@@ -75,12 +75,9 @@ TEST_P(ThreadSession, UciSearchesOnTwoThreadsAnswerOnce) {
     const char* go;
     const char* then;  // sent after a moment, "" for none
   } cases[] = {
-      {"go depth 7", ""},
-      {"go nodes 30000", ""},
-      {"go movetime 300", ""},
-      {"go wtime 3000 btime 3000 winc 30 binc 30", ""},
-      {"go infinite", "stop\n"},
-      {"go ponder wtime 2000 btime 2000", "ponderhit\n"},
+      {"go depth 7", ""},        {"go nodes 30000", ""},
+      {"go movetime 300", ""},   {"go wtime 3000 btime 3000 winc 30 binc 30", ""},
+      {"go infinite", "stop\n"}, {"go ponder wtime 2000 btime 2000", "ponderhit\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.go);

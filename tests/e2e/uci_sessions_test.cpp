@@ -35,19 +35,19 @@ class UciSession : public ::testing::TestWithParam<Program> {
 
 TEST_P(UciSession, Handshake) {
   REQUIRE_PROGRAM(GetParam());
-  const std::string options =
-      "option name Hash type spin default 64 min 1 max " +
-      std::string(GetParam() == Program::Tarn64 ? "65536" : "1024") +
-      "\n"
-      "option name Clear Hash type button\n"
-      "option name Ponder type check default false\n"
-      "option name MultiPV type spin default 1 min 1 max 64\n"
-      "option name Move Overhead type spin default 30 min 0 max 5000\n"
-      "option name UCI_AnalyseMode type check default false\n"
-      "option name Log files type check default true\n";
+  const std::string options = "option name Hash type spin default 64 min 1 max " +
+                              std::string(GetParam() == Program::Tarn64 ? "65536" : "1024") +
+                              "\n"
+                              "option name Clear Hash type button\n"
+                              "option name Ponder type check default false\n"
+                              "option name MultiPV type spin default 1 min 1 max 64\n"
+                              "option name Move Overhead type spin default 30 min 0 max 5000\n"
+                              "option name UCI_AnalyseMode type check default false\n"
+                              "option name Log files type check default true\n";
   const std::string handshake = "id name Tarn 0.90 JA\nid author Ostvar\n" + options + "uciok\n";
   // Threads, after Hash, ends its range at the processors of the machine.
-  const std::regex threads("(option name Hash [^\n]*\n)option name Threads type spin default 1 min 1 max [1-9]\\d*\n");
+  const std::regex threads(
+      "(option name Hash [^\n]*\n)option name Threads type spin default 1 min 1 max [1-9]\\d*\n");
   const std::string plain = Run("uci\nisready\nquit\n").output;
   EXPECT_TRUE(std::regex_search(plain, threads)) << plain;
   EXPECT_EQ(std::regex_replace(plain, threads, "$1"), handshake + "readyok\n");
@@ -76,7 +76,8 @@ TEST_P(UciSession, EveryGoEndsInOneBestmove) {
     ASSERT_FALSE(result.wait_failed) << go << result.output;
     const std::vector<std::string> best = BestMoves(result.output);
     ASSERT_EQ(best.size(), 1u) << go << result.output;
-    EXPECT_TRUE(std::regex_match(best[0], std::regex("bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8])?")))
+    EXPECT_TRUE(
+        std::regex_match(best[0], std::regex("bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8])?")))
         << go << best[0];
     // Right before it, the last full line of the search, its move first.
     const std::vector<std::string> lines = SplitLines(result.output);
@@ -85,29 +86,29 @@ TEST_P(UciSession, EveryGoEndsInOneBestmove) {
     EXPECT_NE((at - 1)->find(" pv " + BestMove(best[0])), std::string::npos) << go << result.output;
   }
   // searchmoves keeps the search to its moves.
-  const Result result = Run({{"uci\nposition startpos\ngo depth 5 searchmoves a2a3 h2h3\n", 0, ""},
-                             {"quit\n", 0, "bestmove "}});
+  const Result result = Run(
+      {{"uci\nposition startpos\ngo depth 5 searchmoves a2a3 h2h3\n", 0, ""}, {"quit\n", 0, "bestmove "}});
   const std::string move = BestMove(BestMoves(result.output).at(0));
   EXPECT_TRUE(move == "a2a3" || move == "h2h3") << result.output;
 }
 
 TEST_P(UciSession, InfoLinesCarryTheirFields) {
   REQUIRE_PROGRAM(GetParam());
-  const Result result =
-      Run({{"uci\nposition startpos\ngo depth 6\n", 0, ""}, {"quit\n", 0, "bestmove "}});
+  const Result result = Run({{"uci\nposition startpos\ngo depth 6\n", 0, ""}, {"quit\n", 0, "bestmove "}});
   const std::vector<std::string> lines = Matching(result.output, "^info depth");
   ASSERT_FALSE(lines.empty()) << result.output;
   const std::regex info(
-      "info depth \\d+ seldepth \\d+ multipv 1 score (cp -?\\d+|mate -?\\d+)( lowerbound| upperbound)? nodes \\d+ "
+      "info depth \\d+ seldepth \\d+ multipv 1 score (cp -?\\d+|mate -?\\d+)( lowerbound| upperbound)? nodes "
+      "\\d+ "
       "nps \\d+ hashfull \\d+ time \\d+ pv( [a-h][1-8][a-h][1-8][qrbn]?)+");
   for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, info)) << line;
   // Mate in moves, negative when the engine is mated.
-  const Result mating =
-      Run({{"uci\nposition fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\ngo depth 3\n", 0, ""}, {"quit\n", 0, "bestmove "}});
+  const Result mating = Run(
+      {{"uci\nposition fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\ngo depth 3\n", 0, ""}, {"quit\n", 0, "bestmove "}});
   EXPECT_NE(mating.output.find(" score mate 1 "), std::string::npos) << mating.output;
   EXPECT_EQ(BestMoves(mating.output).at(0), "bestmove a1a8");
-  const Result mated =
-      Run({{"uci\nposition fen 7k/Q7/6K1/8/8/8/8/8 b - - 0 1\ngo depth 3\n", 0, ""}, {"quit\n", 0, "bestmove "}});
+  const Result mated = Run(
+      {{"uci\nposition fen 7k/Q7/6K1/8/8/8/8/8 b - - 0 1\ngo depth 3\n", 0, ""}, {"quit\n", 0, "bestmove "}});
   EXPECT_NE(mated.output.find(" score mate -1 "), std::string::npos) << mated.output;
 }
 
@@ -115,11 +116,13 @@ TEST_P(UciSession, InfoLinesCarryTheirFields) {
 // line of its own, numbered and in order of score; the best is the answer.
 TEST_P(UciSession, MultiPvGivesTheBestMovesInOrder) {
   REQUIRE_PROGRAM(GetParam());
-  const Result result = Run({{"uci\nsetoption name MultiPV value 4\nposition startpos moves e2e4\ngo depth 5\n", 0, ""},
-                             {"quit\n", 0, "bestmove "}});
+  const Result result =
+      Run({{"uci\nsetoption name MultiPV value 4\nposition startpos moves e2e4\ngo depth 5\n", 0, ""},
+           {"quit\n", 0, "bestmove "}});
   ASSERT_FALSE(result.wait_failed) << result.output;
-  const std::regex info("^info depth 5 seldepth \\d+ multipv (\\d) score cp (-?\\d+) nodes \\d+ nps \\d+ "
-                        "hashfull \\d+ time \\d+ pv ([a-h][1-8][a-h][1-8])");
+  const std::regex info(
+      "^info depth 5 seldepth \\d+ multipv (\\d) score cp (-?\\d+) nodes \\d+ nps \\d+ "
+      "hashfull \\d+ time \\d+ pv ([a-h][1-8][a-h][1-8])");
   // The last four lines of depth 5 before the answer.
   std::vector<std::smatch> last;
   std::vector<std::string> lines = SplitLines(result.output);
@@ -134,7 +137,8 @@ TEST_P(UciSession, MultiPvGivesTheBestMovesInOrder) {
   }
   // The iteration's end: ranks 1, 2, 3, 4 in a row (the answer's line may follow).
   size_t end = ranks.size();
-  while (end >= 4 && !(ranks[end - 4] == 1 && ranks[end - 3] == 2 && ranks[end - 2] == 3 && ranks[end - 1] == 4)) {
+  while (end >= 4 &&
+         !(ranks[end - 4] == 1 && ranks[end - 3] == 2 && ranks[end - 2] == 3 && ranks[end - 1] == 4)) {
     --end;
   }
   ASSERT_GE(end, 4u) << result.output;
@@ -150,10 +154,13 @@ TEST_P(UciSession, MultiPvGivesTheBestMovesInOrder) {
 // short by the clock.
 TEST_P(UciSession, MultiPvAnswersWithTheLastFirstLineShown) {
   REQUIRE_PROGRAM(GetParam());
-  const Result result = Run({{"uci\nsetoption name MultiPV value 3\nposition startpos moves e2e4\ngo movetime 300\n", 0, ""},
-                             {"quit\n", 0, "bestmove "}});
+  const Result result =
+      Run({{"uci\nsetoption name MultiPV value 3\nposition startpos moves e2e4\ngo movetime 300\n", 0, ""},
+           {"quit\n", 0, "bestmove "}});
   ASSERT_FALSE(result.wait_failed) << result.output;
-  const std::regex first_line("^info depth \\d+ seldepth \\d+ multipv 1 score (cp|mate) -?\\d+ nodes .* pv ([a-h][1-8][a-h][1-8][qrbn]?)");
+  const std::regex first_line(
+      "^info depth \\d+ seldepth \\d+ multipv 1 score (cp|mate) -?\\d+ nodes .* pv "
+      "([a-h][1-8][a-h][1-8][qrbn]?)");
   std::string shown;
   for (const std::string& line : SplitLines(result.output)) {
     std::smatch m;
@@ -167,12 +174,12 @@ TEST_P(UciSession, MultiPvAnswersWithTheLastFirstLineShown) {
 // / time, and none while no millisecond has passed.
 TEST_P(UciSession, TimeInMillisecondsAndTheSpeedFromIt) {
   REQUIRE_PROGRAM(GetParam());
-  const Result result =
-      Run({{"uci\nposition fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo depth 5\n"
-            "position startpos\ngo movetime 600\n",
-            0, ""},
-           {"", 0, "bestmove "},
-           {"quit\n", 0, "bestmove "}});
+  const Result result = Run(
+      {{"uci\nposition fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo depth 5\n"
+        "position startpos\ngo movetime 600\n",
+        0, ""},
+       {"", 0, "bestmove "},
+       {"quit\n", 0, "bestmove "}});
   ASSERT_FALSE(result.wait_failed) << result.output;
   const std::regex figures(" nodes (\\d+) nps (\\d+) hashfull \\d+ time (\\d+) ");
   int timed = 0, off_the_tens = 0;
@@ -207,8 +214,8 @@ TEST_P(UciSession, ClockFiguresBelowOrAtZero) {
       {"go depth 5 wtime 0 btime 0 winc 0 binc 0 movestogo 40", "", 5},
   };
   for (const auto& c : cases) {
-    const Result result = Run({{"uci\nposition startpos\n" + std::string(c.go) + "\n", 0, ""},
-                               {"quit\n", 0, "bestmove "}});
+    const Result result =
+        Run({{"uci\nposition startpos\n" + std::string(c.go) + "\n", 0, ""}, {"quit\n", 0, "bestmove "}});
     ASSERT_FALSE(result.wait_failed) << c.go << result.output;
     ASSERT_EQ(BestMoves(result.output).size(), 1u) << c.go << result.output;
     if (*c.named) {
@@ -219,7 +226,8 @@ TEST_P(UciSession, ClockFiguresBelowOrAtZero) {
     if (c.depth > 0) {
       const std::vector<std::string> lines = Matching(result.output, "^info depth");
       ASSERT_FALSE(lines.empty()) << c.go << result.output;
-      EXPECT_EQ(lines.back().rfind("info depth " + std::to_string(c.depth) + " ", 0), 0u) << c.go << result.output;
+      EXPECT_EQ(lines.back().rfind("info depth " + std::to_string(c.depth) + " ", 0), 0u)
+          << c.go << result.output;
     }
   }
 }
@@ -244,8 +252,9 @@ TEST_P(UciSession, GameLogHoldsTheEnginesOwnMove) {
 
 TEST_P(UciSession, NoLegalMoveAnswersAtOnce) {
   REQUIRE_PROGRAM(GetParam());
-  const Result result = Run("uci\nposition fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo depth 5\n"
-                            "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo infinite\nquit\n");
+  const Result result =
+      Run("uci\nposition fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo depth 5\n"
+          "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo infinite\nquit\n");
   const std::string tail = result.output.substr(result.output.find("uciok\n") + 6);
   EXPECT_EQ(tail, "info depth 0 score mate 0\nbestmove 0000\ninfo depth 0 score cp 0\nbestmove 0000\n");
 }
@@ -290,11 +299,12 @@ TEST_P(UciSession, OpenEndedSearchesWaitForTheirEnd) {
   REQUIRE_PROGRAM(GetParam());
   const std::string mate_in_one = "uci\nposition fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\n";
   for (const char* go : {"go infinite", "go", "go ponder wtime 1000 btime 1000"}) {
-    const Result result = Run({{mate_in_one + go + "\n", 0, ""},
-                               // The mate found (however slow the machine), then asked.
-                               {"isready\n", 100, "score mate 1 nodes"},
-                               {std::string(go).find("ponder") != std::string::npos ? "ponderhit\n" : "stop\n", 0, "readyok\n"},
-                               {"quit\n", 0, "bestmove "}});
+    const Result result =
+        Run({{mate_in_one + go + "\n", 0, ""},
+             // The mate found (however slow the machine), then asked.
+             {"isready\n", 100, "score mate 1 nodes"},
+             {std::string(go).find("ponder") != std::string::npos ? "ponderhit\n" : "stop\n", 0, "readyok\n"},
+             {"quit\n", 0, "bestmove "}});
     ASSERT_FALSE(result.wait_failed) << go << result.output;
     // No answer before the end was asked for.
     EXPECT_GT(result.output.find("bestmove "), result.output.find("readyok\n")) << go << result.output;
@@ -325,12 +335,15 @@ TEST_P(UciSession, BadInputIsNamedAndTheLastGoodPositionKept) {
     const char* answer;
   } cases[] = {
       {"position fen garbage", "info string Illegal position, the last one kept: garbage"},
-      {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "info string Illegal position, the last one kept: 8/8/8/8/8/8/8/8 w - - 0 1"},
+      {"position fen 8/8/8/8/8/8/8/8 w - - 0 1",
+       "info string Illegal position, the last one kept: 8/8/8/8/8/8/8/8 w - - 0 1"},
       {"position startpos moves e2e4 e2e4", "info string Illegal move e2e4 (move 2), the last position kept"},
-      {"position startpos moves e2e4 xyzzy", "info string Illegal move xyzzy (move 2), the last position kept"},
+      {"position startpos moves e2e4 xyzzy",
+       "info string Illegal move xyzzy (move 2), the last position kept"},
       {"position", "info string position needs startpos or fen <position>"},
       {"setoption name Hash value 0", "info string Option Hash takes a whole number from 1 to "},
-      {"setoption name MultiPV value many", "info string Option MultiPV takes a whole number from 1 to 64, not: many"},
+      {"setoption name MultiPV value many",
+       "info string Option MultiPV takes a whole number from 1 to 64, not: many"},
       {"setoption name Ponder value maybe", "info string Option Ponder takes true or false, not: maybe"},
       {"setoption name Nonsense value 1", "info string Unknown option: Nonsense"},
       {"setoption value 1", "info string setoption needs: name <option> [value <value>]"},
@@ -352,8 +365,8 @@ TEST_P(UciSession, BadInputIsNamedAndTheLastGoodPositionKept) {
   const std::string move = BestMove(BestMoves(result.output).at(0));
   EXPECT_TRUE(move[1] == '7' || move[1] == '8') << result.output;
   // Numbers out of range in "go" are named too, and the search still answers.
-  const Result go = Run({{"uci\nposition startpos\ngo depth x nodes -5 movetime 200\n", 0, ""},
-                         {"quit\n", 0, "bestmove "}});
+  const Result go = Run(
+      {{"uci\nposition startpos\ngo depth x nodes -5 movetime 200\n", 0, ""}, {"quit\n", 0, "bestmove "}});
   EXPECT_NE(go.output.find("info string go depth: not a number"), std::string::npos) << go.output;
   EXPECT_NE(go.output.find("info string go nodes: not a number"), std::string::npos) << go.output;
   EXPECT_EQ(BestMoves(go.output).size(), 1u) << go.output;
@@ -396,10 +409,11 @@ TEST_P(UciSession, OptionsTakeEffect) {
   REQUIRE_PROGRAM(GetParam());
   // Names in any letter case; a smaller table; the table cleared; the log
   // files off: nothing in the state folder.
-  Session session = Uci({{"uci\nsetoption name hash value 2\nsetoption name CLEAR HASH\nsetoption name log files "
-                          "value false\nisready\nposition startpos moves e2e4\ngo depth 3\n",
-                          0, ""},
-                         {"quit\n", 0, "bestmove "}});
+  Session session =
+      Uci({{"uci\nsetoption name hash value 2\nsetoption name CLEAR HASH\nsetoption name log files "
+            "value false\nisready\nposition startpos moves e2e4\ngo depth 3\n",
+            0, ""},
+           {"quit\n", 0, "bestmove "}});
   session.as_tarn = true;
   const Result result = RunToCleanExit(GetParam(), session);
   EXPECT_EQ(Matching(result.output, "^info string").size(), 0u) << result.output;

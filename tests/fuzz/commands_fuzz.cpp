@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "protocol/command_loop.h"
 #include "game/engine_state.h"
+#include "protocol/command_loop.h"
 #include "tests/fuzz/fuzz_engine.h"
 #include "tests/fuzz/input_limits.h"
 

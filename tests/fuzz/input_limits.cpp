@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "board/types.h"
-#include "search/iterate.h"
-#include "game/hash_file.h"
 #include "game/engine_state.h"
+#include "game/hash_file.h"
+#include "search/iterate.h"
 #include "tests/fuzz/table_writes.h"
 
 int fuzz_ponder_depth = 0;

@@ -30,9 +30,9 @@
 #include "board/make_move.h"
 #include "board/new_game.h"
 #include "game/engine_state.h"
-#include "protocol/modern_session.h"
 #include "game/notation.h"
 #include "movegen/generate.h"
+#include "protocol/modern_session.h"
 #include "tests/fuzz/fuzz_engine.h"
 #include "tests/fuzz/input_limits.h"
 

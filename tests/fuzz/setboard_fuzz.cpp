@@ -23,11 +23,11 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "protocol/command_loop.h"
 #include "game/engine_state.h"
-#include "protocol/modern_session.h"
 #include "game/game_record.h"
 #include "movegen/generate.h"
+#include "protocol/command_loop.h"
+#include "protocol/modern_session.h"
 #include "tests/fuzz/fuzz_engine.h"
 
 namespace {

@@ -119,7 +119,8 @@ void ClearWrittenEntries() {
   // write at all is noted. Only the checks after noted writes count.
   if (!tracking_sound || checked_clears == CHECKED_CLEARS) return;
   checked_clears += wrote;
-  if (!AllZero(hash_table, HASH_TABLE_SIZE * sizeof(HashSlot)) || !AllZero(pawn_hash_table, sizeof pawn_hash_table)) {
+  if (!AllZero(hash_table, HASH_TABLE_SIZE * sizeof(HashSlot)) ||
+      !AllZero(pawn_hash_table, sizeof pawn_hash_table)) {
     std::fprintf(stderr, "hash-table writes escaped the wrappers: clearing the tables in full\n");
     tracking_sound = false;
     ClearHashTable();

@@ -9,16 +9,16 @@
 #include "board/fen.h"
 #include "board/new_game.h"
 #include "game/clock.h"
+#include "game/engine_search.h"
 #include "game/engine_state.h"
+#include "game/engine_tables.h"
 #include "game/game_flow.h"
 #include "game/notation.h"
-#include "platform/platform.h"
 #include "movegen/generate.h"
-#include "game/engine_tables.h"
 #include "movegen/tables.h"
+#include "platform/platform.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
-#include "game/engine_search.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "board/keys.h"
 #include "board/new_game.h"
 #include "game/clock.h"
+#include "game/engine_state.h"
+#include "game/engine_tables.h"
+#include "game/game_flow.h"
+#include "movegen/tables.h"
 #include "protocol/command_loop.h"
 #include "protocol/default_commands.h"
-#include "game/engine_state.h"
-#include "game/game_flow.h"
-#include "game/engine_tables.h"
-#include "movegen/tables.h"
 
 namespace {
 

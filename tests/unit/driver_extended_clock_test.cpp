@@ -130,7 +130,8 @@ TEST(ModernClock, NeverPlansBeyondTheTimeLeft) {
     for (int64_t inc : increments) {
       for (int moves : to_go) {
         const ClockPlan plan = PlanMove({time, inc, moves, 30, 0});
-        const std::string what = std::to_string(time) + "+" + std::to_string(inc) + "/" + std::to_string(moves);
+        const std::string what =
+            std::to_string(time) + "+" + std::to_string(inc) + "/" + std::to_string(moves);
         EXPECT_GE(plan.soft_ms, 1) << what;
         EXPECT_LE(plan.soft_ms, plan.hard_ms) << what;
         // Within the time left less the overhead, but for the least of moves.

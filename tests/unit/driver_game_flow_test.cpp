@@ -9,16 +9,16 @@
 #include "board/fen.h"
 #include "board/new_game.h"
 #include "game/clock.h"
-#include "protocol/command_loop.h"
-#include "protocol/default_commands.h"
+#include "game/engine_search.h"
 #include "game/engine_state.h"
+#include "game/engine_tables.h"
 #include "game/game_flow.h"
 #include "game/notation.h"
-#include "game/engine_tables.h"
 #include "movegen/tables.h"
+#include "protocol/command_loop.h"
+#include "protocol/default_commands.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
-#include "game/engine_search.h"
 
 namespace {
 

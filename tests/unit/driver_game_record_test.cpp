@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "board/new_game.h"
+#include "game/engine_search.h"
 #include "game/engine_state.h"
+#include "game/engine_tables.h"
 #include "game/game_flow.h"
 #include "game/game_record.h"
 #include "game/notation.h"
-#include "game/engine_tables.h"
 #include "movegen/tables.h"
-#include "game/engine_search.h"
 #include "tests/unit/driver_scratch_dir.h"
 
 namespace {

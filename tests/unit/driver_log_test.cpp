@@ -125,7 +125,8 @@ TEST(LogFiles, EachProcessKeepsALogOfItsOwnAndTheNewestStay) {
     earlier.push_back(name);
     ScratchDirectory::Write(name, "e2e4\n");
   }
-  const std::vector<std::string> others = {"log.txt", "log-mine.txt", "log-20261201-120000-.txt", "catalog-1.txt"};
+  const std::vector<std::string> others = {"log.txt", "log-mine.txt", "log-20261201-120000-.txt",
+                                           "catalog-1.txt"};
   for (const std::string& name : others) ScratchDirectory::Write(name, "mine\n");
   KeepLogPerProcess();
   const std::string own = LogFileName();

@@ -9,12 +9,12 @@
 #include "board/new_game.h"
 #include "game/clock.h"
 #include "game/engine_state.h"
+#include "game/engine_tables.h"
+#include "movegen/tables.h"
 #include "protocol/input_queue.h"
 #include "protocol/modern_session.h"
 #include "protocol/uci_commands.h"
 #include "protocol/xboard_commands.h"
-#include "game/engine_tables.h"
-#include "movegen/tables.h"
 
 namespace {
 
@@ -81,10 +81,8 @@ TEST_F(ModernCommands, ClockSettings) {
     const char* line;
     int time_left, increment, fraction;
   } cases[] = {
-      {"level 40 5 0", 30000, 0, 0},
-      {"level 0 0:30 0.5", 3000, 0, 50},
-      {"level 0 2:30 12", 15000, 12, 0},
-      {"level 40 5", 12000, 0, 0},  // a token missing: nothing changes
+      {"level 40 5 0", 30000, 0, 0},     {"level 0 0:30 0.5", 3000, 0, 50},
+      {"level 0 2:30 12", 15000, 12, 0}, {"level 40 5", 12000, 0, 0},  // a token missing: nothing changes
       {"time 4321", 4321, 0, 0},
   };
   for (const auto& c : cases) {
@@ -107,9 +105,9 @@ TEST_F(ModernCommands, WhatALineDoesToARunningSearch) {
   const struct {
     SearchState state;
     const char* line;
-    int stops;            // the poll ends the search
-    bool stays;           // the line is still queued afterwards
-    const char* output;   // what was answered during the search
+    int stops;           // the poll ends the search
+    bool stays;          // the line is still queued afterwards
+    const char* output;  // what was answered during the search
   } cases[] = {
       {SearchState::PONDERING, "ping 3", 0, false, "pong 3\n"},
       {SearchState::ANALYSING, "ping 3", 0, false, "pong 3\n"},

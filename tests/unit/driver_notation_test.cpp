@@ -7,8 +7,8 @@
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
-#include "game/notation.h"
 #include "game/engine_tables.h"
+#include "game/notation.h"
 #include "movegen/tables.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "protocol/modern_session.h"
 #include "app/program_options.h"
+#include "protocol/modern_session.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
+#include "game/engine_tables.h"
 #include "game/search_threads.h"
 #include "movegen/generate.h"
-#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/search_group.h"

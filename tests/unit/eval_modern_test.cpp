@@ -20,7 +20,8 @@ std::string Field(const std::string& fen, int n) {
 }
 
 std::string SwapCase(std::string text) {
-  for (char& c : text) c = char(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c));
+  for (char& c : text)
+    c = char(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c));
   return text;
 }
 
@@ -40,7 +41,8 @@ std::string ColourTwin(const std::string& fen) {
   std::string rights;
   const std::string old_rights = Field(fen, 2);
   for (const char c : std::string("KQkq"))
-    if (old_rights.find(char(std::isupper(c) ? std::tolower(c) : std::toupper(c))) != std::string::npos) rights += c;
+    if (old_rights.find(char(std::isupper(c) ? std::tolower(c) : std::toupper(c))) != std::string::npos)
+      rights += c;
   if (rights.empty()) rights = "-";
   std::string target = Field(fen, 3);
   if (target != "-") target[1] = target[1] == '3' ? '6' : '3';
@@ -54,7 +56,8 @@ std::string FileMirror(const std::string& fen) {
   size_t start = 0;
   while (true) {
     const size_t slash = board.find('/', start);
-    const std::string rank = board.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string rank =
+        board.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     mirrored += std::string(rank.rbegin(), rank.rend());
     if (slash == std::string::npos) break;
     mirrored += '/';

@@ -12,8 +12,8 @@
 
 #include "board/make_move.h"
 #include "board/new_game.h"
-#include "movegen/generate.h"
 #include "game/hash_file.h"
+#include "movegen/generate.h"
 #include "search/hash_table.h"
 #include "tests/unit/driver_scratch_dir.h"
 
@@ -44,8 +44,8 @@ TEST_F(HashSize, EntriesAreTheLargestPowerOfTwoThatFits) {
     uint64_t megabytes;
     size_t entries;
   } cases[] = {
-      {0, 1u << 16}, {1, 1u << 16}, {3, 1u << 17}, {4, 1u << 18}, {64, HASH_TABLE_SIZE},
-      {100, HASH_TABLE_SIZE}, {128, 1u << 23}, {2, 1u << 17},
+      {0, 1u << 16},         {1, 1u << 16},          {3, 1u << 17},   {4, 1u << 18},
+      {64, HASH_TABLE_SIZE}, {100, HASH_TABLE_SIZE}, {128, 1u << 23}, {2, 1u << 17},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.megabytes);

@@ -12,10 +12,10 @@
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/new_game.h"
-#include "game/notation.h"
 #include "game/engine_tables.h"
-#include "movegen/tables.h"
 #include "game/hash_file.h"
+#include "game/notation.h"
+#include "movegen/tables.h"
 #include "search/hash_table.h"
 
 namespace {

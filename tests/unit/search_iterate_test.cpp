@@ -16,8 +16,8 @@
 #include "board/fen.h"
 #include "board/new_game.h"
 #include "game/engine_state.h"
-#include "game/notation.h"
 #include "game/engine_tables.h"
+#include "game/notation.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
@@ -318,8 +318,8 @@ struct Recorder {
   int polls_until_input = -1;  // polls answered "no line" before one "line waiting"
   int polls = 0;
   long now_ms = 0;
-  int selective_depth = 0;         // the last report's
-  bool selective_fell = false;     // a report's selective depth below the one before
+  int selective_depth = 0;      // the last report's
+  bool selective_fell = false;  // a report's selective depth below the one before
 
   static Recorder& Of(void* context) { return *static_cast<Recorder*>(context); }
   static void Thinking(void* context, const ThinkingReport& report) {
@@ -334,7 +334,9 @@ struct Recorder {
     ++r.polls;
     return r.polls_until_input >= 0 && r.polls > r.polls_until_input;
   }
-  static void Error(void* context, const char* message) { Of(context).events += std::string("error:") + message; }
+  static void Error(void* context, const char* message) {
+    Of(context).events += std::string("error:") + message;
+  }
   static long Clock(void* context) { return Of(context).now_ms; }
   SearchObserver Observer() { return {this, Thinking, Input, Error, Clock, nullptr}; }
 };

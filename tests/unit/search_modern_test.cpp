@@ -96,7 +96,8 @@ TEST_F(ModernSearchTest, MatesAreFoundAtTheirDistanceWithLegalLines) {
     EXPECT_EQ(result.last_score, c.moves > 0 ? MATE_SCORE - plies : plies - MATE_SCORE);
     EXPECT_TRUE(IsLegalMove(p, result.best_move));
     ASSERT_FALSE(recorder.lines.empty());
-    for (const Line& line : recorder.lines) EXPECT_EQ(IllegalMoveIn(p, line.moves), "") << "depth " << line.depth;
+    for (const Line& line : recorder.lines)
+      EXPECT_EQ(IllegalMoveIn(p, line.moves), "") << "depth " << line.depth;
     EXPECT_EQ(recorder.errors, "");
   }
 }

@@ -8,9 +8,9 @@
 
 #include "board/fen.h"
 #include "game/engine_state.h"
+#include "game/engine_tables.h"
 #include "game/notation.h"
 #include "movegen/generate.h"
-#include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/move_picker.h"
 #include "search_record.h"

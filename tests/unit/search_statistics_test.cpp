@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board/new_game.h"
-#include "game/notation.h"
 #include "game/engine_tables.h"
+#include "game/notation.h"
 #include "movegen/tables.h"
 #include "search/statistics.h"
 #include "search/thinking_line.h"
@@ -78,7 +78,7 @@ TEST_F(StatisticsTest, ThinkingLineStyles) {
       {-9997, {1, 0, 0}, 7, "  2 -100001 7 12 O-O O-O-O"},    // mated at ply 3
       {-10000, {1, 0, 0}, 7, "  2 -100000 7 12 O-O O-O-O"},   // mated at the root
       {8999, {1, 0, 0}, 0, "  2 8999 0 12 O-O O-O-O"},        // no mate score
-      {9999, {0, 1, 0}, 0, "  2 9999 0 12 e1g1 e8c8"},           // centipawns, king moves
+      {9999, {0, 1, 0}, 0, "  2 9999 0 12 e1g1 e8c8"},        // centipawns, king moves
       {-40, {1, 1, 0}, 31, "  2 -40 31 12 e1g1 e8c8"},
   };
   for (const Case& c : cases) EXPECT_EQ(Line(2, c.score, 12, castle, c.style, c.time), c.expected) << c.score;
