@@ -214,7 +214,7 @@ inline bool ModernPollStops(SearchThread& t) {
 // The scale after an iteration whose best move has stood for settled
 // iterations before it and whose score fell by fall.
 int TimeScale(int settled, int fall) {
-  int scale = settled == 0 ? 190 : settled == 1 ? 145 : settled < 4 ? 120 : 90;
+  int scale = settled == 0 ? 300 : settled == 1 ? 230 : settled < 4 ? 190 : 145;
   if (fall > 15) scale = scale * (100 + Min(fall, 120)) / 100;
   return scale;
 }
