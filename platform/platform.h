@@ -9,6 +9,16 @@
 #include <cstdint>
 #include <cstdio>
 
+// Lines the modern mode's input queue holds at once. A native program's
+// system brings in only the pages a line's bytes touch, so a thousand cost
+// little; the browser's memory is committed whole, so it holds fewer, and
+// its worker keeps a line the full queue refuses and offers it again.
+#ifdef __EMSCRIPTEN__
+constexpr int QUEUED_LINES = 64;
+#else
+constexpr int QUEUED_LINES = 1024;
+#endif
+
 // Wall clock in milliseconds, truncated to a signed 32-bit value.
 long WallClockMs();
 // Processor time used by the program, in seconds.

@@ -12,9 +12,9 @@
 
 namespace {
 
-// Room for a front end's burst of lines while a search runs; the system
-// gives the storage a line's bytes touch, not all of it.
-constexpr int QUEUE_LINES = 1024;
+// Room for a front end's burst of lines while a search runs (the
+// platform's figure).
+constexpr int QUEUE_LINES = QUEUED_LINES;
 
 struct Queue {
   PlatformMonitor monitor;
