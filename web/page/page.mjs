@@ -167,7 +167,14 @@ function showThinking(info, fen) {
   const whiteToMove = fen.split(' ')[1] === 'w';
   const rank = (info.multipv || 1) - 1;
   const score = scoreText(info, whiteToMove);
-  thinking.lines[rank] = { fen, depth: info.depth, score: score.text, san: sanLine(fen, info.pv) };
+  const line = { fen, depth: info.depth, score: score.text, san: sanLine(fen, info.pv), move: (info.pv || [])[0] };
+  thinking.lines[rank] = line;
+  // The lines of a new depth arrive one by one: a line of an older depth
+  // whose first move the new one now shows at another rank is gone, so no
+  // move is listed twice.
+  thinking.lines.forEach((other, at) => {
+    if (other && at !== rank && other.depth < line.depth && other.move === line.move) delete thinking.lines[at];
+  });
   if (rank === 0) showEval(score);
   const list = $('lines');
   list.replaceChildren(...thinking.lines.filter(Boolean).map((entry) => {
