@@ -227,6 +227,10 @@ SearchResult Iterate(SearchThread& t, const Position& position, const uint64_t* 
     t.iteration_depth = depth + 1;
   }
 
+  return ResultOf(t, limits);
+}
+
+SearchResult ResultOf(const SearchThread& t, const SearchLimits& limits) {
   SearchResult result;
   result.line_move = t.pv[0][0];
   result.best_move = limits.pondering || t.input_pending ? 0 : t.pv[0][0];

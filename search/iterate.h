@@ -44,6 +44,9 @@ int RootSearch(SearchThread& t, int depth);
 void ReportLine(SearchThread& t, int depth, int score, const Move* line, ThinkingEvent event, int rank = 1);
 bool IsRootMoveAllowed(const SearchThread& t, Move m);
 bool SoftLimitPassed(const SearchThread& t);
+// What a search that has ended in t tells its caller: the move, the reply
+// to ponder on, the figures of the report after it.
+SearchResult ResultOf(const SearchThread& t, const SearchLimits& limits);
 
 // Sets position.repeated when its key occurs earlier in history with the
 // same side to move.
