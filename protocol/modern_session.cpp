@@ -22,6 +22,7 @@
 #include "protocol/settings.h"
 #include "protocol/xboard_commands.h"
 #include "search/statistics.h"
+#include "search/strength_level.h"
 
 int post_thinking = 1;
 int prompt_hidden = 0;
@@ -50,6 +51,13 @@ struct Outlook {
   bool score_known = false;
 };
 Outlook outlook;
+// The game's seed for a playing level's choices: new with every game, so
+// that games from one opening go their own ways.
+struct LevelSeeds {
+  uint64_t game_seed = 0;
+  uint64_t games = 0;
+};
+LevelSeeds level_seeds;
 
 // The analysis: the position it is on, and whether it still has to search.
 struct Analysis {
@@ -184,6 +192,10 @@ SearchLimits ModernLimits(int pondering, int max_depth) {
 }
 
 SearchResult RunSearch(SearchState state, const Position& root, SearchLimits limits) {
+  // The engine's own moves (and the pondering on them) at the level asked
+  // for; an analysis at full strength.
+  if (limit_strength && state != SearchState::ANALYSING)
+    LimitToLevel(limits, LevelForElo(strength_elo, level_seeds.game_seed));
   UseModernPollInterval(limits);
   // A node limit is looked at in every hundredth of it at least.
   const int64_t node_limit = limits.node_limit;
@@ -460,6 +472,8 @@ void StartNewGame() {
 }
 
 void NewModernGame() {
+  ++level_seeds.games;
+  level_seeds.game_seed = LevelSeed(uint64_t(WallClockMs()), level_seeds.games);
   position_refused = 0;
   outlook = Outlook();
   ponder_move = 0;

@@ -14,6 +14,7 @@
 #include "game/search_threads.h"
 #include "platform/platform.h"
 #include "search/hash_table.h"
+#include "search/strength_level.h"
 
 int resign_enabled = 0;
 int resign_threshold = 800;
@@ -24,6 +25,8 @@ int ponder_allowed = 0;
 int multi_pv = 1;
 int move_overhead_ms = 30;
 int analyse_mode = 0;
+int limit_strength = 0;
+int strength_elo = FULL_STRENGTH_ELO;
 
 namespace {
 
@@ -62,6 +65,13 @@ const EngineOption OPTIONS[] = {
     {"Move Overhead", OptionKind::SPIN, 30, 0, 5000, &move_overhead_ms, nullptr, OFFERED_BOTH},
     {"UCI_AnalyseMode", OptionKind::CHECK, 0, 0, 1, &analyse_mode, nullptr, OFFERED_UCI},
     {"Log files", OptionKind::CHECK, 1, 0, 1, &log_files_enabled, LogFilesChanged, OFFERED_BOTH},
+    // A playing level: the same two values under each protocol's names.
+    {"UCI_LimitStrength", OptionKind::CHECK, 0, 0, 1, &limit_strength, nullptr, OFFERED_UCI},
+    {"UCI_Elo", OptionKind::SPIN, FULL_STRENGTH_ELO, LOWEST_LEVEL_ELO, FULL_STRENGTH_ELO, &strength_elo,
+     nullptr, OFFERED_UCI},
+    {"Limit Strength", OptionKind::CHECK, 0, 0, 1, &limit_strength, nullptr, OFFERED_XBOARD},
+    {"Elo", OptionKind::SPIN, FULL_STRENGTH_ELO, LOWEST_LEVEL_ELO, FULL_STRENGTH_ELO, &strength_elo, nullptr,
+     OFFERED_XBOARD},
 };
 
 bool SameName(const char* a, const char* b) {

@@ -32,6 +32,8 @@ extern int ponder_allowed;     // "Ponder": the front end may ask to ponder
 extern int multi_pv;           // "MultiPV": root moves reported with lines
 extern int move_overhead_ms;   // "Move Overhead": time kept for the answer
 extern int analyse_mode;       // "UCI_AnalyseMode"
+extern int limit_strength;     // "UCI_LimitStrength" (UCI), "Limit Strength" (xboard)
+extern int strength_elo;       // "UCI_Elo" (UCI), "Elo" (xboard): the level played when limited
 
 // The high end of a spin's range: high, or the processor count.
 int OptionHigh(const EngineOption& option);

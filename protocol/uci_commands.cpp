@@ -463,8 +463,10 @@ Next UciTurn(const GoRequest& g) {
   Move expected = line_move == best ? searched.line_reply : 0;
   // With several lines they go out at an iteration's end only: the answer
   // is the move of the last first line shown, never one of an iteration
-  // the front end has not seen.
-  if (multi_pv > 1 && shown.line[0] != 0 && shown.line[0] != best) {
+  // the front end has not seen. A playing level's move is its own choice
+  // among those lines.
+  const bool level_chose = limit_strength && state != SearchState::ANALYSING;
+  if (multi_pv > 1 && !level_chose && shown.line[0] != 0 && shown.line[0] != best) {
     best = shown.line[0];
     expected = shown.line[1];
   }
@@ -545,6 +547,8 @@ void UciThinking(const ThinkingReport& report) {
   // In k-best mode the k lines go out together, at the end of each
   // iteration, so that a front end never shows lines of two depths.
   if (multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;
+  // Lines searched only for a playing level's choice are not shown.
+  if (report.multipv > multi_pv) return;
   WriteInfo(shown, report.depth, report.selective_depth, report.score, report.line,
             report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0, report.multipv > 0 ? report.multipv : 1);
 }

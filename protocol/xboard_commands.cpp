@@ -547,7 +547,8 @@ namespace {
 // xboard hears of a line once, after "post": the end of an iteration repeats
 // it. Mates in moves, castling as the king's move, moves only.
 void XboardThinking(const ThinkingReport& report) {
-  if (!post_thinking || report.event == ThinkingEvent::ITERATION_END) return;
+  // Lines searched only for a playing level's choice are not shown.
+  if (!post_thinking || report.event == ThinkingEvent::ITERATION_END || report.multipv > 1) return;
   const ThinkingStyle style = {1, 1, 1};
   char line[THINKING_LINE_SIZE];
   printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(), line));

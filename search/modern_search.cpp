@@ -25,6 +25,7 @@
 #include "search/modern_picker.h"
 #include "search/search_group.h"
 #include "search/stop_test.h"
+#include "search/strength_level.h"
 
 namespace {
 
@@ -660,6 +661,8 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
     if (!limits.pondering) ReportSearchError(t, "Error: mate or stalemate found at root!");
     t.last_score = t.in_check[0] ? -MATE_SCORE : 0;
   }
+  // The last complete iteration's lines, for a level's choice among them.
+  RootChoice choice = {};
   int64_t previous_count = 0;
   Move last_best = 0;
   int settled = 0;
@@ -703,6 +706,7 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
     for (int i = 0; i < done; ++i) {
       found_scores[i] = found[i].score;
       ReportModernLine(t, depth, found[i].score, found[i].line, ThinkingEvent::ITERATION_END, i + 1);
+      NoteRootLine(choice, i, found[i].score, found[i].line);
     }
     CopyLine(s.pv[0], found[0].line);
     OrderRootMoves(s, found[0].line[0]);
@@ -718,6 +722,13 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
     // A mate is searched a ply past its length, for a shorter one.
     if ((v > MATE_BOUND || v < -MATE_BOUND) && depth > MATE_SCORE - (v > 0 ? v : -v) && lines == 1) break;
     if (t.helper_number == 0 && TimedByPlan(limits) && NoTimeForNextIteration(t, start_time)) break;
+  }
+
+  const int picked = PickRootLine(limits.level, choice, position.hash_key);
+  if (picked > 0) {
+    s.pv[0][0] = choice.moves[picked][0];
+    s.pv[0][1] = choice.moves[picked][1];
+    s.pv[0][2] = 0;
   }
 
   // The root line as the original search's record holds it, for the driver.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/strength_level.h"
 
 constexpr int MAX_ITERATION_DEPTH = 19;
 
@@ -39,6 +40,9 @@ struct SearchLimits {
   // and 1: the one best move, as the search always looks for it.
   int multi_pv;
   SearchStyle style;
+  // A playing level below full strength (the modern style): the root line
+  // played is the level's choice among the last complete iteration's lines.
+  StrengthLevel level;
 };
 
 // Centiseconds between two wall-clock readings taken as signed 32-bit

@@ -26,6 +26,8 @@ const std::string kFeatures =
     "feature option=\"Resign threshold -spin 800 100 10000\"\n"
     "feature option=\"Move Overhead -spin 30 0 5000\"\n"
     "feature option=\"Log files -check 1\"\n"
+    "feature option=\"Limit Strength -check 0\"\n"
+    "feature option=\"Elo -spin 2300 1200 2300\"\n"
     "feature done=1\n";
 // What a front end sees first: the banner and the one prompt written before
 // "xboard" was read, ended by the engine, then the announcement.

@@ -43,7 +43,9 @@ TEST_P(UciSession, Handshake) {
                               "option name MultiPV type spin default 1 min 1 max 64\n"
                               "option name Move Overhead type spin default 30 min 0 max 5000\n"
                               "option name UCI_AnalyseMode type check default false\n"
-                              "option name Log files type check default true\n";
+                              "option name Log files type check default true\n"
+                              "option name UCI_LimitStrength type check default false\n"
+                              "option name UCI_Elo type spin default 2300 min 1200 max 2300\n";
   const std::string handshake = "id name Tarn 0.90 JA\nid author Ostvar\n" + options + "uciok\n";
   // Threads, after Hash, ends its range at the processors of the machine.
   const std::regex threads(
