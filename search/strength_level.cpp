@@ -23,7 +23,7 @@ constexpr LevelRow LEVEL_ROWS[] = {
     {1200, 1300, 3, 5, 57},     //
     {1500, 8000, 6, 4, 35},     //
     {1800, 50000, 9, 3, 19},    //
-    {2000, 220000, 13, 2, 12},  //
+    {2000, 90000, 11, 2, 16},   //
     {2300, 1500000, 24, 1, 4},  // full strength: no limit applies
 };
 constexpr int ROW_COUNT = int(sizeof LEVEL_ROWS / sizeof LEVEL_ROWS[0]);
