@@ -20,7 +20,7 @@ struct LevelRow {
 };
 constexpr LevelRow LEVEL_ROWS[] = {
     // elo   nodes    depth lines halving
-    {1200, 1300, 3, 5, 57},     //
+    {1200, 1800, 4, 5, 52},     //
     {1500, 8000, 6, 4, 35},     //
     {1800, 50000, 9, 3, 19},    //
     {2000, 90000, 11, 2, 16},   //
