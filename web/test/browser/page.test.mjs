@@ -102,7 +102,9 @@ test('a whole game against the engine, take back, analysis with three lines', { 
     const { page, errors } = await openPage(session);
     assert.match(await page.$eval('#engine-status', (e) => e.textContent), /threads? \(cross-origin isolated page\)/);
     assert.equal(await page.evaluate(() => window.tarnPage.threads), true);
-    // The weakest level, whatever the engine offers (depths, or Elo).
+    // The engine offers UCI_Elo, so the levels are Elo figures from its
+    // lowest; the weakest is played.
+    assert.match(await page.$eval('#level', (element) => element.options[0].value), /^elo:1\d{3}$/);
     await page.$eval('#level', (element) => { element.selectedIndex = 0; });
     await select(page, 'time', '300+3');
     await press(page, '#new-game');
