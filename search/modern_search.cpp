@@ -335,8 +335,10 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   Position& child = s.positions[ply + 1];
   if (!PV && !in_check && !excluded) {
     // Reverse futility: far enough above beta that a quiet move cannot fall
-    // back below it.
-    if (depth <= 8 && eval - 85 * (depth - improving) >= beta && eval < MATE_BOUND) return eval;
+    // back below it. Not against a beta that is a mate of the side to move: a
+    // static score says nothing of escaping the mate.
+    if (depth <= 8 && eval - 85 * (depth - improving) >= beta && eval < MATE_BOUND && beta > -MATE_BOUND)
+      return eval;
 
     // Null move: the side to move passes; if that still holds beta, a move
     // will. The reduction grows with depth and with the margin over beta.
@@ -415,10 +417,13 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
     ++seen;
     const int gives_check = StandsInCheck(child);
     // Then quiet moves without a check: late ones, those that cannot lift
-    // the static score to alpha, and those the histories call bad.
+    // the static score to alpha (unless alpha is a mate, which no static
+    // score reaches and a quiet move may still better), and those the
+    // histories call bad.
     if (may_prune && quiet && !gives_check) {
       if (seen > LateMoveLimit(depth, improving)) continue;
-      if (!in_check && reduced < 7 && ss->static_eval + 110 + 110 * reduced <= alpha) continue;
+      if (!in_check && reduced < 7 && alpha < MATE_BOUND && ss->static_eval + 110 + 110 * reduced <= alpha)
+        continue;
       if (reduced < 3 && history < -2000 * depth) continue;
     }
     ++move_count;
