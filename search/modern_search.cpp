@@ -187,6 +187,12 @@ inline bool TimedByPlan(const SearchLimits& limits) {
   return limits.soft_ends_iterations && !limits.pondering && limits.soft_limit < limits.hard_limit;
 }
 
+// Whether the clock can end this search (not pondering, analysing or a
+// search to a depth or a number of nodes alone).
+inline bool ClockBounds(const SearchLimits& limits) {
+  return !limits.pondering && (limits.soft_limit != 0 || limits.hard_limit != 0);
+}
+
 inline unsigned long ElapsedCentiseconds(const SearchThread& t) {
   return CentisecondsBetween(t.limits->start_ms, t.observer->wall_clock_ms(t.observer->context));
 }
@@ -720,8 +726,12 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
     if (depth > 1 && previous_count > 0) t.branch_factor = double(count) / double(previous_count);
     previous_count = count;
     t.iteration_depth = depth + 1;
-    // A mate is searched a ply past its length, for a shorter one.
-    if ((v > MATE_BOUND || v < -MATE_BOUND) && depth > MATE_SCORE - (v > 0 ? v : -v) && lines == 1) break;
+    // Under the clock a mate is searched a ply past its length, for a shorter
+    // one; a search that only a depth, nodes or the user end goes on, as a
+    // shorter mate may need more depth than that to be seen.
+    if ((v > MATE_BOUND || v < -MATE_BOUND) && depth > MATE_SCORE - (v > 0 ? v : -v) && lines == 1 &&
+        ClockBounds(limits))
+      break;
     if (t.helper_number == 0 && TimedByPlan(limits) && NoTimeForNextIteration(t, start_time)) break;
   }
 
