@@ -1,7 +1,7 @@
 // The table of mates (mates.txt beside this file): the modern search finds
-// each at its distance within a depth a few plies past the mate, with a
-// best line that, played out, mates; the original search finds the short
-// ones at their distance too.
+// each at its distance within a depth six plies past the mate, with a best
+// line that, played out, mates; the original search finds those of up to
+// three moves at their distance too.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -43,13 +43,15 @@ std::vector<MateCase> ReadMates() {
     std::istringstream distance(first == std::string::npos ? "" : text.substr(first + 1));
     std::string word;
     distance >> word >> moves;
-    EXPECT_TRUE(word == "mate" && moves != 0) << "mates.txt:" << number << ": " << text;
+    const bool read = first != std::string::npos && word == "mate" && moves != 0;
+    EXPECT_TRUE(read) << "mates.txt:" << number << ": " << text;
+    if (!read) continue;
     cases.push_back({text.substr(0, text.find_last_not_of(' ', first - 1) + 1), moves, number});
   }
   return cases;
 }
 
-// The best line reported last, with the score of its iteration.
+// The best line reported last.
 struct LastLine {
   std::vector<Move> moves;
   static void Thinking(void* context, const ThinkingReport& report) {
