@@ -188,6 +188,12 @@ inline bool TimedByPlan(const SearchLimits& limits) {
   return limits.soft_ends_iterations && !limits.pondering && limits.soft_limit < limits.hard_limit;
 }
 
+// Whether the clock can end this search (not pondering, analysing or a
+// search to a depth or a number of nodes alone).
+inline bool ClockBounds(const SearchLimits& limits) {
+  return !limits.pondering && (limits.soft_limit != 0 || limits.hard_limit != 0);
+}
+
 inline unsigned long ElapsedCentiseconds(const SearchThread& t) {
   return CentisecondsBetween(t.limits->start_ms, t.observer->wall_clock_ms(t.observer->context));
 }
@@ -336,8 +342,10 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   Position& child = s.positions[ply + 1];
   if (!PV && !in_check && !excluded) {
     // Reverse futility: far enough above beta that a quiet move cannot fall
-    // back below it.
-    if (depth <= 8 && eval - 85 * (depth - improving) >= beta && eval < MATE_BOUND) return eval;
+    // back below it. Not against a beta that is a mate of the side to move: a
+    // static score says nothing of escaping the mate.
+    if (depth <= 8 && eval - 85 * (depth - improving) >= beta && eval < MATE_BOUND && beta > -MATE_BOUND)
+      return eval;
 
     // Null move: the side to move passes; if that still holds beta, a move
     // will. The reduction grows with depth and with the margin over beta.
@@ -416,10 +424,13 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
     ++seen;
     const int gives_check = StandsInCheck(child);
     // Then quiet moves without a check: late ones, those that cannot lift
-    // the static score to alpha, and those the histories call bad.
+    // the static score to alpha (unless alpha is a mate, which no static
+    // score reaches and a quiet move may still better), and those the
+    // histories call bad.
     if (may_prune && quiet && !gives_check) {
       if (seen > LateMoveLimit(depth, improving)) continue;
-      if (!in_check && reduced < 7 && ss->static_eval + 110 + 110 * reduced <= alpha) continue;
+      if (!in_check && reduced < 7 && alpha < MATE_BOUND && ss->static_eval + 110 + 110 * reduced <= alpha)
+        continue;
       if (reduced < 3 && history < -2000 * depth) continue;
     }
     ++move_count;
@@ -719,8 +730,12 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
     if (depth > 1 && previous_count > 0) t.branch_factor = double(count) / double(previous_count);
     previous_count = count;
     t.iteration_depth = depth + 1;
-    // A mate is searched a ply past its length, for a shorter one.
-    if ((v > MATE_BOUND || v < -MATE_BOUND) && depth > MATE_SCORE - (v > 0 ? v : -v) && lines == 1) break;
+    // Under the clock a mate is searched a ply past its length, for a shorter
+    // one; a search that only a depth, nodes or the user end goes on, as a
+    // shorter mate may need more depth than that to be seen.
+    if ((v > MATE_BOUND || v < -MATE_BOUND) && depth > MATE_SCORE - (v > 0 ? v : -v) && lines == 1 &&
+        ClockBounds(limits))
+      break;
     if (t.helper_number == 0 && TimedByPlan(limits) && NoTimeForNextIteration(t, start_time)) break;
   }
 

@@ -1,8 +1,9 @@
 // Sessions of the UCI protocol: the handshake (after a first line "uci",
 // and with --uci), isready at once also while searching, every form of
 // "go" with exactly one bestmove each, stop and ponderhit, the search's
-// info lines, searchmoves, a position without moves, and bad input of every
-// kind answered by an "info string" with the last good position kept.
+// info lines, searchmoves, a position without moves, a mate that ends only a
+// search under the clock, and bad input of every kind answered by an "info
+// string" with the last good position kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,6 +113,25 @@ TEST_P(UciSession, InfoLinesCarryTheirFields) {
   const Result mated = Run(
       {{"uci\nposition fen 7k/Q7/6K1/8/8/8/8/8 b - - 0 1\ngo depth 3\n", 0, ""}, {"quit\n", 0, "bestmove "}});
   EXPECT_NE(mated.output.find(" score mate -1 "), std::string::npos) << mated.output;
+}
+
+// A mate found does not end a search to a depth: it goes on to the depth
+// asked (a shorter mate may need it). Under a clock, here a fixed time of a
+// minute, the search ends a ply past the mate's length.
+TEST_P(UciSession, AMateEndsOnlyASearchUnderTheClock) {
+  const auto deepest = [](const std::string& output) {
+    int depth = 0;
+    for (const std::string& line : Matching(output, "^info depth "))
+      depth = std::max(depth, std::stoi(line.substr(11)));
+    return depth;
+  };
+  const std::string position = "uci\nposition fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\n";
+  const Result to_depth = Run({{position + "go depth 12\n", 0, ""}, {"quit\n", 0, "bestmove "}});
+  EXPECT_EQ(deepest(to_depth.output), 12) << to_depth.output;
+  EXPECT_EQ(BestMoves(to_depth.output).at(0), "bestmove a1a8");
+  const Result timed = Run({{position + "go movetime 60000\n", 0, ""}, {"quit\n", 0, "bestmove "}});
+  EXPECT_EQ(deepest(timed.output), 2) << timed.output;
+  EXPECT_EQ(BestMoves(timed.output).at(0), "bestmove a1a8");
 }
 
 // MultiPV 4: each iteration ends with the four best root moves, each with a
