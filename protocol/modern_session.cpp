@@ -138,21 +138,34 @@ Effect FirstLineEffectIn(SearchState state) {
   return EffectIn(row, state, command);
 }
 
-// Whether a line behind one that waits for the search's end would end the
-// search ("stop", "quit", a new position, the end of input): it is not held
-// up behind the waiting one, which is then handled first, after the search.
-int LaterLineStops() {
+// Looks behind a line that waits for the search's end: answers there the
+// command the protocol answers out of turn (UCI's "isready", which a front
+// end sends to see that the engine is alive), and tells whether a later
+// line would end the search ("stop", "quit", a new position, the end of
+// input): that one is not held up behind the waiting one, which is then
+// handled first, after the search.
+int LookBehindWaitingLine() {
   static char later[MODERN_LINE_SIZE];
   static SplitLine split;
-  for (int index = 1;; ++index) {
+  for (int index = 1;;) {
     if (EndQueuedAfter(index)) return 1;
     if (!PeekLineAt(index, later)) return 0;
-    if (IsOverlongLine(later)) continue;
+    if (IsOverlongLine(later)) {
+      ++index;
+      continue;
+    }
     split.Split(later);
     CommandLine command = split.command;
     int skipped;
     const ModernRow& row = FindRow(&command, &skipped);
+    const char* out_of_turn = protocol->answered_out_of_turn;
+    if (out_of_turn && row.word && std::strcmp(row.word, out_of_turn) == 0) {
+      DropLineAt(index);
+      Handle(row, command, skipped);
+      continue;
+    }
     if (EffectIn(row, search_state, command) == Effect::STOP) return 1;
+    ++index;
   }
 }
 
@@ -369,7 +382,7 @@ int ModernPoll() {
     int skipped;
     const ModernRow& row = FindRow(&command, &skipped);
     const Effect effect = EffectIn(row, search_state, command);
-    if (effect == Effect::STOP || (effect == Effect::WAIT && LaterLineStops())) {
+    if (effect == Effect::STOP || (effect == Effect::WAIT && LookBehindWaitingLine())) {
       ending.stopped_state = search_state;
       return 1;
     }

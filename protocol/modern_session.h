@@ -48,6 +48,10 @@ struct Protocol {
   // How a line too long to take is refused (printf form; its one %d is the
   // longest line taken).
   const char* overlong_line_form;
+  // The command answered at once during a search even behind a line that
+  // waits for the search's end (UCI's "isready"), or none: everything
+  // keeps its order.
+  const char* answered_out_of_turn;
 };
 // The protocol the next lines are read in and the engine speaks in (xboard
 // at start-up).

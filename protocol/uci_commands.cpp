@@ -518,8 +518,9 @@ void UciError(const char* message) { printf("info string %s\n", message); }
 
 const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPoll,    UciError,
                                CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
-const Protocol UCI_PROTOCOL = {UCI_TABLE, true, nullptr, &UCI_VOICE,
-                               "info string Line refused: longer than %d bytes; nothing changed\n"};
+const Protocol UCI_PROTOCOL = {
+    UCI_TABLE, true, nullptr, &UCI_VOICE, "info string Line refused: longer than %d bytes; nothing changed\n",
+    "isready"};
 
 void StartInUci() {
   // No reports for a person and no prompt: a front end reads every line.

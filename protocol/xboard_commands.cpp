@@ -558,8 +558,12 @@ const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPoll,    X
 
 }  // namespace
 
-const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE, false, XboardTurn, &XBOARD_VOICE,
-                                  "Error (line longer than %d bytes): the line is refused whole\n"};
+const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE,
+                                  false,
+                                  XboardTurn,
+                                  &XBOARD_VOICE,
+                                  "Error (line longer than %d bytes): the line is refused whole\n",
+                                  nullptr};
 
 void NewXboardGame() {
   if (depth_before_sd >= 0) search_depth_limit = depth_before_sd;
