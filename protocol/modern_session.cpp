@@ -206,7 +206,7 @@ SearchResult RunSearch(SearchState state, const Position& root, SearchLimits lim
   }
   ending.stop_requested = 0;
   search_state = state;
-  WarmUpTables();  // what the idle loop had no time for
+  WarmUpTables();  // pondering and analysis: what the idle loop had no time for
   const SearchResult result = EngineSearch(root, limits);
   search_state = SearchState::IDLE;
   ending.stop_requested = 0;
@@ -243,6 +243,9 @@ Next XboardTurn() {
   // Asked to move in a position without a move (set up, or after the
   // claim), the engine claims the result again instead of searching.
   if (position_refused || ClaimMateOrStalemate()) return Next::INPUT;
+  // The tables are in before the clock starts, however soon after the
+  // first lines the front end asks for a move.
+  WarmUpTables();
   StartXboardClock();
   thinking_start_ms = search_start_ms;
   ending.move_now_requested = 0;
@@ -287,6 +290,7 @@ void NoteAnalysedPosition() {
 // next line is read after it. The game clock is not charged.
 void AnalyseForAWhile() {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
+  WarmUpTables();
   StartPlannedClock({slice_ms, slice_ms});
   EngineSearch(game_position, ModernLimits(0, search_depth_limit));
 }
@@ -466,6 +470,9 @@ int ModernLoop() {
 }
 
 void StartNewGame() {
+  // A front end starts its clock after a new game: the tables are brought
+  // in first, not in the first move's time.
+  WarmUpTables();
   RestartLogFile();
   NewGame();
   StartGameRecord();

@@ -441,6 +441,9 @@ Next UciTurn(const GoRequest& g) {
   else if (g.infinite) state = SearchState::ANALYSING;
   // Without a clock the search has no time limit, as a pondering search.
   const int no_clock = open_ended || !timed;
+  // The tables are in before the clock starts, also for a front end that
+  // asks for a move without "isready" first.
+  WarmUpTables();
   thinking_start_ms = WallClockMs();
   shown = ShownLines();
   // The search's limits: the clock's plan (or none) to the depth asked,

@@ -100,6 +100,24 @@ TEST_F(ModernCommands, ClockSettings) {
   EXPECT_EQ(time_left, 30000);
 }
 
+// A new game brings the tables in, so that a front end's first move is not
+// charged for it; CTest runs each test in a process of its own, in which
+// nothing has brought them in before.
+void ExpectANewGameBringsTheTablesIn(const char* line) {
+  if (WarmUpTablesFor(0)) GTEST_SKIP() << "the tables were brought in by an earlier test of this process";
+  ::testing::internal::CaptureStdout();
+  HandleModernLine(line);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(WarmUpTablesFor(0)) << line;
+}
+
+TEST_F(ModernCommands, XboardNewBringsTheTablesIn) { ExpectANewGameBringsTheTablesIn("new"); }
+
+TEST_F(ModernCommands, UciNewGameBringsTheTablesIn) {
+  UseProtocol(UCI_PROTOCOL);
+  ExpectANewGameBringsTheTablesIn("ucinewgame");
+}
+
 // A line queued while a search runs, as the search's poll sees it.
 TEST_F(ModernCommands, WhatALineDoesToARunningSearch) {
   const struct {
