@@ -31,7 +31,7 @@ void PlaceModernFiles() {
   }
 }
 
-int RunEngine() {
+int RunEngine(Engine& engine) {
   if (extended_mode) PlaceModernFiles();
   OpenLogFiles();
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
@@ -44,17 +44,17 @@ int RunEngine() {
   if (!extended_mode) {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
     WarmUpTables();
-    return CommandLoop();
+    return CommandLoop(engine);
   }
   if (start_in_uci) {
-    StartInUci();
+    StartInUci(engine);
   } else {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
   }
   // The tables are warmed while the loop waits for input, so that the
   // front end's first lines are answered at once.
   StartInputReader();
-  return ModernLoop();
+  return ModernLoop(engine);
 }
 
 }  // namespace
@@ -65,5 +65,8 @@ int main(int argc, char** argv) {
   // Ended through exit, as a return from main would: the browser build
   // without threads returns from main at its first wait for input, long
   // before the session ends, and hears of the end only from exit.
-  std::exit(RunEngine());
+  // The engine lives as long as the program: the browser build without
+  // threads leaves main at its first wait for input and runs on after.
+  static Engine engine;
+  std::exit(RunEngine(engine));
 }

@@ -32,7 +32,7 @@ void ShowRootMove(void*, int depth, Move move, int number) {
   if (CurrentVoice().root_move) CurrentVoice().root_move(depth, move, number);
 }
 
-int LineWaiting(void*) { return CurrentVoice().line_waiting(); }
+int LineWaiting(void*) { return VoiceLineWaiting(); }
 
 void ReportSearchFault(void*, const char* message) { ReportError("%s", message); }
 

@@ -19,9 +19,14 @@ void DefaultThinking(const ThinkingReport& report) {
   std::printf("%s\n", FormatThinkingLine(report, style, 0, line));
 }
 
-int DefaultLineWaiting() { return InputWaiting(front_end); }
+int DefaultLineWaiting(void*) { return InputWaiting(front_end); }
 
-const EngineVoice* voice = &DEFAULT_VOICE;
+// The voice in use and what its input test listens with.
+struct VoiceInUse {
+  const EngineVoice* voice;
+  void* listener;
+};
+VoiceInUse in_use = {&DEFAULT_VOICE, nullptr};
 
 }  // namespace
 
@@ -36,6 +41,8 @@ const EngineVoice DEFAULT_VOICE = {DefaultThinking,
                                    {"%s (%s)\n", false, false, false},
                                    {false, false}};
 
-void UseEngineVoice(const EngineVoice& chosen) { voice = &chosen; }
+void UseEngineVoice(const EngineVoice& chosen, void* listener) { in_use = {&chosen, listener}; }
 
-const EngineVoice& CurrentVoice() { return *voice; }
+const EngineVoice& CurrentVoice() { return *in_use.voice; }
+
+int VoiceLineWaiting() { return in_use.voice->line_waiting(in_use.listener); }

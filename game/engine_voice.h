@@ -26,8 +26,9 @@ struct EngineVoice {
   void (*thinking)(const ThinkingReport& report);
   // The root move taken up next, numbered from 1; null: not shown.
   void (*root_move)(int depth, Move move, int number);
-  // Non-zero when a line waits that ends the search.
-  int (*line_waiting)();
+  // Non-zero when a line waits that ends the search; `listener` is the
+  // one the voice was chosen with (UseEngineVoice).
+  int (*line_waiting)(void* listener);
   void (*error)(const char* message);
   char* (*move_text)(Move move, char* buffer);
   // Whether a search can see lines arrive: pondering needs it.
@@ -42,9 +43,13 @@ struct EngineVoice {
 // parentheses after which the engine stops, files read as far as they go.
 extern const EngineVoice DEFAULT_VOICE;
 
-// The voice the engine speaks with from now on (DEFAULT_VOICE at start-up).
-void UseEngineVoice(const EngineVoice& voice);
+// The voice the engine speaks with from now on (DEFAULT_VOICE at start-up),
+// and what its input test listens with (the protocol's session; none for
+// the default programs).
+void UseEngineVoice(const EngineVoice& voice, void* listener);
 const EngineVoice& CurrentVoice();
+// Whether a line waits that ends the search, in the current voice.
+int VoiceLineWaiting();
 
 // An error in the form xboard reads: "tellusererror" once "xboard" was read,
 // a plain line before.

@@ -56,7 +56,7 @@ void FinishCommand(Ending ending) {
   }
 }
 
-int CommandLoop() {
+int CommandLoop(Engine& engine) {
   char line[LINE_BUFFER_SIZE];
   for (;;) {
     if (quit_requested) break;
@@ -66,7 +66,7 @@ int CommandLoop() {
       CloseLogFile();
       break;
     }
-    const Ending ending = HandleLine(line);
+    const Ending ending = HandleLine(engine, line);
     if (quit_requested) continue;
     FinishCommand(ending);
   }

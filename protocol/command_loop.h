@@ -2,6 +2,8 @@
 // and what follows it.
 #pragma once
 
+#include "protocol/engine.h"
+
 // How a handled line continues the loop.
 enum class Ending {
   NEXT,    // drop an interrupted search, prompt again
@@ -23,4 +25,4 @@ void TrimLine(char* line);
 void FinishCommand(Ending ending);
 
 // The default mode's loop; returns the exit status when the engine ends.
-int CommandLoop();
+int CommandLoop(Engine& engine);

@@ -63,10 +63,8 @@ Analysis analysis;
 // How long one analysis search lasts where lines cannot be noticed.
 constexpr int ANALYSIS_SLICE_CENTISECONDS = 500;
 
-const Protocol* protocol = &XBOARD_PROTOCOL;
-
-const ModernRow* RowOf(const char* word) {
-  const ModernRow* row = protocol->table;
+const ModernRow* RowOf(const Protocol& protocol, const char* word) {
+  const ModernRow* row = protocol.table;
   while (row->word && std::strcmp(row->word, word) != 0) ++row;
   return row;
 }
@@ -74,13 +72,13 @@ const ModernRow* RowOf(const char* word) {
 // The row that handles a command: the first with its word, else the last.
 // Where the protocol passes unknown words over, the command is the rest of
 // the line from the first word a row names (*skipped counts the others).
-const ModernRow& FindRow(CommandLine* command, int* skipped) {
+const ModernRow& FindRow(const Protocol& protocol, CommandLine* command, int* skipped) {
   *skipped = 0;
-  if (command->count == 0) return *RowOf("");
-  const ModernRow* row = RowOf(command->tokens[0]);
-  if (row->word || !protocol->skips_unknown_words) return *row;
+  if (command->count == 0) return *RowOf(protocol, "");
+  const ModernRow* row = RowOf(protocol, command->tokens[0]);
+  if (row->word || !protocol.skips_unknown_words) return *row;
   for (int i = 1; i < command->count; ++i) {
-    row = RowOf(command->tokens[i]);
+    row = RowOf(protocol, command->tokens[i]);
     if (!row->word) continue;
     *skipped = i;
     command->tokens += i;
@@ -91,10 +89,10 @@ const ModernRow& FindRow(CommandLine* command, int* skipped) {
 }
 
 // Runs a row's handler; words passed over before the command are named.
-Next Handle(const ModernRow& row, const CommandLine& command, int skipped) {
+Next Handle(Engine& engine, const ModernRow& row, const CommandLine& command, int skipped) {
   for (int i = 0; i < skipped; ++i)
     printf("info string Unknown word skipped: %s\n", command.tokens[i - skipped]);
-  return row.handler(command);
+  return row.handler(engine, command);
 }
 
 Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& command) {
@@ -121,12 +119,14 @@ bool IsOverlongLine(const char* line) { return std::strcmp(line, OVERLONG_LINE) 
 
 // Refuses such a line whole: nothing it asked for is done, so the position,
 // the game and the options stay as they were.
-void RefuseOverlongLine() { printf(protocol->overlong_line_form, MODERN_LINE_SIZE - 1); }
+void RefuseOverlongLine(const Protocol& protocol) {
+  printf(protocol.overlong_line_form, MODERN_LINE_SIZE - 1);
+}
 
 // What the first queued line does to a search in `state` (a line must be
 // queued): STOP for the end of input, TAKE for a line too long, which is
 // refused whenever it comes.
-Effect FirstLineEffectIn(SearchState state) {
+Effect FirstLineEffectIn(const Engine& engine, SearchState state) {
   static char first[MODERN_LINE_SIZE];
   static SplitLine split;
   if (!PeekLine(first)) return Effect::STOP;
@@ -134,7 +134,7 @@ Effect FirstLineEffectIn(SearchState state) {
   split.Split(first);
   CommandLine command = split.command;
   int skipped;
-  const ModernRow& row = FindRow(&command, &skipped);
+  const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
   return EffectIn(row, state, command);
 }
 
@@ -144,7 +144,7 @@ Effect FirstLineEffectIn(SearchState state) {
 // line would end the search ("stop", "quit", a new position, the end of
 // input): that one is not held up behind the waiting one, which is then
 // handled first, after the search.
-int LookBehindWaitingLine() {
+int LookBehindWaitingLine(Engine& engine) {
   static char later[MODERN_LINE_SIZE];
   static SplitLine split;
   for (int index = 1;;) {
@@ -157,11 +157,11 @@ int LookBehindWaitingLine() {
     split.Split(later);
     CommandLine command = split.command;
     int skipped;
-    const ModernRow& row = FindRow(&command, &skipped);
-    const char* out_of_turn = protocol->answered_out_of_turn;
+    const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
+    const char* out_of_turn = engine.protocol->answered_out_of_turn;
     if (out_of_turn && row.word && std::strcmp(row.word, out_of_turn) == 0) {
       DropLineAt(index);
-      Handle(row, command, skipped);
+      Handle(engine, row, command, skipped);
       continue;
     }
     if (EffectIn(row, search_state, command) == Effect::STOP) return 1;
@@ -217,13 +217,13 @@ namespace {
 int held = 0;
 }  // namespace
 
-void HoldSearchUntilStopped(SearchState state) {
+void HoldSearchUntilStopped(Engine& engine, SearchState state) {
   ending.stop_requested = 0;
   search_state = state;
   held = 1;
   for (;;) {
     WaitForInput();
-    if (ModernPoll()) break;
+    if (ModernPoll(engine)) break;
     // Fed by a test's queue alone: no line will come after the last.
     if (!LineWaiting() && !InputReaderRunning()) break;
   }
@@ -234,12 +234,12 @@ void HoldSearchUntilStopped(SearchState state) {
 
 int SearchIsHeld() { return held; }
 
-void UseProtocol(const Protocol& chosen) {
-  protocol = &chosen;
-  UseEngineVoice(*chosen.voice);
+void UseProtocol(Engine& engine, const Protocol& chosen) {
+  engine.protocol = &chosen;
+  UseEngineVoice(*chosen.voice, &engine);
 }
 
-Next XboardTurn() {
+Next XboardTurn(Engine&) {
   // Asked to move in a position without a move (set up, or after the
   // claim), the engine claims the result again instead of searching.
   if (position_refused || ClaimMateOrStalemate()) return Next::INPUT;
@@ -295,7 +295,7 @@ void AnalyseForAWhile() {
   EngineSearch(game_position, ModernLimits(0, search_depth_limit));
 }
 
-void Analyse() {
+void Analyse(const Engine& engine) {
   search_pending = 0;
   force_mode = 1;
   const Position& p = game_position;
@@ -308,7 +308,7 @@ void Analyse() {
   // next as the line that ended it; any other is read first.
   if (!analysis.wanted || position_refused) return;
   if (LineWaiting()) {
-    const Effect first = FirstLineEffectIn(SearchState::ANALYSING);
+    const Effect first = FirstLineEffectIn(engine, SearchState::ANALYSING);
     if (first == Effect::STOP) ending.stopped_state = SearchState::ANALYSING;
     if (first != Effect::TAKE) return;
   }
@@ -364,7 +364,7 @@ void UseModernPollInterval(SearchLimits& limits) {
   if (limits.poll_countdown > limits.poll_interval) limits.poll_countdown = limits.poll_interval;
 }
 
-int ModernPoll() {
+int ModernPoll(Engine& engine) {
   if (ending.stop_requested) return 1;
   if (!InputNoticed()) return 0;
   // Where the host's loop runs on this thread, its lines arrive in its turn.
@@ -377,32 +377,34 @@ int ModernPoll() {
     // A refused line changes nothing: answered while the search goes on.
     if (IsOverlongLine(line)) {
       DropLine();
-      RefuseOverlongLine();
+      RefuseOverlongLine(*engine.protocol);
       continue;
     }
     static SplitLine split;
     split.Split(line);
     CommandLine command = split.command;
     int skipped;
-    const ModernRow& row = FindRow(&command, &skipped);
+    const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
     const Effect effect = EffectIn(row, search_state, command);
-    if (effect == Effect::STOP || (effect == Effect::WAIT && LookBehindWaitingLine())) {
+    if (effect == Effect::STOP || (effect == Effect::WAIT && LookBehindWaitingLine(engine))) {
       ending.stopped_state = search_state;
       return 1;
     }
     if (effect == Effect::WAIT) return 0;
     DropLine();
-    if (effect == Effect::TAKE) Handle(row, command, skipped);
+    if (effect == Effect::TAKE) Handle(engine, row, command, skipped);
     if (ending.stop_requested) return 1;
   }
   return 0;
 }
 
+int ModernPollOf(void* engine) { return ModernPoll(*static_cast<Engine*>(engine)); }
+
 void WaitForInput() { WaitForQueuedLine(); }
 
-Next HandleModernLine(const char* line) {
+Next HandleModernLine(Engine& engine, const char* line) {
   if (IsOverlongLine(line)) {
-    RefuseOverlongLine();
+    RefuseOverlongLine(*engine.protocol);
     return Next::INPUT;
   }
   // Static for its size (a long line's tokens); the loop never enters
@@ -411,24 +413,24 @@ Next HandleModernLine(const char* line) {
   split.Split(line);
   CommandLine command = split.command;
   int skipped;
-  const ModernRow& row = FindRow(&command, &skipped);
+  const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
   // The line that ended a search is handled as that search's state takes
   // it; lines that waited before it are handled as they come.
   const SearchState state = ending.stopped_state;
   const bool ended_it = state != SearchState::IDLE && EffectIn(row, state, command) == Effect::STOP;
   if (ended_it) ending.stopped_state = SearchState::IDLE;
   if (!ended_it && row.idle == Effect::SKIP) return Next::INPUT;
-  return Handle(row, command, skipped);
+  return Handle(engine, row, command, skipped);
 }
 
-Next FinishModernLine(Next next) {
+Next FinishModernLine(Engine& engine, Next next) {
   switch (next) {
     case Next::THINK:
-      return protocol->turn ? protocol->turn() : Next::INPUT;
+      return engine.protocol->turn ? engine.protocol->turn(engine) : Next::INPUT;
     case Next::PONDER:
       return Ponder();
     case Next::INPUT:
-      if (analyze_mode) Analyse();
+      if (analyze_mode) Analyse(engine);
       break;
   }
   return Next::INPUT;
@@ -445,15 +447,15 @@ void WarmUpWhileIdle() {
 
 }  // namespace
 
-int ModernLoop() {
+int ModernLoop(Engine& engine) {
   // The modern search goes deeper than the original one.
   search_depth_limit = MODERN_MAX_ITERATION_DEPTH;
   static char line[MODERN_LINE_SIZE];
   Next next = Next::INPUT;
-  UseProtocol(*protocol);
+  UseProtocol(engine, *engine.protocol);
   for (;;) {
     if (quit_requested) break;
-    next = FinishModernLine(next);
+    next = FinishModernLine(engine, next);
     if (next != Next::INPUT || quit_requested) continue;
     // No prompt once a front end has said "xboard" or "uci".
     if (!prompt_hidden) printf("\n> ");
@@ -463,7 +465,7 @@ int ModernLoop() {
       CloseLogFile();
       break;
     }
-    next = HandleModernLine(line);
+    next = HandleModernLine(engine, line);
   }
   CloseErrorFile();
   return 0;
@@ -488,7 +490,7 @@ void NewModernGame() {
   NewXboardGame();
 }
 
-void ResetModernSession() {
+void ResetModernSession(Engine& engine) {
   post_thinking = 1;
   prompt_hidden = 0;
   analyze_mode = 0;
@@ -497,8 +499,8 @@ void ResetModernSession() {
   ending = EndRequests();
   analysis = Analysis();
   // The session starts in xboard; the default programs keep their voice.
-  protocol = &XBOARD_PROTOCOL;
-  UseEngineVoice(extended_mode ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE);
+  engine.protocol = &XBOARD_PROTOCOL;
+  UseEngineVoice(extended_mode ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE, &engine);
   move_time_limit = 0;
   increment_fraction = 0;
   ResetOptions();

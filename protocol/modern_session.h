@@ -11,6 +11,7 @@
 #include "game/engine_state.h"
 #include "game/engine_voice.h"
 #include "protocol/command_table.h"
+#include "protocol/engine.h"
 #include "search/iterate.h"
 
 extern int post_thinking;  // "post" / "nopost": thinking lines on or off
@@ -32,7 +33,7 @@ enum class Next {
 struct ModernRow {
   const char* word;
   Effect idle, thinking, pondering, analysing;
-  Next (*handler)(const CommandLine&);
+  Next (*handler)(Engine& engine, const CommandLine& command);
   bool (*stops)(const CommandLine&);
 };
 
@@ -43,7 +44,7 @@ struct ModernRow {
 struct Protocol {
   const ModernRow* table;
   bool skips_unknown_words;
-  Next (*turn)();
+  Next (*turn)(Engine& engine);
   const EngineVoice* voice;
   // How a line too long to take is refused (printf form; its one %d is the
   // longest line taken).
@@ -55,7 +56,7 @@ struct Protocol {
 };
 // The protocol the next lines are read in and the engine speaks in (xboard
 // at start-up).
-void UseProtocol(const Protocol& protocol);
+void UseProtocol(Engine& engine, const Protocol& protocol);
 
 extern SearchState search_state;  // the search running while a line arrives
 
@@ -71,11 +72,11 @@ SearchResult RunSearch(SearchState state, const Position& root, SearchLimits lim
 // Stays in a search state after its search has ended by itself, answering
 // lines, until a line ends it as it would end the search (or a handler
 // asks for the end).
-void HoldSearchUntilStopped(SearchState state);
+void HoldSearchUntilStopped(Engine& engine, SearchState state);
 // Whether the search has ended and is held (HoldSearchUntilStopped).
 int SearchIsHeld();
 // The xboard engine's turn: the clock, the search, the answer.
-Next XboardTurn();
+Next XboardTurn(Engine& engine);
 
 // Ends the running search at its next poll: a handler's request ("?",
 // "easy" while pondering).
@@ -88,7 +89,10 @@ int MoveNowRequested();
 // The poll of a running search: takes the waiting lines that its state
 // lets it answer at once, and answers 1 when the search must end (a line
 // that needs it ended is waiting, or a handler asked for it).
-int ModernPoll();
+int ModernPoll(Engine& engine);
+// The same poll as a voice's input test: `engine` is the Engine the voice
+// was chosen for (UseProtocol).
+int ModernPollOf(void* engine);
 // Shortens a search's poll interval, so that lines are answered within a
 // few milliseconds of arriving, whatever the search's speed.
 void UseModernPollInterval(SearchLimits& limits);
@@ -106,13 +110,13 @@ void WaitForInput();
 
 // Handles one line outside a search (tests and the fuzz targets call it
 // directly; the loop calls it for every line it reads).
-Next HandleModernLine(const char* line);
+Next HandleModernLine(Engine& engine, const char* line);
 // Runs what follows a handled line (the engine's turn, pondering, analysis)
 // as far as it goes without input; returns what comes next.
-Next FinishModernLine(Next next);
+Next FinishModernLine(Engine& engine, Next next);
 
 // The loop of the modern mode; returns the exit status.
-int ModernLoop();
+int ModernLoop(Engine& engine);
 
 // A new game from the start position: "new", "ucinewgame".
 void StartNewGame();
@@ -120,7 +124,7 @@ void StartNewGame();
 void NewModernGame();
 // All of the session's state as at start-up, for tests and the fuzz
 // targets that run many sessions in one process (with ResetUci for UCI's).
-void ResetModernSession();
+void ResetModernSession(Engine& engine);
 
 // The refused "setboard" state: until the next "new" or accepted
 // "setboard" there is no position to play on.

@@ -66,7 +66,7 @@ struct PonderPlan {
 };
 PonderPlan pondering;
 
-Next UciTurn(const GoRequest& g);
+Next UciTurn(Engine& engine, const GoRequest& g);
 
 void InfoString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void InfoString(const char* format, ...) {
@@ -111,7 +111,7 @@ bool ReadBounded(const char* name, const char* text, int64_t low, int64_t high, 
 
 // --- Set-up and settings ------------------------------------------------------
 
-Next IsReady(const CommandLine&) {
+Next IsReady(Engine&, const CommandLine&) {
   // A front end waits for readyok before its first "go": the tables are
   // brought in before it (at once when they are in already).
   WarmUpTables();
@@ -119,18 +119,18 @@ Next IsReady(const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Debug(const CommandLine& c) {
+Next Debug(Engine&, const CommandLine& c) {
   if (c.count >= 2 && SameWord(c.tokens[1], "on")) debug_on = 1;
   else if (c.count >= 2 && SameWord(c.tokens[1], "off")) debug_on = 0;
   else InfoString("debug takes on or off");
   return Next::INPUT;
 }
 
-Next Nothing(const CommandLine&) { return Next::INPUT; }
+Next Nothing(Engine&, const CommandLine&) { return Next::INPUT; }
 
 // "setoption name <id> [value <x>]", the name of several words and taken
 // in any letter case.
-Next SetOptionCommand(const CommandLine& c) {
+Next SetOptionCommand(Engine&, const CommandLine& c) {
   int name_at = -1, value_at = c.count;
   for (int i = 1; i < c.count; ++i) {
     if (name_at < 0 && SameWord(c.tokens[i], "name")) name_at = i + 1;
@@ -171,7 +171,7 @@ Next SetOptionCommand(const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next UciNewGame(const CommandLine&) {
+Next UciNewGame(Engine&, const CommandLine&) {
   StartNewGame();
   return Next::INPUT;
 }
@@ -179,7 +179,7 @@ Next UciNewGame(const CommandLine&) {
 // "position startpos|fen <fen> [moves <move>...]": the whole command or
 // nothing; a position or a move that is refused leaves the last good
 // position.
-Next PositionCommand(const CommandLine& c) {
+Next PositionCommand(Engine&, const CommandLine& c) {
   int moves_at = c.count;
   for (int i = 1; i < c.count; ++i) {
     if (SameWord(c.tokens[i], "moves")) {
@@ -246,7 +246,7 @@ void SettleClockFigures(GoRequest& g) {
   }
 }
 
-Next Go(const CommandLine& c) {
+Next Go(Engine& engine, const CommandLine& c) {
   GoRequest g = {};
   g.time_ms[0] = g.time_ms[1] = NOT_GIVEN;
   // Each value names its field; an unknown word is passed over.
@@ -313,12 +313,12 @@ Next Go(const CommandLine& c) {
   const bool timed = g.time_ms[WHITE] >= 0 || g.time_ms[BLACK] >= 0 || g.movetime_ms > 0;
   if (!timed && g.depth == 0 && g.mate == 0 && g.nodes == 0) g.infinite = true;
   // The command's search runs here, with what it asked for handed down.
-  return UciTurn(g);
+  return UciTurn(engine, g);
 }
 
 // "ponderhit": the pondered move was played; the search goes on as the
 // engine's own, on the clock from now.
-Next PonderHit(const CommandLine&) {
+Next PonderHit(Engine&, const CommandLine&) {
   if (search_state != SearchState::PONDERING) return Next::INPUT;
   pondering.hit = true;
   search_state = SearchState::THINKING;
@@ -334,13 +334,13 @@ Next PonderHit(const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Quit(const CommandLine&) {
+Next Quit(Engine&, const CommandLine&) {
   CloseLogFile();
   quit_requested = 1;
   return Next::INPUT;
 }
 
-Next Unknown(const CommandLine& c) {
+Next Unknown(Engine&, const CommandLine& c) {
   if (c.count > 0) InfoString("Unknown command: %s", c.text);
   return Next::INPUT;
 }
@@ -417,7 +417,7 @@ void WriteInfo(ShownLines& shown, int depth, int selective_depth, int score, con
 }
 
 // The search of a "go", then its answer from the search's result.
-Next UciTurn(const GoRequest& g) {
+Next UciTurn(Engine& engine, const GoRequest& g) {
   Move legal[LEGAL_LIST_SIZE];
   const Move* legal_end = GenerateLegalMoves(game_position, legal);
   if (legal_end == legal) {
@@ -458,7 +458,7 @@ Next UciTurn(const GoRequest& g) {
   Move best = searched.best_move;
   // Open-ended, it waits for its end; a pondering search taken up by
   // "ponderhit" is the engine's own and answers when it ends.
-  if (!searched.ended_by_input && open_ended && !pondering.hit) HoldSearchUntilStopped(state);
+  if (!searched.ended_by_input && open_ended && !pondering.hit) HoldSearchUntilStopped(engine, state);
 
   const Move line_move = searched.line_move;
   if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
@@ -519,24 +519,24 @@ void UciError(const char* message) { printf("info string %s\n", message); }
 
 }  // namespace
 
-const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPoll,    UciError,
+const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPollOf,  UciError,
                                CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
 const Protocol UCI_PROTOCOL = {
     UCI_TABLE, true, nullptr, &UCI_VOICE, "info string Line refused: longer than %d bytes; nothing changed\n",
     "isready"};
 
-void StartInUci() {
+void StartInUci(Engine& engine) {
   // No reports for a person and no prompt: a front end reads every line.
   front_end = 1;
   prompt_hidden = 1;
   post_thinking = 1;
-  UseProtocol(UCI_PROTOCOL);
+  UseProtocol(engine, UCI_PROTOCOL);
 }
 
-Next Uci(const CommandLine&) {
+Next Uci(Engine& engine, const CommandLine&) {
   // The prompt before this line still stands.
   if (!prompt_hidden) printf("\n");
-  StartInUci();
+  StartInUci(engine);
   printf("id name Tarn %s\n", ENGINE_VERSION);
   printf("id author Ostvar\n");
   AnnounceOptions(OFFERED_UCI);

@@ -15,10 +15,10 @@ extern const EngineVoice UCI_VOICE;
 
 // "uci": the session speaks UCI from now on; answers with the engine's
 // name, its options and "uciok".
-Next Uci(const CommandLine& command);
+Next Uci(Engine& engine, const CommandLine& command);
 
 // The session in UCI before any line: no banner, no prompt.
-void StartInUci();
+void StartInUci(Engine& engine);
 
 // A thinking line of the search in UCI form: "info depth ... pv ...", a
 // root move's fail-high as a lower bound.

@@ -60,7 +60,7 @@ const char* Argument(const char* line, const char* word) {
 
 // --- The protocol's set-up ------------------------------------------------
 
-Next Xboard(const CommandLine&) {
+Next Xboard(Engine&, const CommandLine&) {
   // The prompt before this line still stands; no prompt follows.
   if (!prompt_hidden) printf("\n");
   // Front ends ask for thinking lines with "post".
@@ -70,7 +70,7 @@ Next Xboard(const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Protover(const CommandLine&) {
+Next Protover(Engine&, const CommandLine&) {
   // After a prompt the announcement starts a line of its own.
   if (!prompt_hidden) printf("\n");
   printf("feature done=0\n");
@@ -85,21 +85,21 @@ Next Protover(const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Nothing(const CommandLine&) { return Next::INPUT; }
+Next Nothing(Engine&, const CommandLine&) { return Next::INPUT; }
 
-Next New(const CommandLine&) {
+Next New(Engine&, const CommandLine&) {
   StartNewGame();
   return Next::INPUT;
 }
 
-Next Variant(const CommandLine& c) {
+Next Variant(Engine&, const CommandLine& c) {
   if (c.count >= 2 && std::strcmp(c.tokens[1], "normal") != 0) {
     printf("Error (unsupported variant): %s\n", c.text);
   }
   return Next::INPUT;
 }
 
-Next Quit(const CommandLine&) {
+Next Quit(Engine&, const CommandLine&) {
   CloseLogFile();
   quit_requested = 1;
   return Next::INPUT;
@@ -107,7 +107,7 @@ Next Quit(const CommandLine&) {
 
 // --- Who plays ------------------------------------------------------------
 
-Next Force(const CommandLine&) {
+Next Force(Engine&, const CommandLine&) {
   force_mode = 1;
   return Next::INPUT;
 }
@@ -120,8 +120,8 @@ Next SideToMove(const CommandLine& c, int white) {
   engine_side = white ? BLACK : WHITE;
   return Next::INPUT;
 }
-Next White(const CommandLine& c) { return SideToMove(c, WHITE); }
-Next Black(const CommandLine& c) { return SideToMove(c, BLACK); }
+Next White(Engine&, const CommandLine& c) { return SideToMove(c, WHITE); }
+Next Black(Engine&, const CommandLine& c) { return SideToMove(c, BLACK); }
 
 // There is no position to play on after a refused "setboard".
 bool NoPosition(const CommandLine& c) {
@@ -130,7 +130,7 @@ bool NoPosition(const CommandLine& c) {
   return true;
 }
 
-Next Go(const CommandLine& c) {
+Next Go(Engine&, const CommandLine& c) {
   if (NoPosition(c)) return Next::INPUT;
   engine_side = game_position.white_to_move ? WHITE : BLACK;
   force_mode = 0;
@@ -138,7 +138,7 @@ Next Go(const CommandLine& c) {
 }
 
 // The engine plays the side not on move and ponders while it waits.
-Next PlayOther(const CommandLine& c) {
+Next PlayOther(Engine&, const CommandLine& c) {
   if (NoPosition(c)) return Next::INPUT;
   engine_side = game_position.white_to_move ? BLACK : WHITE;
   force_mode = 0;
@@ -146,13 +146,13 @@ Next PlayOther(const CommandLine& c) {
   return Next::PONDER;
 }
 
-Next Result(const CommandLine&) {
+Next Result(Engine&, const CommandLine&) {
   // The game is over, whatever the board says.
   force_mode = 1;
   return Next::INPUT;
 }
 
-Next Draw(const CommandLine&) {
+Next Draw(Engine&, const CommandLine&) {
   if (EngineAcceptsDraw()) printf("offer draw\n");
   return Next::INPUT;
 }
@@ -187,7 +187,7 @@ int64_t FractionalCentiseconds(const char* text) {
 
 // "level moves base inc": the base as minutes or minutes:seconds, the
 // increment in seconds with a fraction.
-Next Level(const CommandLine& c) {
+Next Level(Engine&, const CommandLine& c) {
   if (c.count < 4) return Next::INPUT;
   level_moves = ReadNumber(c.tokens[1]) > 0 ? ReadNumber(c.tokens[1]) : 0;
   level_base = BaseCentiseconds(c.tokens[2]);
@@ -201,21 +201,21 @@ Next Level(const CommandLine& c) {
 
 // "st seconds", with a fraction ("st 0.3"): that time for every move. Less
 // than a hundredth, "st 0" included, is the shortest the clock gives.
-Next Seconds(const CommandLine& c) {
+Next Seconds(Engine&, const CommandLine& c) {
   if (c.count < 2) return Next::INPUT;
   const int64_t centiseconds = FractionalCentiseconds(c.tokens[1]);
   move_time_limit = Clamp(centiseconds > 0 ? centiseconds : 1, 1, INT_MAX);
   return Next::INPUT;
 }
 
-Next Depth(const CommandLine& c) {
+Next Depth(Engine&, const CommandLine& c) {
   if (c.count < 2) return Next::INPUT;
   if (depth_before_sd < 0) depth_before_sd = search_depth_limit;
   search_depth_limit = Clamp(ReadNumber(c.tokens[1]), 1, depth_before_sd);
   return Next::INPUT;
 }
 
-Next Time(const CommandLine& c) {
+Next Time(Engine&, const CommandLine& c) {
   if (c.count >= 2) time_left = ReadNumber(c.tokens[1]);
   return Next::INPUT;
 }
@@ -223,7 +223,7 @@ Next Time(const CommandLine& c) {
 // "pause": the search stops where it is, without using the processor, until
 // the next line; "resume" goes on, and the time paused is not charged. Any
 // other line ends the pause as well and is then handled as usual.
-Next Pause(const CommandLine&) {
+Next Pause(Engine&, const CommandLine&) {
   if (search_state == SearchState::IDLE) return Next::INPUT;
   const long paused_at = WallClockMs();
   HoldHelpers(true);
@@ -242,7 +242,7 @@ Next Pause(const CommandLine&) {
 
 // --- Pings and questions -------------------------------------------------------
 
-Next Ping(const CommandLine& c) {
+Next Ping(Engine&, const CommandLine& c) {
   if (c.count < 2) {
     printf("Error (no number): ping\n");
   } else {
@@ -251,7 +251,7 @@ Next Ping(const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next Hint(const CommandLine&) {
+Next Hint(Engine&, const CommandLine&) {
   const Move m = position_refused ? 0 : ExpectedReply();
   char text[8];
   if (m != 0) printf("Hint: %s\n", ProtocolMoveText(m, text));
@@ -259,13 +259,13 @@ Next Hint(const CommandLine&) {
 }
 
 // No opening book: the answer is the empty line that ends it.
-Next Book(const CommandLine&) {
+Next Book(Engine&, const CommandLine&) {
   printf("\n");
   return Next::INPUT;
 }
 
 // "." during a search: "stat01: time nodes ply mvleft mvtot mvname".
-Next Status(const CommandLine&) {
+Next Status(Engine&, const CommandLine&) {
   const SearchThread& search = EngineThread();
   const int total = CountLegalMoves(search.positions[0]);
   const int left = total > search.root_moves_searched ? total - search.root_moves_searched : 0;
@@ -276,14 +276,14 @@ Next Status(const CommandLine&) {
   return Next::INPUT;
 }
 
-Next MoveNow(const CommandLine&) {
+Next MoveNow(Engine&, const CommandLine&) {
   RequestMoveNow();
   return Next::INPUT;
 }
 
 // --- Positions --------------------------------------------------------------
 
-Next SetBoard(const CommandLine& c) {
+Next SetBoard(Engine&, const CommandLine& c) {
   const char* fen = Argument(c.text, "setboard");
   if (!SetUpPosition(fen)) {
     // The position refused is named: a front end that sets up an empty
@@ -311,52 +311,52 @@ Next TakeBack(const CommandLine& c, int plies) {
   ponder_move = 0;
   return Next::INPUT;
 }
-Next Undo(const CommandLine& c) { return TakeBack(c, 1); }
-Next Remove(const CommandLine& c) { return TakeBack(c, 2); }
+Next Undo(Engine&, const CommandLine& c) { return TakeBack(c, 1); }
+Next Remove(Engine&, const CommandLine& c) { return TakeBack(c, 2); }
 
-Next Analyze(const CommandLine&) {
+Next Analyze(Engine&, const CommandLine&) {
   StartAnalysis();
   return Next::INPUT;
 }
 
-Next Exit(const CommandLine&) {
+Next Exit(Engine&, const CommandLine&) {
   analyze_mode = 0;
   return Next::INPUT;
 }
 
 // --- Settings -----------------------------------------------------------------
 
-Next Hard(const CommandLine&) {
+Next Hard(Engine&, const CommandLine&) {
   ponder_enabled = 1;
   return Next::INPUT;
 }
 
-Next Easy(const CommandLine&) {
+Next Easy(Engine&, const CommandLine&) {
   ponder_enabled = 0;
   if (search_state == SearchState::PONDERING) StopSearch();
   return Next::INPUT;
 }
 
 // "ponder on" / "ponder off", as some front ends say "hard" and "easy".
-Next PonderSetting(const CommandLine& c) {
-  if (c.count >= 2 && std::strcmp(c.tokens[1], "off") == 0) return Easy(c);
-  if (c.count >= 2 && std::strcmp(c.tokens[1], "on") == 0) return Hard(c);
+Next PonderSetting(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2 && std::strcmp(c.tokens[1], "off") == 0) return Easy(engine, c);
+  if (c.count >= 2 && std::strcmp(c.tokens[1], "on") == 0) return Hard(engine, c);
   printf("Error (on or off): %s\n", c.text);
   return Next::INPUT;
 }
 
-Next Post(const CommandLine&) {
+Next Post(Engine&, const CommandLine&) {
   post_thinking = 1;
   return Next::INPUT;
 }
 
-Next NoPost(const CommandLine&) {
+Next NoPost(Engine&, const CommandLine&) {
   post_thinking = 0;
   return Next::INPUT;
 }
 
 // "memory N": the hash tables together in at most N MB.
-Next Memory(const CommandLine& c) {
+Next Memory(Engine&, const CommandLine& c) {
   if (c.count < 2 || ReadNumber(c.tokens[1]) < 1) {
     printf("Error (memory in MB): %s\n", c.text);
     return Next::INPUT;
@@ -367,7 +367,7 @@ Next Memory(const CommandLine& c) {
 
 // "cores N": the searches on N threads, as many as there are processors at
 // most.
-Next Cores(const CommandLine& c) {
+Next Cores(Engine&, const CommandLine& c) {
   if (c.count < 2 || ReadNumber(c.tokens[1]) < 1) {
     printf("Error (cores: a number of 1 or more): %s\n", c.text);
     return Next::INPUT;
@@ -380,7 +380,7 @@ Next Cores(const CommandLine& c) {
 }
 
 // "option NAME=VALUE", the name as the feature announced it.
-Next Option(const CommandLine& c) {
+Next Option(Engine&, const CommandLine& c) {
   char name[MODERN_LINE_SIZE];
   std::snprintf(name, sizeof name, "%s", Argument(c.text, "option"));
   char* equals = std::strchr(name, '=');
@@ -409,47 +409,47 @@ Next Option(const CommandLine& c) {
 
 // --- The engine's own commands ---------------------------------------------------
 
-Next Display(const CommandLine&) {
+Next Display(Engine&, const CommandLine&) {
   DrawBoard(game_position);
   return Next::INPUT;
 }
 
-Next Evaluation(const CommandLine&) {
+Next Evaluation(Engine&, const CommandLine&) {
   PrintEvaluation(game_position);
   return Next::INPUT;
 }
 
-Next PrintMove(const CommandLine& c) {
+Next PrintMove(Engine&, const CommandLine& c) {
   if (c.count >= 2) PrintMoveWord(c.tokens[1]);
   return Next::INPUT;
 }
 
-Next TraceLine(const CommandLine& c) {
+Next TraceLine(Engine&, const CommandLine& c) {
   TracePv(c.tokens + 1, c.count - 1);
   return Next::INPUT;
 }
 
-Next Read(const CommandLine& c) {
+Next Read(Engine&, const CommandLine& c) {
   if (c.count >= 2) ReadMoveFile(c.tokens[1]);
   return Next::INPUT;
 }
 
-Next Test(const CommandLine& c) {
+Next Test(Engine&, const CommandLine& c) {
   if (c.count >= 2) TestGame(c.tokens[1]);
   return Next::INPUT;
 }
 
-Next LoadHashCommand(const CommandLine&) {
+Next LoadHashCommand(Engine&, const CommandLine&) {
   LoadHash();
   return Next::INPUT;
 }
 
-Next DumpHashCommand(const CommandLine&) {
+Next DumpHashCommand(Engine&, const CommandLine&) {
   DumpHash();
   return Next::INPUT;
 }
 
-Next AutoDisplay(const CommandLine&) {
+Next AutoDisplay(Engine&, const CommandLine&) {
   auto_display = 1 - auto_display;
   return Next::INPUT;
 }
@@ -457,7 +457,7 @@ Next AutoDisplay(const CommandLine&) {
 // --- Moves --------------------------------------------------------------------
 
 // A move of the side to move, or not a command at all.
-Next MoveLine(const CommandLine& c) {
+Next MoveLine(Engine&, const CommandLine& c) {
   const Move m = ParseMove(game_position, c.text);
   if (m == 0) {
     printf("Error (unknown command): %s\n", c.text);
@@ -553,7 +553,7 @@ void XboardThinking(const ThinkingReport& report) {
   printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(), line));
 }
 
-const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPoll,    XboardError,
+const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPollOf,  XboardError,
                                   CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
 
 }  // namespace

@@ -51,7 +51,7 @@ void RunInput(const uint8_t* data, size_t size) {
   if (flags & 16) Command("time 30");
 
   if (flags & 64) {
-    CommandLoop();
+    CommandLoop(FuzzedEngine());
     CheckGame();
     return;
   }

@@ -140,6 +140,15 @@ void FuzzSetUp() {
   InitTables();
 }
 
+namespace {
+
+// The engine every fuzz run feeds, reset before each run.
+Engine engine;
+
+}  // namespace
+
+Engine& FuzzedEngine() { return engine; }
+
 void ResetEngine() {
   FuzzSetUp();
   CloseLogFile();
@@ -159,7 +168,7 @@ void ResetEngine() {
   search_pending = 0;
   quit_requested = 0;
   search_depth_limit = FUZZ_SEARCH_DEPTH;
-  ResetModernSession();
+  ResetModernSession(engine);
   ResetUci();
 
   search_start_ms = 0;
@@ -209,20 +218,20 @@ void Command(const char* line) { Command(line, nullptr); }
 
 void Command(const char* line, void (*after_line)()) {
   if (extended_mode) {
-    Next next = HandleModernLine(line);
+    Next next = HandleModernLine(engine, line);
     CheckGame();
     if (after_line) after_line();
     if (quit_requested) return;
     const Position before = game_position;
     const int ply = game_ply;
-    next = FinishModernLine(next);
+    next = FinishModernLine(engine, next);
     if (game_ply == ply + 1) CheckEngineMove(before);
-    while (next != Next::INPUT) next = FinishModernLine(next);
-    FinishModernLine(Next::INPUT);
+    while (next != Next::INPUT) next = FinishModernLine(engine, next);
+    FinishModernLine(engine, Next::INPUT);
     CheckGame();
     return;
   }
-  const Ending ending = HandleLine(line);
+  const Ending ending = HandleLine(engine, line);
   CheckGame();
   if (after_line) after_line();
   if (quit_requested) return;

@@ -34,15 +34,17 @@ class Commands : public ::testing::Test {
   }
 
   // Handles a line and returns what it wrote.
-  static std::string Run(const char* line, Ending* ending = nullptr) {
+  Engine engine;
+
+  std::string Run(const char* line, Ending* ending = nullptr) {
     ::testing::internal::CaptureStdout();
-    const Ending e = HandleLine(line);
+    const Ending e = HandleLine(engine, line);
     if (ending) *ending = e;
     return ::testing::internal::GetCapturedStdout();
   }
 
   // Plays moves in force mode, returning everything written.
-  static std::string PlayAll(std::initializer_list<const char*> moves) {
+  std::string PlayAll(std::initializer_list<const char*> moves) {
     std::string out;
     for (const char* m : moves) out += Run(m);
     return out;
@@ -240,7 +242,7 @@ TEST_F(Commands, GameEndsAreClaimedAndSetForceMode) {
       // the last one to see that the claim sets it.
       force_mode = played + 1 == int(c.moves.size()) ? 0 : 1;
       ::testing::internal::CaptureStdout();
-      ending = HandleLine(m);
+      ending = HandleLine(engine, m);
       out += ::testing::internal::GetCapturedStdout();
       ++played;
     }
@@ -305,7 +307,7 @@ TEST_F(Commands, ThousandsOfReversibleMovesKeepTheHistoryBounded) {
   const char* cycle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
   for (int i = 0; i < 4000; ++i) {
     ::testing::internal::CaptureStdout();
-    HandleLine(cycle[i % 4]);
+    HandleLine(engine, cycle[i % 4]);
     ::testing::internal::GetCapturedStdout();
     ASSERT_LE(game_position.repetition_end - game_position.repetition_start, GAME_HISTORY_KEEP);
     ASSERT_EQ(key_history[game_position.repetition_end - 1], game_position.hash_key);

@@ -36,9 +36,11 @@ class Diagnostics : public ::testing::Test {
     increment = 0;
   }
 
-  static std::string Run(const char* line) {
+  Engine engine;
+
+  std::string Run(const char* line) {
     ::testing::internal::CaptureStdout();
-    HandleLine(line);
+    HandleLine(engine, line);
     return ::testing::internal::GetCapturedStdout();
   }
 };
@@ -208,9 +210,9 @@ TEST_F(Diagnostics, AnswersToFilesThatCannotBeUsed) {
     // The modern voice's rules for files, over the default voice.
     EngineVoice voice = DEFAULT_VOICE;
     if (c.modern) voice.files = MODERN_FILES;
-    UseEngineVoice(voice);
+    UseEngineVoice(voice, nullptr);
     EXPECT_EQ(Run(c.line), c.reply);
-    UseEngineVoice(DEFAULT_VOICE);
+    UseEngineVoice(DEFAULT_VOICE, nullptr);
     extended_mode = 0;
     SetHashTableSize(64);
   }

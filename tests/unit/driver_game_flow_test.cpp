@@ -36,9 +36,11 @@ class GameFlow : public ::testing::Test {
     increment = 0;
   }
 
-  static std::string Run(const char* line) {
+  Engine engine;
+
+  std::string Run(const char* line) {
     ::testing::internal::CaptureStdout();
-    FinishCommand(HandleLine(line));
+    FinishCommand(HandleLine(engine, line));
     return ::testing::internal::GetCapturedStdout();
   }
 };

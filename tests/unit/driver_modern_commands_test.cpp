@@ -27,22 +27,24 @@ class ModernCommands : public ::testing::Test {
     front_end = 1;
     quit_requested = 0;
     NewGame();
-    ResetModernSession();
+    ResetModernSession(engine);
     ResetUci();
     time_left = 12000;
     increment = 0;
   }
 
   void TearDown() override {
-    ResetModernSession();
+    ResetModernSession(engine);
     ResetUci();
     extended_mode = 0;
     front_end = 0;
   }
 
-  static std::string Run(const char* line) {
+  Engine engine;
+
+  std::string Run(const char* line) {
     ::testing::internal::CaptureStdout();
-    HandleModernLine(line);
+    HandleModernLine(engine, line);
     return ::testing::internal::GetCapturedStdout();
   }
 };
@@ -103,19 +105,19 @@ TEST_F(ModernCommands, ClockSettings) {
 // A new game brings the tables in, so that a front end's first move is not
 // charged for it; CTest runs each test in a process of its own, in which
 // nothing has brought them in before.
-void ExpectANewGameBringsTheTablesIn(const char* line) {
+void ExpectANewGameBringsTheTablesIn(Engine& engine, const char* line) {
   if (WarmUpTablesFor(0)) GTEST_SKIP() << "the tables were brought in by an earlier test of this process";
   ::testing::internal::CaptureStdout();
-  HandleModernLine(line);
+  HandleModernLine(engine, line);
   ::testing::internal::GetCapturedStdout();
   EXPECT_TRUE(WarmUpTablesFor(0)) << line;
 }
 
-TEST_F(ModernCommands, XboardNewBringsTheTablesIn) { ExpectANewGameBringsTheTablesIn("new"); }
+TEST_F(ModernCommands, XboardNewBringsTheTablesIn) { ExpectANewGameBringsTheTablesIn(engine, "new"); }
 
 TEST_F(ModernCommands, UciNewGameBringsTheTablesIn) {
-  UseProtocol(UCI_PROTOCOL);
-  ExpectANewGameBringsTheTablesIn("ucinewgame");
+  UseProtocol(engine, UCI_PROTOCOL);
+  ExpectANewGameBringsTheTablesIn(engine, "ucinewgame");
 }
 
 // A line queued while a search runs, as the search's poll sees it.
@@ -148,7 +150,7 @@ TEST_F(ModernCommands, WhatALineDoesToARunningSearch) {
     search_state = c.state;
     QueueLine(c.line);
     ::testing::internal::CaptureStdout();
-    const int stops = ModernPoll();
+    const int stops = ModernPoll(engine);
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(stops, c.stops) << c.line;
     EXPECT_EQ(LineWaiting(), c.stays) << c.line;
@@ -162,7 +164,7 @@ TEST_F(ModernCommands, WhatALineDoesToARunningSearch) {
   SetUp();
   search_state = SearchState::PONDERING;
   QueueLine(nullptr);
-  EXPECT_EQ(ModernPoll(), 1);
+  EXPECT_EQ(ModernPoll(engine), 1);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// The engine one program runs: the records of its state, made once by main
+// and handed to the loop of its mode and from there to every command's
+// handler, so that the way of a command reads as handler(engine, line).
+#pragma once
+
+struct Protocol;
+extern const Protocol XBOARD_PROTOCOL;
+
+struct Engine {
+  // The modern mode's dialect: the table its lines are read by and the
+  // voice the engine answers in (xboard at start-up; UCI after "uci").
+  const Protocol* protocol = &XBOARD_PROTOCOL;
+};
