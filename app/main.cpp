@@ -37,8 +37,6 @@ int RunEngine(Engine& engine) {
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
   srand(unsigned(time(nullptr)));
   InitTablesAtStart();  // the transposition table allocated, its pages still to be brought in
-  time_left = 12000;
-  increment = 0;
   NewGame();
   StartGameRecord();
   if (!extended_mode) {

@@ -63,14 +63,14 @@ void ResetEngineSearch() {
   ponder_move = 0;
 }
 
-SearchResult EngineSearch(const Position& position, SearchLimits limits) {
+SearchResult EngineSearch(Clock& clock, const Position& position, SearchLimits limits) {
   const double cpu_start = CpuSeconds();
   const long ms_start = WallClockMs();
   running = &limits;
   const SearchResult result =
       IterateWithHelpers(engine_thread, position, key_history, limits, engine_observer);
   running = nullptr;
-  poll_countdown = result.poll_countdown;
+  clock.poll_countdown = result.poll_countdown;
   ponder_move = result.ponder_move;
   // Difference of two 32-bit readings, so a wrap of the clock does not matter.
   const uint32_t ms = uint32_t(uint32_t(WallClockMs()) - uint32_t(ms_start));

@@ -200,11 +200,11 @@ bool StartPondering() {
   return true;
 }
 
-void PonderAfterMove() {
+void PonderAfterMove(Clock& clock) {
   if (FindPonderMove() == 0 || !StartPondering()) return;
   Position copy = game_position;
   MakeMove(copy, pondered_move);
-  EngineSearch(copy, ClockLimits(1, search_depth_limit));
+  EngineSearch(clock, copy, ClockLimits(clock, 1, search_depth_limit));
 }
 
 Move PonderedMove() { return pondered_move; }
@@ -233,10 +233,10 @@ Move MoveWithoutSearch() {
   return moves[0];
 }
 
-void EngineTurn() {
-  if (!search_pending) StartClock();
-  thinking_start_ms = search_start_ms;
-  const SearchResult result = EngineSearch(game_position, ClockLimits(0, search_depth_limit));
+void EngineTurn(Clock& clock) {
+  if (!search_pending) StartClock(clock);
+  thinking_start_ms = clock.search_start_ms;
+  const SearchResult result = EngineSearch(clock, game_position, ClockLimits(clock, 0, search_depth_limit));
   Move best = result.best_move;
   // The clock can stop the search before any root move has been searched to
   // the end; waiting for input would then lose on time, so the engine still
@@ -248,19 +248,19 @@ void EngineTurn() {
     search_pending = result.ended_by_input ? 1 : 0;
     return;
   }
-  AnswerMove(best);
+  AnswerMove(clock, best);
 }
 
-void PlayEngineMove(Move best) {
+void PlayEngineMove(Clock& clock, Move best) {
   search_pending = 0;
   char text[8];
   printf("move %s\n", ProtocolMoveText(best, text));
-  StopClock();
+  StopClock(clock);
   PlayGameMove(best);
   if (!front_end && auto_display) DrawBoard(game_position);
 }
 
-void AnswerMove(Move best) {
-  PlayEngineMove(best);
-  PonderAfterMove();
+void AnswerMove(Clock& clock, Move best) {
+  PlayEngineMove(clock, best);
+  PonderAfterMove(clock);
 }

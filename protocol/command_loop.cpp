@@ -42,16 +42,16 @@ int ReadCommandLine(char* line) {
   return 1;
 }
 
-void FinishCommand(Ending ending) {
+void FinishCommand(Engine& engine, Ending ending) {
   switch (ending) {
     case Ending::NEXT:
       search_pending = 0;
       break;
     case Ending::RESUME:
-      if (search_pending) EngineTurn();
+      if (search_pending) EngineTurn(engine.clock);
       break;
     case Ending::THINK:
-      EngineTurn();
+      EngineTurn(engine.clock);
       break;
   }
 }
@@ -68,7 +68,7 @@ int CommandLoop(Engine& engine) {
     }
     const Ending ending = HandleLine(engine, line);
     if (quit_requested) continue;
-    FinishCommand(ending);
+    FinishCommand(engine, ending);
   }
   CloseErrorFile();
   return 0;

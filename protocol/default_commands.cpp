@@ -94,16 +94,16 @@ bool Display(Engine&, const CommandLine&) {
 
 // "level moves base inc": base in whole minutes, inc in seconds; the moves
 // are not counted. Nothing changes when a token is missing.
-bool Level(Engine&, const CommandLine& c) {
+bool Level(Engine& engine, const CommandLine& c) {
   if (c.count >= 4) {
-    time_left = SaturatedProduct(ReadNumber(c.tokens[2]), 6000);
-    increment = ReadNumber(c.tokens[3]);
+    engine.clock.time_left = SaturatedProduct(ReadNumber(c.tokens[2]), 6000);
+    engine.clock.increment = ReadNumber(c.tokens[3]);
   }
   return true;
 }
 
-bool Time(Engine&, const CommandLine& c) {
-  if (c.count >= 2) time_left = ReadNumber(c.tokens[1]);
+bool Time(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) engine.clock.time_left = ReadNumber(c.tokens[1]);
   return true;
 }
 
@@ -120,7 +120,9 @@ bool TraceLine(Engine&, const CommandLine& c) {
 }
 
 bool Read(Engine&, const CommandLine& c) { return c.count >= 2 && ReadMoveFile(c.tokens[1]); }
-bool Test(Engine&, const CommandLine& c) { return c.count >= 2 && TestGame(c.tokens[1]); }
+bool Test(Engine& engine, const CommandLine& c) {
+  return c.count >= 2 && TestGame(engine.clock, c.tokens[1]);
+}
 
 bool Go(Engine&, const CommandLine&) {
   engine_side = game_position.white_to_move ? WHITE : BLACK;

@@ -3,6 +3,8 @@
 // handler, so that the way of a command reads as handler(engine, line).
 #pragma once
 
+#include "game/clock.h"
+
 struct Protocol;
 extern const Protocol XBOARD_PROTOCOL;
 
@@ -10,4 +12,7 @@ struct Engine {
   // The modern mode's dialect: the table its lines are read by and the
   // voice the engine answers in (xboard at start-up; UCI after "uci").
   const Protocol* protocol = &XBOARD_PROTOCOL;
+  // The engine's clock: the time control, the time left and the limits of
+  // the move being searched.
+  Clock clock;
 };

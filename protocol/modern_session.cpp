@@ -169,8 +169,8 @@ int LookBehindWaitingLine(Engine& engine) {
   }
 }
 
-SearchResult SearchIn(SearchState state, const Position& root, int ponder) {
-  return RunSearch(state, root, ModernLimits(ponder, search_depth_limit));
+SearchResult SearchIn(Clock& clock, SearchState state, const Position& root, int ponder) {
+  return RunSearch(clock, state, root, ModernLimits(clock, ponder, search_depth_limit));
 }
 
 // Takes the engine's own search into its outlook, and resigns when the
@@ -186,8 +186,8 @@ void ConsiderResigning(Outlook& o, const SearchResult& searched) {
 
 }  // namespace
 
-SearchLimits ModernLimits(int pondering, int max_depth) {
-  SearchLimits limits = ClockLimits(pondering, max_depth);
+SearchLimits ModernLimits(const Clock& clock, int pondering, int max_depth) {
+  SearchLimits limits = ClockLimits(clock, pondering, max_depth);
   // The modern clock's rule is the modern mode's always.
   limits.soft_ends_iterations = 1;
   limits.multi_pv = 1;
@@ -196,7 +196,7 @@ SearchLimits ModernLimits(int pondering, int max_depth) {
   return limits;
 }
 
-SearchResult RunSearch(SearchState state, const Position& root, SearchLimits limits) {
+SearchResult RunSearch(Clock& clock, SearchState state, const Position& root, SearchLimits limits) {
   UseModernPollInterval(limits);
   // A node limit is looked at in every hundredth of it at least.
   const int64_t node_limit = limits.node_limit;
@@ -207,7 +207,7 @@ SearchResult RunSearch(SearchState state, const Position& root, SearchLimits lim
   ending.stop_requested = 0;
   search_state = state;
   WarmUpTables();  // pondering and analysis: what the idle loop had no time for
-  const SearchResult result = EngineSearch(root, limits);
+  const SearchResult result = EngineSearch(clock, root, limits);
   search_state = SearchState::IDLE;
   ending.stop_requested = 0;
   return result;
@@ -239,17 +239,17 @@ void UseProtocol(Engine& engine, const Protocol& chosen) {
   UseEngineVoice(*chosen.voice, &engine);
 }
 
-Next XboardTurn(Engine&) {
+Next XboardTurn(Engine& engine) {
   // Asked to move in a position without a move (set up, or after the
   // claim), the engine claims the result again instead of searching.
   if (position_refused || ClaimMateOrStalemate()) return Next::INPUT;
   // The tables are in before the clock starts, however soon after the
   // first lines the front end asks for a move.
   WarmUpTables();
-  StartXboardClock();
-  thinking_start_ms = search_start_ms;
+  StartXboardClock(engine.clock);
+  thinking_start_ms = engine.clock.search_start_ms;
   ending.move_now_requested = 0;
-  const SearchResult searched = SearchIn(SearchState::THINKING, game_position, 0);
+  const SearchResult searched = SearchIn(engine.clock, SearchState::THINKING, game_position, 0);
   Move best = searched.best_move;
   const int move_now = ending.move_now_requested;
   ending.move_now_requested = 0;
@@ -262,18 +262,18 @@ Next XboardTurn(Engine&) {
   // to the end; the engine still answers.
   if (best == 0) best = MoveWithoutSearch();
   if (best == 0) return Next::INPUT;
-  PlayEngineMove(best);
+  PlayEngineMove(engine.clock, best);
   ConsiderResigning(outlook, searched);
   return Next::PONDER;
 }
 
 namespace {
 
-Next Ponder() {
+Next Ponder(Clock& clock) {
   if (position_refused || FindPonderMove() == 0 || !StartPondering()) return Next::INPUT;
   Position copy = game_position;
   MakeMove(copy, PonderedMove());
-  SearchIn(SearchState::PONDERING, copy, 1);
+  SearchIn(clock, SearchState::PONDERING, copy, 1);
   return Next::INPUT;
 }
 
@@ -288,14 +288,14 @@ void NoteAnalysedPosition() {
 // Where no line can be noticed, an open-ended analysis could never be ended:
 // the position is searched for a fixed time instead, as "st" would, and the
 // next line is read after it. The game clock is not charged.
-void AnalyseForAWhile() {
+void AnalyseForAWhile(Clock& clock) {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
   WarmUpTables();
-  StartPlannedClock({slice_ms, slice_ms});
-  EngineSearch(game_position, ModernLimits(0, search_depth_limit));
+  StartPlannedClock(clock, {slice_ms, slice_ms});
+  EngineSearch(clock, game_position, ModernLimits(clock, 0, search_depth_limit));
 }
 
-void Analyse(const Engine& engine) {
+void Analyse(Engine& engine) {
   search_pending = 0;
   force_mode = 1;
   const Position& p = game_position;
@@ -318,12 +318,12 @@ void Analyse(const Engine& engine) {
   }
   thinking_start_ms = analysis.start_ms;
   if (InputNoticed()) {
-    const SearchResult searched = SearchIn(SearchState::ANALYSING, game_position, 1);
+    const SearchResult searched = SearchIn(engine.clock, SearchState::ANALYSING, game_position, 1);
     // Ended by a line, it goes on after that line; ended by itself (depth
     // limit, mate) it waits for a new position.
     analysis.wanted = searched.ended_by_input;
   } else {
-    AnalyseForAWhile();
+    AnalyseForAWhile(engine.clock);
     analysis.wanted = 0;
   }
 }
@@ -428,7 +428,7 @@ Next FinishModernLine(Engine& engine, Next next) {
     case Next::THINK:
       return engine.protocol->turn ? engine.protocol->turn(engine) : Next::INPUT;
     case Next::PONDER:
-      return Ponder();
+      return Ponder(engine.clock);
     case Next::INPUT:
       if (analyze_mode) Analyse(engine);
       break;
@@ -471,23 +471,23 @@ int ModernLoop(Engine& engine) {
   return 0;
 }
 
-void StartNewGame() {
+void StartNewGame(Engine& engine) {
   // A front end starts its clock after a new game: the tables are brought
   // in first, not in the first move's time.
   WarmUpTables();
   RestartLogFile();
   NewGame();
   StartGameRecord();
-  NewModernGame();
+  NewModernGame(engine);
 }
 
-void NewModernGame() {
+void NewModernGame(Engine& engine) {
   position_refused = 0;
   outlook = Outlook();
   ponder_move = 0;
   search_pending = 0;
   analysis.wanted = 1;
-  NewXboardGame();
+  NewXboardGame(engine.clock);
 }
 
 void ResetModernSession(Engine& engine) {
@@ -501,12 +501,12 @@ void ResetModernSession(Engine& engine) {
   // The session starts in xboard; the default programs keep their voice.
   engine.protocol = &XBOARD_PROTOCOL;
   UseEngineVoice(extended_mode ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE, &engine);
-  move_time_limit = 0;
-  increment_fraction = 0;
+  engine.clock.move_time_limit = 0;
+  engine.clock.increment_fraction = 0;
   ResetOptions();
   ResetInputQueue();
-  ResetXboardCommands();
-  NewModernGame();
+  ResetXboardCommands(engine.clock);
+  NewModernGame(engine);
 }
 
 long ThinkingTime() { return long(CentisecondsBetween(thinking_start_ms, WallClockMs())); }

@@ -64,11 +64,11 @@ extern SearchState search_state;  // the search running while a line arrives
 // without a time limit) up to max_depth, under the modern clock's rule,
 // with one line. A protocol's turn adds what its command asks for (a node
 // limit, the root moves, the lines of MultiPV).
-SearchLimits ModernLimits(int pondering, int max_depth);
+SearchLimits ModernLimits(const Clock& clock, int pondering, int max_depth);
 // Runs one search in a state within its limits (its polls made often
 // enough for the modern mode and its node limit); the poll answers the
 // lines that come meanwhile. Returns the search's result.
-SearchResult RunSearch(SearchState state, const Position& root, SearchLimits limits);
+SearchResult RunSearch(Clock& clock, SearchState state, const Position& root, SearchLimits limits);
 // Stays in a search state after its search has ended by itself, answering
 // lines, until a line ends it as it would end the search (or a handler
 // asks for the end).
@@ -119,9 +119,9 @@ Next FinishModernLine(Engine& engine, Next next);
 int ModernLoop(Engine& engine);
 
 // A new game from the start position: "new", "ucinewgame".
-void StartNewGame();
+void StartNewGame(Engine& engine);
 // Game-level state of the session back to a new game's.
-void NewModernGame();
+void NewModernGame(Engine& engine);
 // All of the session's state as at start-up, for tests and the fuzz
 // targets that run many sessions in one process (with ResetUci for UCI's).
 void ResetModernSession(Engine& engine);

@@ -171,8 +171,8 @@ Next SetOptionCommand(Engine&, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next UciNewGame(Engine&, const CommandLine&) {
-  StartNewGame();
+Next UciNewGame(Engine& engine, const CommandLine&) {
+  StartNewGame(engine);
   return Next::INPUT;
 }
 
@@ -448,13 +448,13 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   shown = ShownLines();
   // The search's limits: the clock's plan (or none) to the depth asked,
   // and the node limit, the root moves and the lines of the command.
-  SearchLimits limits = ModernLimits(no_clock, max_depth);
+  SearchLimits limits = ModernLimits(engine.clock, no_clock, max_depth);
   if (!no_clock) PlanLimits(limits, plan, thinking_start_ms);
   limits.node_limit = g.nodes;
   limits.root_move_count = g.searchmove_count;
   limits.root_moves = g.searchmoves;
   limits.multi_pv = multi_pv;
-  const SearchResult searched = RunSearch(state, game_position, limits);
+  const SearchResult searched = RunSearch(engine.clock, state, game_position, limits);
   Move best = searched.best_move;
   // Open-ended, it waits for its end; a pondering search taken up by
   // "ponderhit" is the engine's own and answers when it ends.

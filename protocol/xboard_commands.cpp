@@ -87,8 +87,8 @@ Next Protover(Engine&, const CommandLine&) {
 
 Next Nothing(Engine&, const CommandLine&) { return Next::INPUT; }
 
-Next New(Engine&, const CommandLine&) {
-  StartNewGame();
+Next New(Engine& engine, const CommandLine&) {
+  StartNewGame(engine);
   return Next::INPUT;
 }
 
@@ -187,24 +187,24 @@ int64_t FractionalCentiseconds(const char* text) {
 
 // "level moves base inc": the base as minutes or minutes:seconds, the
 // increment in seconds with a fraction.
-Next Level(Engine&, const CommandLine& c) {
+Next Level(Engine& engine, const CommandLine& c) {
   if (c.count < 4) return Next::INPUT;
   level_moves = ReadNumber(c.tokens[1]) > 0 ? ReadNumber(c.tokens[1]) : 0;
   level_base = BaseCentiseconds(c.tokens[2]);
-  time_left = level_base;
+  engine.clock.time_left = level_base;
   const int64_t inc = FractionalCentiseconds(c.tokens[3]);
-  increment = Clamp(inc / 100, INT_MIN, INT_MAX);
-  increment_fraction = int(inc % 100);
-  move_time_limit = 0;
+  engine.clock.increment = Clamp(inc / 100, INT_MIN, INT_MAX);
+  engine.clock.increment_fraction = int(inc % 100);
+  engine.clock.move_time_limit = 0;
   return Next::INPUT;
 }
 
 // "st seconds", with a fraction ("st 0.3"): that time for every move. Less
 // than a hundredth, "st 0" included, is the shortest the clock gives.
-Next Seconds(Engine&, const CommandLine& c) {
+Next Seconds(Engine& engine, const CommandLine& c) {
   if (c.count < 2) return Next::INPUT;
   const int64_t centiseconds = FractionalCentiseconds(c.tokens[1]);
-  move_time_limit = Clamp(centiseconds > 0 ? centiseconds : 1, 1, INT_MAX);
+  engine.clock.move_time_limit = Clamp(centiseconds > 0 ? centiseconds : 1, 1, INT_MAX);
   return Next::INPUT;
 }
 
@@ -215,15 +215,15 @@ Next Depth(Engine&, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next Time(Engine&, const CommandLine& c) {
-  if (c.count >= 2) time_left = ReadNumber(c.tokens[1]);
+Next Time(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) engine.clock.time_left = ReadNumber(c.tokens[1]);
   return Next::INPUT;
 }
 
 // "pause": the search stops where it is, without using the processor, until
 // the next line; "resume" goes on, and the time paused is not charged. Any
 // other line ends the pause as well and is then handled as usual.
-Next Pause(Engine&, const CommandLine&) {
+Next Pause(Engine& engine, const CommandLine&) {
   if (search_state == SearchState::IDLE) return Next::INPUT;
   const long paused_at = WallClockMs();
   HoldHelpers(true);
@@ -233,7 +233,7 @@ Next Pause(Engine&, const CommandLine&) {
   if (PeekLine(line) && std::strcmp(line, "resume") == 0) DropLine();
   // Differences of 32-bit readings, as every reading of the clock is taken.
   const int32_t paused = int32_t(uint32_t(WallClockMs()) - uint32_t(paused_at));
-  search_start_ms = long(int32_t(uint32_t(search_start_ms) + uint32_t(paused)));
+  engine.clock.search_start_ms = long(int32_t(uint32_t(engine.clock.search_start_ms) + uint32_t(paused)));
   thinking_start_ms = long(int32_t(uint32_t(thinking_start_ms) + uint32_t(paused)));
   SearchLimits& limits = RunningLimits();
   limits.start_ms = long(int32_t(uint32_t(limits.start_ms) + uint32_t(paused)));
@@ -434,8 +434,8 @@ Next Read(Engine&, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next Test(Engine&, const CommandLine& c) {
-  if (c.count >= 2) TestGame(c.tokens[1]);
+Next Test(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) TestGame(engine.clock, c.tokens[1]);
   return Next::INPUT;
 }
 
@@ -565,28 +565,28 @@ const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE,
                                   "Error (line longer than %d bytes): the line is refused whole\n",
                                   nullptr};
 
-void NewXboardGame() {
+void NewXboardGame(Clock& clock) {
   if (depth_before_sd >= 0) search_depth_limit = depth_before_sd;
   depth_before_sd = -1;
-  time_left = level_base;
+  clock.time_left = level_base;
 }
 
-void StartXboardClock() {
+void StartXboardClock(Clock& clock) {
   ClockInput input;
-  input.time_ms = int64_t(time_left) * 10;
-  input.inc_ms = (int64_t(increment) * 100 + increment_fraction) * 10;
+  input.time_ms = int64_t(clock.time_left) * 10;
+  input.inc_ms = (int64_t(clock.increment) * 100 + clock.increment_fraction) * 10;
   // The engine's moves so far in the session: its moves of the game, the
   // first of them the one it makes now.
   input.moves_to_go = level_moves > 0 ? level_moves - (game_ply / 2) % level_moves : 0;
   input.overhead_ms = move_overhead_ms;
-  input.movetime_ms = int64_t(move_time_limit) * 10;
-  StartPlannedClock(PlanMove(input));
-  if (!front_end) printf("Start clock at %0.2f\n", time_left / 100.0);
+  input.movetime_ms = int64_t(clock.move_time_limit) * 10;
+  StartPlannedClock(clock, PlanMove(input));
+  if (!front_end) printf("Start clock at %0.2f\n", clock.time_left / 100.0);
 }
 
-void ResetXboardCommands() {
-  NewXboardGame();
+void ResetXboardCommands(Clock& clock) {
+  NewXboardGame(clock);
   level_base = 12000;
   level_moves = 0;
-  time_left = level_base;
+  clock.time_left = level_base;
 }

@@ -160,8 +160,8 @@ void ResetEngine() {
   StartInputLimits();
   NewGame();
   StartGameRecord();
-  time_left = 12000;
-  increment = 0;
+  engine.clock.time_left = 12000;
+  engine.clock.increment = 0;
   front_end = 0;
   ponder_enabled = 0;
   auto_display = 0;
@@ -171,11 +171,11 @@ void ResetEngine() {
   ResetModernSession(engine);
   ResetUci();
 
-  search_start_ms = 0;
-  soft_limit = 0;
-  hard_limit = 0;
-  poll_interval = 100000;
-  poll_countdown = 0;
+  engine.clock.search_start_ms = 0;
+  engine.clock.soft_limit = 0;
+  engine.clock.hard_limit = 0;
+  engine.clock.poll_interval = 100000;
+  engine.clock.poll_countdown = 0;
   nps_estimate = 1000;
   nps_sum = 0;
   nps_samples = 0;
@@ -237,7 +237,7 @@ void Command(const char* line, void (*after_line)()) {
   if (quit_requested) return;
   const Position before = game_position;
   const int ply = game_ply;
-  FinishCommand(ending);
+  FinishCommand(engine, ending);
   if (game_ply == ply + 1) CheckEngineMove(before);
   CheckGame();
 }

@@ -29,8 +29,8 @@ class Commands : public ::testing::Test {
     auto_display = 0;
     search_pending = 0;
     quit_requested = 0;
-    time_left = 12000;
-    increment = 0;
+    engine.clock.time_left = 12000;
+    engine.clock.increment = 0;
   }
 
   // Handles a line and returns what it wrote.
@@ -153,8 +153,8 @@ TEST_F(Commands, LevelAndTimeSetTheClock) {
   for (const SettingCase& c : cases) {
     SetUp();
     Run(c.line);
-    EXPECT_EQ(time_left, c.time_left) << c.line;
-    EXPECT_EQ(increment, c.increment) << c.line;
+    EXPECT_EQ(engine.clock.time_left, c.time_left) << c.line;
+    EXPECT_EQ(engine.clock.increment, c.increment) << c.line;
   }
 }
 
@@ -210,10 +210,10 @@ TEST_F(Commands, MovesEndNextInForceModeAndThinkOtherwise) {
 
 TEST_F(Commands, NextDropsAPendingSearchAndResumeWithoutOneDoesNothing) {
   search_pending = 1;
-  FinishCommand(Ending::NEXT);
+  FinishCommand(engine, Ending::NEXT);
   EXPECT_EQ(search_pending, 0);
   ::testing::internal::CaptureStdout();
-  FinishCommand(Ending::RESUME);
+  FinishCommand(engine, Ending::RESUME);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 

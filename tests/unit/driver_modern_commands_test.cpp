@@ -29,8 +29,8 @@ class ModernCommands : public ::testing::Test {
     NewGame();
     ResetModernSession(engine);
     ResetUci();
-    time_left = 12000;
-    increment = 0;
+    engine.clock.time_left = 12000;
+    engine.clock.increment = 0;
   }
 
   void TearDown() override {
@@ -90,16 +90,16 @@ TEST_F(ModernCommands, ClockSettings) {
   for (const auto& c : cases) {
     SetUp();
     Run(c.line);
-    EXPECT_EQ(time_left, c.time_left) << c.line;
-    EXPECT_EQ(increment, c.increment) << c.line;
-    EXPECT_EQ(increment_fraction, c.fraction) << c.line;
+    EXPECT_EQ(engine.clock.time_left, c.time_left) << c.line;
+    EXPECT_EQ(engine.clock.increment, c.increment) << c.line;
+    EXPECT_EQ(engine.clock.increment_fraction, c.fraction) << c.line;
   }
   // "new" brings the time control's base back to the clock.
   SetUp();
   Run("level 40 5 0");
   Run("time 100");
   Run("new");
-  EXPECT_EQ(time_left, 30000);
+  EXPECT_EQ(engine.clock.time_left, 30000);
 }
 
 // A new game brings the tables in, so that a front end's first move is not
