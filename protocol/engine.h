@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/clock.h"
+#include "protocol/session_state.h"
 
 struct Protocol;
 extern const Protocol XBOARD_PROTOCOL;
@@ -15,4 +16,7 @@ struct Engine {
   // The engine's clock: the time control, the time left and the limits of
   // the move being searched.
   Clock clock;
+  // The modern session between its lines: the search running, the refused
+  // position, the draw and resign outlook, the analysis.
+  SessionState session;
 };

@@ -24,42 +24,9 @@
 #include "search/statistics.h"
 
 int post_thinking = 1;
-int prompt_hidden = 0;
-SearchState search_state = SearchState::IDLE;
-int position_refused = 0;
 
 namespace {
 
-// How the running search is asked to end, and what ended the last one.
-struct EndRequests {
-  int stop_requested = 0;      // a handler asked for the end at the next poll
-  int move_now_requested = 0;  // and for the best move found so far as the answer
-  // The state of the search that the line now first in the queue ended:
-  // that line is handled as that state's row says, not as an idle one.
-  SearchState stopped_state = SearchState::IDLE;
-};
-EndRequests ending;
-// What the engine's own searches of this game said of its chances, which
-// its answers to a draw offer and its resignation follow.
-struct Outlook {
-  // The last searches that scored at or below the resignation threshold,
-  // one after the other.
-  int lost_searches = 0;
-  // The score of the engine's last own search, from its side.
-  int last_score = 0;
-  bool score_known = false;
-};
-Outlook outlook;
-
-// The analysis: the position it is on, and whether it still has to search.
-struct Analysis {
-  uint64_t key;
-  int ply;
-  int key_count;
-  long start_ms;
-  int wanted;
-};
-Analysis analysis;
 // How long one analysis search lasts where lines cannot be noticed.
 constexpr int ANALYSIS_SLICE_CENTISECONDS = 500;
 
@@ -95,7 +62,7 @@ Next Handle(Engine& engine, const ModernRow& row, const CommandLine& command, in
   return row.handler(engine, command);
 }
 
-Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& command) {
+Effect EffectIn(const Engine& engine, const ModernRow& row, SearchState state, const CommandLine& command) {
   Effect effect = row.idle;
   switch (state) {
     case SearchState::IDLE:
@@ -110,7 +77,7 @@ Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& comm
       effect = row.analysing;
       break;
   }
-  if (effect == Effect::STOP && row.stops && !row.stops(command)) return Effect::TAKE;
+  if (effect == Effect::STOP && row.stops && !row.stops(engine, command)) return Effect::TAKE;
   return effect;
 }
 
@@ -135,7 +102,7 @@ Effect FirstLineEffectIn(const Engine& engine, SearchState state) {
   CommandLine command = split.command;
   int skipped;
   const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
-  return EffectIn(row, state, command);
+  return EffectIn(engine, row, state, command);
 }
 
 // Looks behind a line that waits for the search's end: answers there the
@@ -164,13 +131,13 @@ int LookBehindWaitingLine(Engine& engine) {
       Handle(engine, row, command, skipped);
       continue;
     }
-    if (EffectIn(row, search_state, command) == Effect::STOP) return 1;
+    if (EffectIn(engine, row, engine.session.search_state, command) == Effect::STOP) return 1;
     ++index;
   }
 }
 
-SearchResult SearchIn(Clock& clock, SearchState state, const Position& root, int ponder) {
-  return RunSearch(clock, state, root, ModernLimits(clock, ponder, search_depth_limit));
+SearchResult SearchIn(Engine& engine, SearchState state, const Position& root, int ponder) {
+  return RunSearch(engine, state, root, ModernLimits(engine.clock, ponder, search_depth_limit));
 }
 
 // Takes the engine's own search into its outlook, and resigns when the
@@ -196,7 +163,7 @@ SearchLimits ModernLimits(const Clock& clock, int pondering, int max_depth) {
   return limits;
 }
 
-SearchResult RunSearch(Clock& clock, SearchState state, const Position& root, SearchLimits limits) {
+SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, SearchLimits limits) {
   UseModernPollInterval(limits);
   // A node limit is looked at in every hundredth of it at least.
   const int64_t node_limit = limits.node_limit;
@@ -204,35 +171,31 @@ SearchResult RunSearch(Clock& clock, SearchState state, const Position& root, Se
     limits.poll_interval = uint32_t(node_limit / 100 > 1 ? node_limit / 100 : 1);
     if (limits.poll_countdown > limits.poll_interval) limits.poll_countdown = limits.poll_interval;
   }
-  ending.stop_requested = 0;
-  search_state = state;
+  engine.session.ending.stop_requested = 0;
+  engine.session.search_state = state;
   WarmUpTables();  // pondering and analysis: what the idle loop had no time for
-  const SearchResult result = EngineSearch(clock, root, limits);
-  search_state = SearchState::IDLE;
-  ending.stop_requested = 0;
+  const SearchResult result = EngineSearch(engine.clock, root, limits);
+  engine.session.search_state = SearchState::IDLE;
+  engine.session.ending.stop_requested = 0;
   return result;
 }
 
-namespace {
-int held = 0;
-}  // namespace
-
 void HoldSearchUntilStopped(Engine& engine, SearchState state) {
-  ending.stop_requested = 0;
-  search_state = state;
-  held = 1;
+  engine.session.ending.stop_requested = 0;
+  engine.session.search_state = state;
+  engine.session.held = 1;
   for (;;) {
     WaitForInput();
     if (ModernPoll(engine)) break;
     // Fed by a test's queue alone: no line will come after the last.
     if (!LineWaiting() && !InputReaderRunning()) break;
   }
-  held = 0;
-  search_state = SearchState::IDLE;
-  ending.stop_requested = 0;
+  engine.session.held = 0;
+  engine.session.search_state = SearchState::IDLE;
+  engine.session.ending.stop_requested = 0;
 }
 
-int SearchIsHeld() { return held; }
+int SearchIsHeld(const Engine& engine) { return engine.session.held; }
 
 void UseProtocol(Engine& engine, const Protocol& chosen) {
   engine.protocol = &chosen;
@@ -242,17 +205,17 @@ void UseProtocol(Engine& engine, const Protocol& chosen) {
 Next XboardTurn(Engine& engine) {
   // Asked to move in a position without a move (set up, or after the
   // claim), the engine claims the result again instead of searching.
-  if (position_refused || ClaimMateOrStalemate()) return Next::INPUT;
+  if (engine.session.position_refused || ClaimMateOrStalemate()) return Next::INPUT;
   // The tables are in before the clock starts, however soon after the
   // first lines the front end asks for a move.
   WarmUpTables();
   StartXboardClock(engine.clock);
   thinking_start_ms = engine.clock.search_start_ms;
-  ending.move_now_requested = 0;
-  const SearchResult searched = SearchIn(engine.clock, SearchState::THINKING, game_position, 0);
+  engine.session.ending.move_now_requested = 0;
+  const SearchResult searched = SearchIn(engine, SearchState::THINKING, game_position, 0);
   Move best = searched.best_move;
-  const int move_now = ending.move_now_requested;
-  ending.move_now_requested = 0;
+  const int move_now = engine.session.ending.move_now_requested;
+  engine.session.ending.move_now_requested = 0;
   // A line that changes the game ended the search: it is handled next and
   // the search is dropped.
   if (searched.ended_by_input && !move_now) return Next::INPUT;
@@ -263,21 +226,21 @@ Next XboardTurn(Engine& engine) {
   if (best == 0) best = MoveWithoutSearch();
   if (best == 0) return Next::INPUT;
   PlayEngineMove(engine.clock, best);
-  ConsiderResigning(outlook, searched);
+  ConsiderResigning(engine.session.outlook, searched);
   return Next::PONDER;
 }
 
 namespace {
 
-Next Ponder(Clock& clock) {
-  if (position_refused || FindPonderMove() == 0 || !StartPondering()) return Next::INPUT;
+Next Ponder(Engine& engine) {
+  if (engine.session.position_refused || FindPonderMove() == 0 || !StartPondering()) return Next::INPUT;
   Position copy = game_position;
   MakeMove(copy, PonderedMove());
-  SearchIn(clock, SearchState::PONDERING, copy, 1);
+  SearchIn(engine, SearchState::PONDERING, copy, 1);
   return Next::INPUT;
 }
 
-void NoteAnalysedPosition() {
+void NoteAnalysedPosition(Analysis& analysis) {
   analysis.key = game_position.hash_key;
   analysis.ply = game_ply;
   analysis.key_count = game_position.repetition_end;
@@ -299,32 +262,33 @@ void Analyse(Engine& engine) {
   search_pending = 0;
   force_mode = 1;
   const Position& p = game_position;
-  if (p.hash_key != analysis.key || game_ply != analysis.ply || p.repetition_end != analysis.key_count) {
-    NoteAnalysedPosition();
+  if (p.hash_key != engine.session.analysis.key || game_ply != engine.session.analysis.ply ||
+      p.repetition_end != engine.session.analysis.key_count) {
+    NoteAnalysedPosition(engine.session.analysis);
   }
   // A line already waiting (come with "analyze" itself) is taken as the
   // analysis takes it: one it answers while it runs (".", "ping") is left
   // to its first poll; one that would end it ("exit", a move) is handled
   // next as the line that ended it; any other is read first.
-  if (!analysis.wanted || position_refused) return;
+  if (!engine.session.analysis.wanted || engine.session.position_refused) return;
   if (LineWaiting()) {
     const Effect first = FirstLineEffectIn(engine, SearchState::ANALYSING);
-    if (first == Effect::STOP) ending.stopped_state = SearchState::ANALYSING;
+    if (first == Effect::STOP) engine.session.ending.stopped_state = SearchState::ANALYSING;
     if (first != Effect::TAKE) return;
   }
   if (CountLegalMoves(game_position) == 0) {
-    analysis.wanted = 0;
+    engine.session.analysis.wanted = 0;
     return;
   }
-  thinking_start_ms = analysis.start_ms;
+  thinking_start_ms = engine.session.analysis.start_ms;
   if (InputNoticed()) {
-    const SearchResult searched = SearchIn(engine.clock, SearchState::ANALYSING, game_position, 1);
+    const SearchResult searched = SearchIn(engine, SearchState::ANALYSING, game_position, 1);
     // Ended by a line, it goes on after that line; ended by itself (depth
     // limit, mate) it waits for a new position.
-    analysis.wanted = searched.ended_by_input;
+    engine.session.analysis.wanted = searched.ended_by_input;
   } else {
     AnalyseForAWhile(engine.clock);
-    analysis.wanted = 0;
+    engine.session.analysis.wanted = 0;
   }
 }
 
@@ -336,25 +300,25 @@ bool AcceptsDraw(const Outlook& o) { return o.score_known && o.last_score <= 0 &
 
 }  // namespace
 
-bool EngineAcceptsDraw() { return AcceptsDraw(outlook); }
+bool EngineAcceptsDraw(const Engine& engine) { return AcceptsDraw(engine.session.outlook); }
 
-void StartAnalysis() {
+void StartAnalysis(Engine& engine) {
   analyze_mode = 1;
   force_mode = 1;
-  NoteAnalysedPosition();
+  NoteAnalysedPosition(engine.session.analysis);
 }
 
-void StopSearch() {
-  if (search_state != SearchState::IDLE) ending.stop_requested = 1;
+void StopSearch(Engine& engine) {
+  if (engine.session.search_state != SearchState::IDLE) engine.session.ending.stop_requested = 1;
 }
 
-void RequestMoveNow() {
-  if (search_state != SearchState::THINKING) return;
-  ending.move_now_requested = 1;
-  ending.stop_requested = 1;
+void RequestMoveNow(Engine& engine) {
+  if (engine.session.search_state != SearchState::THINKING) return;
+  engine.session.ending.move_now_requested = 1;
+  engine.session.ending.stop_requested = 1;
 }
 
-int MoveNowRequested() { return ending.move_now_requested; }
+int MoveNowRequested(const Engine& engine) { return engine.session.ending.move_now_requested; }
 
 void UseModernPollInterval(SearchLimits& limits) {
   // About two milliseconds of search between polls.
@@ -365,7 +329,7 @@ void UseModernPollInterval(SearchLimits& limits) {
 }
 
 int ModernPoll(Engine& engine) {
-  if (ending.stop_requested) return 1;
+  if (engine.session.ending.stop_requested) return 1;
   if (!InputNoticed()) return 0;
   // Where the host's loop runs on this thread, its lines arrive in its turn.
   LetHostRun();
@@ -385,15 +349,15 @@ int ModernPoll(Engine& engine) {
     CommandLine command = split.command;
     int skipped;
     const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
-    const Effect effect = EffectIn(row, search_state, command);
+    const Effect effect = EffectIn(engine, row, engine.session.search_state, command);
     if (effect == Effect::STOP || (effect == Effect::WAIT && LookBehindWaitingLine(engine))) {
-      ending.stopped_state = search_state;
+      engine.session.ending.stopped_state = engine.session.search_state;
       return 1;
     }
     if (effect == Effect::WAIT) return 0;
     DropLine();
     if (effect == Effect::TAKE) Handle(engine, row, command, skipped);
-    if (ending.stop_requested) return 1;
+    if (engine.session.ending.stop_requested) return 1;
   }
   return 0;
 }
@@ -416,9 +380,9 @@ Next HandleModernLine(Engine& engine, const char* line) {
   const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
   // The line that ended a search is handled as that search's state takes
   // it; lines that waited before it are handled as they come.
-  const SearchState state = ending.stopped_state;
-  const bool ended_it = state != SearchState::IDLE && EffectIn(row, state, command) == Effect::STOP;
-  if (ended_it) ending.stopped_state = SearchState::IDLE;
+  const SearchState state = engine.session.ending.stopped_state;
+  const bool ended_it = state != SearchState::IDLE && EffectIn(engine, row, state, command) == Effect::STOP;
+  if (ended_it) engine.session.ending.stopped_state = SearchState::IDLE;
   if (!ended_it && row.idle == Effect::SKIP) return Next::INPUT;
   return Handle(engine, row, command, skipped);
 }
@@ -428,7 +392,7 @@ Next FinishModernLine(Engine& engine, Next next) {
     case Next::THINK:
       return engine.protocol->turn ? engine.protocol->turn(engine) : Next::INPUT;
     case Next::PONDER:
-      return Ponder(engine.clock);
+      return Ponder(engine);
     case Next::INPUT:
       if (analyze_mode) Analyse(engine);
       break;
@@ -458,7 +422,7 @@ int ModernLoop(Engine& engine) {
     next = FinishModernLine(engine, next);
     if (next != Next::INPUT || quit_requested) continue;
     // No prompt once a front end has said "xboard" or "uci".
-    if (!prompt_hidden) printf("\n> ");
+    if (!engine.session.prompt_hidden) printf("\n> ");
     WarmUpWhileIdle();
     if (!NextLine(line)) {
       // End of input ends the engine as "quit" does.
@@ -482,22 +446,22 @@ void StartNewGame(Engine& engine) {
 }
 
 void NewModernGame(Engine& engine) {
-  position_refused = 0;
-  outlook = Outlook();
+  engine.session.position_refused = 0;
+  engine.session.outlook = Outlook();
   ponder_move = 0;
   search_pending = 0;
-  analysis.wanted = 1;
+  engine.session.analysis.wanted = 1;
   NewXboardGame(engine.clock);
 }
 
 void ResetModernSession(Engine& engine) {
   post_thinking = 1;
-  prompt_hidden = 0;
+  engine.session.prompt_hidden = 0;
   analyze_mode = 0;
   thinking_start_ms = 0;
-  search_state = SearchState::IDLE;
-  ending = EndRequests();
-  analysis = Analysis();
+  engine.session.search_state = SearchState::IDLE;
+  engine.session.ending = EndRequests();
+  engine.session.analysis = Analysis();
   // The session starts in xboard; the default programs keep their voice.
   engine.protocol = &XBOARD_PROTOCOL;
   UseEngineVoice(extended_mode ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE, &engine);

@@ -15,8 +15,6 @@
 #include "search/iterate.h"
 
 extern int post_thinking;  // "post" / "nopost": thinking lines on or off
-// No prompt before each line: a front end has said "xboard" or "uci".
-extern int prompt_hidden;
 
 // What the loop does once a line has been handled.
 enum class Next {
@@ -34,7 +32,7 @@ struct ModernRow {
   const char* word;
   Effect idle, thinking, pondering, analysing;
   Next (*handler)(Engine& engine, const CommandLine& command);
-  bool (*stops)(const CommandLine&);
+  bool (*stops)(const Engine& engine, const CommandLine& command);
 };
 
 // A protocol of the modern mode: its command table, whether it passes
@@ -58,8 +56,6 @@ struct Protocol {
 // at start-up).
 void UseProtocol(Engine& engine, const Protocol& protocol);
 
-extern SearchState search_state;  // the search running while a line arrives
-
 // The limits of a modern search: the clock's as it stands (pondering:
 // without a time limit) up to max_depth, under the modern clock's rule,
 // with one line. A protocol's turn adds what its command asks for (a node
@@ -68,23 +64,23 @@ SearchLimits ModernLimits(const Clock& clock, int pondering, int max_depth);
 // Runs one search in a state within its limits (its polls made often
 // enough for the modern mode and its node limit); the poll answers the
 // lines that come meanwhile. Returns the search's result.
-SearchResult RunSearch(Clock& clock, SearchState state, const Position& root, SearchLimits limits);
+SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, SearchLimits limits);
 // Stays in a search state after its search has ended by itself, answering
 // lines, until a line ends it as it would end the search (or a handler
 // asks for the end).
 void HoldSearchUntilStopped(Engine& engine, SearchState state);
 // Whether the search has ended and is held (HoldSearchUntilStopped).
-int SearchIsHeld();
+int SearchIsHeld(const Engine& engine);
 // The xboard engine's turn: the clock, the search, the answer.
 Next XboardTurn(Engine& engine);
 
 // Ends the running search at its next poll: a handler's request ("?",
 // "easy" while pondering).
-void StopSearch();
+void StopSearch(Engine& engine);
 // Asks the engine's turn to answer with the best move found so far.
-void RequestMoveNow();
+void RequestMoveNow(Engine& engine);
 // Whether the engine's own move is being searched and may be cut short.
-int MoveNowRequested();
+int MoveNowRequested(const Engine& engine);
 
 // The poll of a running search: takes the waiting lines that its state
 // lets it answer at once, and answers 1 when the search must end (a line
@@ -99,10 +95,10 @@ void UseModernPollInterval(SearchLimits& limits);
 
 // Whether the engine takes a draw offer now: its last search said it
 // stands no better than level, after move 40.
-bool EngineAcceptsDraw();
+bool EngineAcceptsDraw(const Engine& engine);
 // "analyze": analysis of the game's position, and of every position the
 // game comes to, until "exit".
-void StartAnalysis();
+void StartAnalysis(Engine& engine);
 
 // Waits, without taking it, for the next line or the end of input (for
 // "pause"); returns at once when one is waiting.
@@ -125,10 +121,6 @@ void NewModernGame(Engine& engine);
 // All of the session's state as at start-up, for tests and the fuzz
 // targets that run many sessions in one process (with ResetUci for UCI's).
 void ResetModernSession(Engine& engine);
-
-// The refused "setboard" state: until the next "new" or accepted
-// "setboard" there is no position to play on.
-extern int position_refused;
 
 // The thinking line's time field: centiseconds since the search began.
 long ThinkingTime();

@@ -318,18 +318,18 @@ Next Go(Engine& engine, const CommandLine& c) {
 
 // "ponderhit": the pondered move was played; the search goes on as the
 // engine's own, on the clock from now.
-Next PonderHit(Engine&, const CommandLine&) {
-  if (search_state != SearchState::PONDERING) return Next::INPUT;
+Next PonderHit(Engine& engine, const CommandLine&) {
+  if (engine.session.search_state != SearchState::PONDERING) return Next::INPUT;
   pondering.hit = true;
-  search_state = SearchState::THINKING;
+  engine.session.search_state = SearchState::THINKING;
   // A search that has already searched all it can answers now.
-  if (SearchIsHeld()) {
-    StopSearch();
+  if (SearchIsHeld(engine)) {
+    StopSearch(engine);
   } else if (pondering.timed) {
     RestartRunningClock(pondering.plan);
   } else if (!pondering.infinite) {
     // No clock to keep: a search already at its end answers now.
-    StopSearch();
+    StopSearch(engine);
   }
   return Next::INPUT;
 }
@@ -454,7 +454,7 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   limits.root_move_count = g.searchmove_count;
   limits.root_moves = g.searchmoves;
   limits.multi_pv = multi_pv;
-  const SearchResult searched = RunSearch(engine.clock, state, game_position, limits);
+  const SearchResult searched = RunSearch(engine, state, game_position, limits);
   Move best = searched.best_move;
   // Open-ended, it waits for its end; a pondering search taken up by
   // "ponderhit" is the engine's own and answers when it ends.
@@ -528,14 +528,14 @@ const Protocol UCI_PROTOCOL = {
 void StartInUci(Engine& engine) {
   // No reports for a person and no prompt: a front end reads every line.
   front_end = 1;
-  prompt_hidden = 1;
+  engine.session.prompt_hidden = 1;
   post_thinking = 1;
   UseProtocol(engine, UCI_PROTOCOL);
 }
 
 Next Uci(Engine& engine, const CommandLine&) {
   // The prompt before this line still stands.
-  if (!prompt_hidden) printf("\n");
+  if (!engine.session.prompt_hidden) printf("\n");
   StartInUci(engine);
   printf("id name Tarn %s\n", ENGINE_VERSION);
   printf("id author Ostvar\n");

@@ -60,19 +60,19 @@ const char* Argument(const char* line, const char* word) {
 
 // --- The protocol's set-up ------------------------------------------------
 
-Next Xboard(Engine&, const CommandLine&) {
+Next Xboard(Engine& engine, const CommandLine&) {
   // The prompt before this line still stands; no prompt follows.
-  if (!prompt_hidden) printf("\n");
+  if (!engine.session.prompt_hidden) printf("\n");
   // Front ends ask for thinking lines with "post".
   if (!front_end) post_thinking = 0;
   front_end = 1;
-  prompt_hidden = 1;
+  engine.session.prompt_hidden = 1;
   return Next::INPUT;
 }
 
-Next Protover(Engine&, const CommandLine&) {
+Next Protover(Engine& engine, const CommandLine&) {
   // After a prompt the announcement starts a line of its own.
-  if (!prompt_hidden) printf("\n");
+  if (!engine.session.prompt_hidden) printf("\n");
   printf("feature done=0\n");
   printf("feature myname=\"TARN %s by Ostvar, Nl.\" variants=\"normal\" colors=0 reuse=1 time=1",
          ENGINE_VERSION);
@@ -85,7 +85,7 @@ Next Protover(Engine&, const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Nothing(Engine&, const CommandLine&) { return Next::INPUT; }
+Next Nothing(Engine& engine, const CommandLine&) { return Next::INPUT; }
 
 Next New(Engine& engine, const CommandLine&) {
   StartNewGame(engine);
@@ -121,25 +121,25 @@ Next SideToMove(const CommandLine& c, int white) {
   return Next::INPUT;
 }
 Next White(Engine&, const CommandLine& c) { return SideToMove(c, WHITE); }
-Next Black(Engine&, const CommandLine& c) { return SideToMove(c, BLACK); }
+Next Black(Engine& engine, const CommandLine& c) { return SideToMove(c, BLACK); }
 
 // There is no position to play on after a refused "setboard".
-bool NoPosition(const CommandLine& c) {
-  if (!position_refused) return false;
+bool NoPosition(const Engine& engine, const CommandLine& c) {
+  if (!engine.session.position_refused) return false;
   printf("Error (no position): %s\n", c.text);
   return true;
 }
 
-Next Go(Engine&, const CommandLine& c) {
-  if (NoPosition(c)) return Next::INPUT;
+Next Go(Engine& engine, const CommandLine& c) {
+  if (NoPosition(engine, c)) return Next::INPUT;
   engine_side = game_position.white_to_move ? WHITE : BLACK;
   force_mode = 0;
   return Next::THINK;
 }
 
 // The engine plays the side not on move and ponders while it waits.
-Next PlayOther(Engine&, const CommandLine& c) {
-  if (NoPosition(c)) return Next::INPUT;
+Next PlayOther(Engine& engine, const CommandLine& c) {
+  if (NoPosition(engine, c)) return Next::INPUT;
   engine_side = game_position.white_to_move ? BLACK : WHITE;
   force_mode = 0;
   ponder_move = 0;
@@ -152,8 +152,8 @@ Next Result(Engine&, const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Draw(Engine&, const CommandLine&) {
-  if (EngineAcceptsDraw()) printf("offer draw\n");
+Next Draw(Engine& engine, const CommandLine&) {
+  if (EngineAcceptsDraw(engine)) printf("offer draw\n");
   return Next::INPUT;
 }
 
@@ -224,7 +224,7 @@ Next Time(Engine& engine, const CommandLine& c) {
 // the next line; "resume" goes on, and the time paused is not charged. Any
 // other line ends the pause as well and is then handled as usual.
 Next Pause(Engine& engine, const CommandLine&) {
-  if (search_state == SearchState::IDLE) return Next::INPUT;
+  if (engine.session.search_state == SearchState::IDLE) return Next::INPUT;
   const long paused_at = WallClockMs();
   HoldHelpers(true);
   WaitForInput();
@@ -251,8 +251,8 @@ Next Ping(Engine&, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next Hint(Engine&, const CommandLine&) {
-  const Move m = position_refused ? 0 : ExpectedReply();
+Next Hint(Engine& engine, const CommandLine&) {
+  const Move m = engine.session.position_refused ? 0 : ExpectedReply();
   char text[8];
   if (m != 0) printf("Hint: %s\n", ProtocolMoveText(m, text));
   return Next::INPUT;
@@ -276,30 +276,30 @@ Next Status(Engine&, const CommandLine&) {
   return Next::INPUT;
 }
 
-Next MoveNow(Engine&, const CommandLine&) {
-  RequestMoveNow();
+Next MoveNow(Engine& engine, const CommandLine&) {
+  RequestMoveNow(engine);
   return Next::INPUT;
 }
 
 // --- Positions --------------------------------------------------------------
 
-Next SetBoard(Engine&, const CommandLine& c) {
+Next SetBoard(Engine& engine, const CommandLine& c) {
   const char* fen = Argument(c.text, "setboard");
   if (!SetUpPosition(fen)) {
     // The position refused is named: a front end that sets up an empty
     // board on purpose (to stop another engine's analysis) can tell its
     // own request from an error.
     printf("tellusererror Illegal position: %s\n", fen);
-    position_refused = 1;
+    engine.session.position_refused = 1;
     return Next::INPUT;
   }
-  position_refused = 0;
+  engine.session.position_refused = 0;
   RestartLogFile();
   return Next::INPUT;
 }
 
-Next TakeBack(const CommandLine& c, int plies) {
-  if (NoPosition(c)) return Next::INPUT;
+Next TakeBack(const Engine& engine, const CommandLine& c, int plies) {
+  if (NoPosition(engine, c)) return Next::INPUT;
   int ended = 0, force_before = force_mode;
   if (TakeBackMoves(plies, &ended, &force_before) == 0) {
     printf("Error (no move to take back): %s\n", c.text);
@@ -311,11 +311,11 @@ Next TakeBack(const CommandLine& c, int plies) {
   ponder_move = 0;
   return Next::INPUT;
 }
-Next Undo(Engine&, const CommandLine& c) { return TakeBack(c, 1); }
-Next Remove(Engine&, const CommandLine& c) { return TakeBack(c, 2); }
+Next Undo(Engine& engine, const CommandLine& c) { return TakeBack(engine, c, 1); }
+Next Remove(Engine& engine, const CommandLine& c) { return TakeBack(engine, c, 2); }
 
-Next Analyze(Engine&, const CommandLine&) {
-  StartAnalysis();
+Next Analyze(Engine& engine, const CommandLine&) {
+  StartAnalysis(engine);
   return Next::INPUT;
 }
 
@@ -331,9 +331,9 @@ Next Hard(Engine&, const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Easy(Engine&, const CommandLine&) {
+Next Easy(Engine& engine, const CommandLine&) {
   ponder_enabled = 0;
-  if (search_state == SearchState::PONDERING) StopSearch();
+  if (engine.session.search_state == SearchState::PONDERING) StopSearch(engine);
   return Next::INPUT;
 }
 
@@ -457,13 +457,13 @@ Next AutoDisplay(Engine&, const CommandLine&) {
 // --- Moves --------------------------------------------------------------------
 
 // A move of the side to move, or not a command at all.
-Next MoveLine(Engine&, const CommandLine& c) {
+Next MoveLine(Engine& engine, const CommandLine& c) {
   const Move m = ParseMove(game_position, c.text);
   if (m == 0) {
     printf("Error (unknown command): %s\n", c.text);
     return Next::INPUT;
   }
-  if (position_refused || !IsLegalMove(game_position, m)) {
+  if (engine.session.position_refused || !IsLegalMove(game_position, m)) {
     printf("Illegal move: %s\n", c.text);
     return Next::INPUT;
   }
@@ -473,8 +473,8 @@ Next MoveLine(Engine&, const CommandLine& c) {
 
 // Only a move that will be played ends a running search; anything else is
 // answered while it goes on.
-bool MoveStops(const CommandLine& c) {
-  if (position_refused) return false;
+bool MoveStops(const Engine& engine, const CommandLine& c) {
+  if (engine.session.position_refused) return false;
   const Move m = ParseMove(game_position, c.text);
   return m != 0 && IsLegalMove(game_position, m);
 }

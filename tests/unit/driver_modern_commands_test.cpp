@@ -147,7 +147,7 @@ TEST_F(ModernCommands, WhatALineDoesToARunningSearch) {
   };
   for (const auto& c : cases) {
     SetUp();
-    search_state = c.state;
+    engine.session.search_state = c.state;
     QueueLine(c.line);
     ::testing::internal::CaptureStdout();
     const int stops = ModernPoll(engine);
@@ -156,13 +156,13 @@ TEST_F(ModernCommands, WhatALineDoesToARunningSearch) {
     EXPECT_EQ(LineWaiting(), c.stays) << c.line;
     EXPECT_EQ(output, c.output) << c.line;
     if (std::string(c.line) == "?") {
-      EXPECT_TRUE(MoveNowRequested());
+      EXPECT_TRUE(MoveNowRequested(engine));
     }
-    search_state = SearchState::IDLE;
+    engine.session.search_state = SearchState::IDLE;
   }
   // The end of input ends every search.
   SetUp();
-  search_state = SearchState::PONDERING;
+  engine.session.search_state = SearchState::PONDERING;
   QueueLine(nullptr);
   EXPECT_EQ(ModernPoll(engine), 1);
 }

@@ -1,0 +1,52 @@
+// The modern session's state between lines: the search a line arrives in,
+// how the running search is asked to end, the refused position, what the
+// engine's searches said of its chances (its draw and resign decisions),
+// the analysis under way, and the prompt.
+#pragma once
+
+#include <cstdint>
+
+#include "protocol/command_table.h"
+
+// How the running search is asked to end, and what ended the last one.
+struct EndRequests {
+  int stop_requested = 0;      // a handler asked for the end at the next poll
+  int move_now_requested = 0;  // and for the best move found so far as the answer
+  // The state of the search that the line now first in the queue ended:
+  // that line is handled as that state's row says, not as an idle one.
+  SearchState stopped_state = SearchState::IDLE;
+};
+
+// What the engine's own searches of this game said of its chances, which
+// its answers to a draw offer and its resignation follow.
+struct Outlook {
+  // The last searches that scored at or below the resignation threshold,
+  // one after the other.
+  int lost_searches = 0;
+  // The score of the engine's last own search, from its side.
+  int last_score = 0;
+  bool score_known = false;
+};
+
+// The analysis: the position it is on, and whether it still has to search.
+struct Analysis {
+  uint64_t key = 0;
+  int ply = 0;
+  int key_count = 0;
+  long start_ms = 0;
+  int wanted = 0;
+};
+
+struct SessionState {
+  SearchState search_state = SearchState::IDLE;  // the search running while a line arrives
+  // The refused "setboard" state: until the next "new" or accepted
+  // "setboard" there is no position to play on.
+  int position_refused = 0;
+  // No prompt before each line: a front end has said "xboard" or "uci".
+  int prompt_hidden = 0;
+  // The search has ended by itself and is held until a line ends it.
+  int held = 0;
+  EndRequests ending;
+  Outlook outlook;
+  Analysis analysis;
+};
