@@ -19,4 +19,7 @@ struct Engine {
   // The modern session between its lines: the search running, the refused
   // position, the draw and resign outlook, the analysis.
   SessionState session;
+  // What each dialect keeps of its own.
+  XboardState xboard;
+  UciState uci;
 };

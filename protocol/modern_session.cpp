@@ -209,7 +209,7 @@ Next XboardTurn(Engine& engine) {
   // The tables are in before the clock starts, however soon after the
   // first lines the front end asks for a move.
   WarmUpTables();
-  StartXboardClock(engine.clock);
+  StartXboardClock(engine);
   thinking_start_ms = engine.clock.search_start_ms;
   engine.session.ending.move_now_requested = 0;
   const SearchResult searched = SearchIn(engine, SearchState::THINKING, game_position, 0);
@@ -451,7 +451,7 @@ void NewModernGame(Engine& engine) {
   ponder_move = 0;
   search_pending = 0;
   engine.session.analysis.wanted = 1;
-  NewXboardGame(engine.clock);
+  NewXboardGame(engine);
 }
 
 void ResetModernSession(Engine& engine) {
@@ -469,7 +469,7 @@ void ResetModernSession(Engine& engine) {
   engine.clock.increment_fraction = 0;
   ResetOptions();
   ResetInputQueue();
-  ResetXboardCommands(engine.clock);
+  ResetXboardCommands(engine);
   NewModernGame(engine);
 }
 

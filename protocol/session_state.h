@@ -1,11 +1,13 @@
 // The modern session's state between lines: the search a line arrives in,
 // how the running search is asked to end, the refused position, what the
 // engine's searches said of its chances (its draw and resign decisions),
-// the analysis under way, and the prompt.
+// the analysis under way, and the prompt; and what each dialect keeps of
+// its own (xboard's time control and depth limit, UCI's pondering plan).
 #pragma once
 
 #include <cstdint>
 
+#include "game/clock.h"
 #include "protocol/command_table.h"
 
 // How the running search is asked to end, and what ended the last one.
@@ -49,4 +51,30 @@ struct SessionState {
   EndRequests ending;
   Outlook outlook;
   Analysis analysis;
+};
+
+// What xboard's commands keep between lines.
+struct XboardState {
+  // The depth limit before the first "sd" (19, or a test's lower one),
+  // which "new" brings back; -1 while no "sd" is in force.
+  int depth_before_sd = -1;
+  // The time control's base, in centiseconds, which "new" puts on the
+  // clock, and its moves per session (0: the base is for the whole game).
+  int level_base = 12000;
+  int level_moves = 0;
+};
+
+// What "ponderhit" does to the running "go ponder": the clock's plan it
+// takes up, or none ("go ponder infinite" goes on until "stop").
+struct PonderPlan {
+  ClockPlan plan = {};
+  bool timed = false;
+  bool infinite = false;
+  bool hit = false;  // the pondering search became the engine's own
+};
+
+// What UCI's commands keep between lines.
+struct UciState {
+  int debug_on = 0;  // "debug on": the options set are confirmed
+  PonderPlan pondering;
 };

@@ -39,7 +39,6 @@ int start_in_uci = 0;
 
 namespace {
 
-int debug_on = 0;
 constexpr size_t THINKING_INFO_SIZE = 512;
 
 // What a "go" asked for.
@@ -56,15 +55,6 @@ struct GoRequest {
   int searchmove_count;
   Move searchmoves[LEGAL_LIST_SIZE];
 };
-// What "ponderhit" does to the running "go ponder": the clock's plan it
-// takes up, or none ("go ponder infinite" goes on until "stop").
-struct PonderPlan {
-  ClockPlan plan;
-  bool timed = false;
-  bool infinite = false;
-  bool hit = false;  // the pondering search became the engine's own
-};
-PonderPlan pondering;
 
 Next UciTurn(Engine& engine, const GoRequest& g);
 
@@ -119,9 +109,9 @@ Next IsReady(Engine&, const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Debug(Engine&, const CommandLine& c) {
-  if (c.count >= 2 && SameWord(c.tokens[1], "on")) debug_on = 1;
-  else if (c.count >= 2 && SameWord(c.tokens[1], "off")) debug_on = 0;
+Next Debug(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2 && SameWord(c.tokens[1], "on")) engine.uci.debug_on = 1;
+  else if (c.count >= 2 && SameWord(c.tokens[1], "off")) engine.uci.debug_on = 0;
   else InfoString("debug takes on or off");
   return Next::INPUT;
 }
@@ -130,7 +120,7 @@ Next Nothing(Engine&, const CommandLine&) { return Next::INPUT; }
 
 // "setoption name <id> [value <x>]", the name of several words and taken
 // in any letter case.
-Next SetOptionCommand(Engine&, const CommandLine& c) {
+Next SetOptionCommand(Engine& engine, const CommandLine& c) {
   int name_at = -1, value_at = c.count;
   for (int i = 1; i < c.count; ++i) {
     if (name_at < 0 && SameWord(c.tokens[i], "name")) name_at = i + 1;
@@ -153,7 +143,7 @@ Next SetOptionCommand(Engine&, const CommandLine& c) {
   }
   switch (SetOption(*option, value)) {
     case SetResult::DONE:
-      if (debug_on) InfoString("%s set", option->name);
+      if (engine.uci.debug_on) InfoString("%s set", option->name);
       break;
     case SetResult::BAD_VALUE:
       if (option->kind == OptionKind::SPIN) {
@@ -320,14 +310,14 @@ Next Go(Engine& engine, const CommandLine& c) {
 // engine's own, on the clock from now.
 Next PonderHit(Engine& engine, const CommandLine&) {
   if (engine.session.search_state != SearchState::PONDERING) return Next::INPUT;
-  pondering.hit = true;
+  engine.uci.pondering.hit = true;
   engine.session.search_state = SearchState::THINKING;
   // A search that has already searched all it can answers now.
   if (SearchIsHeld(engine)) {
     StopSearch(engine);
-  } else if (pondering.timed) {
-    RestartRunningClock(pondering.plan);
-  } else if (!pondering.infinite) {
+  } else if (engine.uci.pondering.timed) {
+    RestartRunningClock(engine.uci.pondering.plan);
+  } else if (!engine.uci.pondering.infinite) {
     // No clock to keep: a search already at its end answers now.
     StopSearch(engine);
   }
@@ -432,10 +422,10 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   ClockPlan plan;
   const bool timed = PlanFor(g, &plan);
   const bool open_ended = g.ponder || g.infinite;
-  pondering.plan = plan;
-  pondering.timed = timed && !g.infinite;
-  pondering.infinite = g.infinite;
-  pondering.hit = false;
+  engine.uci.pondering.plan = plan;
+  engine.uci.pondering.timed = timed && !g.infinite;
+  engine.uci.pondering.infinite = g.infinite;
+  engine.uci.pondering.hit = false;
   SearchState state = SearchState::THINKING;
   if (g.ponder) state = SearchState::PONDERING;
   else if (g.infinite) state = SearchState::ANALYSING;
@@ -458,7 +448,8 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   Move best = searched.best_move;
   // Open-ended, it waits for its end; a pondering search taken up by
   // "ponderhit" is the engine's own and answers when it ends.
-  if (!searched.ended_by_input && open_ended && !pondering.hit) HoldSearchUntilStopped(engine, state);
+  if (!searched.ended_by_input && open_ended && !engine.uci.pondering.hit)
+    HoldSearchUntilStopped(engine, state);
 
   const Move line_move = searched.line_move;
   if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
@@ -489,7 +480,7 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   }
   // The engine's own move goes into the game log, as the front end's moves
   // do; an analysis or a pondering search that was not taken up plays none.
-  if (state == SearchState::THINKING || pondering.hit) LogPrintf("%s\n", text);
+  if (state == SearchState::THINKING || engine.uci.pondering.hit) LogPrintf("%s\n", text);
   return Next::INPUT;
 }
 
@@ -560,7 +551,7 @@ void UciRootMove(int depth, Move move, int number) {
   printf("info depth %d currmove %s currmovenumber %d\n", depth, CoordinateText(move, text), number);
 }
 
-void ResetUci() {
-  debug_on = 0;
-  pondering = PonderPlan();
+void ResetUci(Engine& engine) {
+  engine.uci.debug_on = 0;
+  engine.uci.pondering = PonderPlan();
 }

@@ -28,4 +28,4 @@ void UciThinking(const ThinkingReport& report);
 void UciRootMove(int depth, Move move, int number);
 
 // The UCI state as at start-up (for tests).
-void ResetUci();
+void ResetUci(Engine& engine);

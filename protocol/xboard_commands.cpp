@@ -37,14 +37,6 @@
 
 namespace {
 
-// The depth limit before the first "sd" (19, or a test's lower one), which
-// "new" brings back; -1 while no "sd" is in force.
-int depth_before_sd = -1;
-// The time control's base, in centiseconds, which "new" puts on the clock,
-// and its moves per session (0: the base is for the whole game).
-int level_base = 12000;
-int level_moves = 0;
-
 int Clamp(int64_t value, int64_t low, int64_t high) {
   return int(value < low ? low : value > high ? high : value);
 }
@@ -120,7 +112,7 @@ Next SideToMove(const CommandLine& c, int white) {
   engine_side = white ? BLACK : WHITE;
   return Next::INPUT;
 }
-Next White(Engine&, const CommandLine& c) { return SideToMove(c, WHITE); }
+Next White(Engine& engine, const CommandLine& c) { return SideToMove(c, WHITE); }
 Next Black(Engine& engine, const CommandLine& c) { return SideToMove(c, BLACK); }
 
 // There is no position to play on after a refused "setboard".
@@ -189,9 +181,9 @@ int64_t FractionalCentiseconds(const char* text) {
 // increment in seconds with a fraction.
 Next Level(Engine& engine, const CommandLine& c) {
   if (c.count < 4) return Next::INPUT;
-  level_moves = ReadNumber(c.tokens[1]) > 0 ? ReadNumber(c.tokens[1]) : 0;
-  level_base = BaseCentiseconds(c.tokens[2]);
-  engine.clock.time_left = level_base;
+  engine.xboard.level_moves = ReadNumber(c.tokens[1]) > 0 ? ReadNumber(c.tokens[1]) : 0;
+  engine.xboard.level_base = BaseCentiseconds(c.tokens[2]);
+  engine.clock.time_left = engine.xboard.level_base;
   const int64_t inc = FractionalCentiseconds(c.tokens[3]);
   engine.clock.increment = Clamp(inc / 100, INT_MIN, INT_MAX);
   engine.clock.increment_fraction = int(inc % 100);
@@ -208,10 +200,10 @@ Next Seconds(Engine& engine, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next Depth(Engine&, const CommandLine& c) {
+Next Depth(Engine& engine, const CommandLine& c) {
   if (c.count < 2) return Next::INPUT;
-  if (depth_before_sd < 0) depth_before_sd = search_depth_limit;
-  search_depth_limit = Clamp(ReadNumber(c.tokens[1]), 1, depth_before_sd);
+  if (engine.xboard.depth_before_sd < 0) engine.xboard.depth_before_sd = search_depth_limit;
+  search_depth_limit = Clamp(ReadNumber(c.tokens[1]), 1, engine.xboard.depth_before_sd);
   return Next::INPUT;
 }
 
@@ -565,28 +557,30 @@ const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE,
                                   "Error (line longer than %d bytes): the line is refused whole\n",
                                   nullptr};
 
-void NewXboardGame(Clock& clock) {
-  if (depth_before_sd >= 0) search_depth_limit = depth_before_sd;
-  depth_before_sd = -1;
-  clock.time_left = level_base;
+void NewXboardGame(Engine& engine) {
+  if (engine.xboard.depth_before_sd >= 0) search_depth_limit = engine.xboard.depth_before_sd;
+  engine.xboard.depth_before_sd = -1;
+  engine.clock.time_left = engine.xboard.level_base;
 }
 
-void StartXboardClock(Clock& clock) {
+void StartXboardClock(Engine& engine) {
   ClockInput input;
-  input.time_ms = int64_t(clock.time_left) * 10;
-  input.inc_ms = (int64_t(clock.increment) * 100 + clock.increment_fraction) * 10;
+  input.time_ms = int64_t(engine.clock.time_left) * 10;
+  input.inc_ms = (int64_t(engine.clock.increment) * 100 + engine.clock.increment_fraction) * 10;
   // The engine's moves so far in the session: its moves of the game, the
   // first of them the one it makes now.
-  input.moves_to_go = level_moves > 0 ? level_moves - (game_ply / 2) % level_moves : 0;
+  input.moves_to_go = engine.xboard.level_moves > 0
+                          ? engine.xboard.level_moves - (game_ply / 2) % engine.xboard.level_moves
+                          : 0;
   input.overhead_ms = move_overhead_ms;
-  input.movetime_ms = int64_t(clock.move_time_limit) * 10;
-  StartPlannedClock(clock, PlanMove(input));
-  if (!front_end) printf("Start clock at %0.2f\n", clock.time_left / 100.0);
+  input.movetime_ms = int64_t(engine.clock.move_time_limit) * 10;
+  StartPlannedClock(engine.clock, PlanMove(input));
+  if (!front_end) printf("Start clock at %0.2f\n", engine.clock.time_left / 100.0);
 }
 
-void ResetXboardCommands(Clock& clock) {
-  NewXboardGame(clock);
-  level_base = 12000;
-  level_moves = 0;
-  clock.time_left = level_base;
+void ResetXboardCommands(Engine& engine) {
+  NewXboardGame(engine);
+  engine.xboard.level_base = 12000;
+  engine.xboard.level_moves = 0;
+  engine.clock.time_left = engine.xboard.level_base;
 }

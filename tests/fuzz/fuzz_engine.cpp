@@ -169,7 +169,7 @@ void ResetEngine() {
   quit_requested = 0;
   search_depth_limit = FUZZ_SEARCH_DEPTH;
   ResetModernSession(engine);
-  ResetUci();
+  ResetUci(engine);
 
   engine.clock.search_start_ms = 0;
   engine.clock.soft_limit = 0;

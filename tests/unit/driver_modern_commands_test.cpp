@@ -28,14 +28,14 @@ class ModernCommands : public ::testing::Test {
     quit_requested = 0;
     NewGame();
     ResetModernSession(engine);
-    ResetUci();
+    ResetUci(engine);
     engine.clock.time_left = 12000;
     engine.clock.increment = 0;
   }
 
   void TearDown() override {
     ResetModernSession(engine);
-    ResetUci();
+    ResetUci(engine);
     extended_mode = 0;
     front_end = 0;
   }
