@@ -59,7 +59,7 @@ void FinishCommand(Engine& engine, Ending ending) {
 int CommandLoop(Engine& engine) {
   char line[LINE_BUFFER_SIZE];
   for (;;) {
-    if (quit_requested) break;
+    if (engine.quit_requested) break;
     printf("\n> ");
     if (!ReadCommandLine(line)) {
       // End of input ends the engine as "quit" does.
@@ -67,7 +67,7 @@ int CommandLoop(Engine& engine) {
       break;
     }
     const Ending ending = HandleLine(engine, line);
-    if (quit_requested) continue;
+    if (engine.quit_requested) continue;
     FinishCommand(engine, ending);
   }
   CloseErrorFile();

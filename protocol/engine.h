@@ -10,6 +10,7 @@ struct Protocol;
 extern const Protocol XBOARD_PROTOCOL;
 
 struct Engine {
+  int quit_requested = 0;  // "quit": the loop ends after this line
   // The modern mode's dialect: the table its lines are read by and the
   // voice the engine answers in (xboard at start-up; UCI after "uci").
   const Protocol* protocol = &XBOARD_PROTOCOL;

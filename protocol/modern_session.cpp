@@ -418,9 +418,9 @@ int ModernLoop(Engine& engine) {
   Next next = Next::INPUT;
   UseProtocol(engine, *engine.protocol);
   for (;;) {
-    if (quit_requested) break;
+    if (engine.quit_requested) break;
     next = FinishModernLine(engine, next);
-    if (next != Next::INPUT || quit_requested) continue;
+    if (next != Next::INPUT || engine.quit_requested) continue;
     // No prompt once a front end has said "xboard" or "uci".
     if (!engine.session.prompt_hidden) printf("\n> ");
     WarmUpWhileIdle();

@@ -116,7 +116,7 @@ Next Debug(Engine& engine, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next Nothing(Engine&, const CommandLine&) { return Next::INPUT; }
+Next Nothing(Engine& engine, const CommandLine&) { return Next::INPUT; }
 
 // "setoption name <id> [value <x>]", the name of several words and taken
 // in any letter case.
@@ -324,9 +324,9 @@ Next PonderHit(Engine& engine, const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Quit(Engine&, const CommandLine&) {
+Next Quit(Engine& engine, const CommandLine&) {
   CloseLogFile();
-  quit_requested = 1;
+  engine.quit_requested = 1;
   return Next::INPUT;
 }
 

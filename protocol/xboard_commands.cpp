@@ -91,9 +91,9 @@ Next Variant(Engine&, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next Quit(Engine&, const CommandLine&) {
+Next Quit(Engine& engine, const CommandLine&) {
   CloseLogFile();
-  quit_requested = 1;
+  engine.quit_requested = 1;
   return Next::INPUT;
 }
 

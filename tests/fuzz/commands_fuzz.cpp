@@ -56,9 +56,9 @@ void RunInput(const uint8_t* data, size_t size) {
     return;
   }
   char line[LINE_BUFFER_SIZE];
-  while (!quit_requested && ReadCommandLine(line)) {
+  while (!FuzzedEngine().quit_requested && ReadCommandLine(line)) {
     Command(line);
-    if ((flags & 32) && !quit_requested) PlayLegalMove(LineHash(line));
+    if ((flags & 32) && !FuzzedEngine().quit_requested) PlayLegalMove(LineHash(line));
   }
 }
 

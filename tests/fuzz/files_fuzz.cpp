@@ -290,7 +290,7 @@ void RunInput(const uint8_t* data, size_t size) {
   }
   Prelude(flags);
   Command("go");
-  for (size_t i = 0; i < 3 && !quit_requested; ++i) {
+  for (size_t i = 0; i < 3 && !FuzzedEngine().quit_requested; ++i) {
     if (!PlayLegalMove(i < rest_size ? rest[i] : 0)) break;
   }
 }

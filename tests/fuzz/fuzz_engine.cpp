@@ -166,7 +166,7 @@ void ResetEngine() {
   ponder_enabled = 0;
   auto_display = 0;
   search_pending = 0;
-  quit_requested = 0;
+  engine.quit_requested = 0;
   search_depth_limit = FUZZ_SEARCH_DEPTH;
   ResetModernSession(engine);
   ResetUci(engine);
@@ -221,7 +221,7 @@ void Command(const char* line, void (*after_line)()) {
     Next next = HandleModernLine(engine, line);
     CheckGame();
     if (after_line) after_line();
-    if (quit_requested) return;
+    if (engine.quit_requested) return;
     const Position before = game_position;
     const int ply = game_ply;
     next = FinishModernLine(engine, next);
@@ -234,7 +234,7 @@ void Command(const char* line, void (*after_line)()) {
   const Ending ending = HandleLine(engine, line);
   CheckGame();
   if (after_line) after_line();
-  if (quit_requested) return;
+  if (engine.quit_requested) return;
   const Position before = game_position;
   const int ply = game_ply;
   FinishCommand(engine, ending);

@@ -28,7 +28,7 @@ class Commands : public ::testing::Test {
     ponder_enabled = 0;
     auto_display = 0;
     search_pending = 0;
-    quit_requested = 0;
+    engine.quit_requested = 0;
     engine.clock.time_left = 12000;
     engine.clock.increment = 0;
   }
@@ -193,8 +193,8 @@ TEST_F(Commands, ModeCommandsSetTheirFlags) {
   EXPECT_EQ(front_end, 1);  // kept across games
 
   Run("quit");
-  EXPECT_EQ(quit_requested, 1);
-  quit_requested = 0;
+  EXPECT_EQ(engine.quit_requested, 1);
+  engine.quit_requested = 0;
 }
 
 TEST_F(Commands, MovesEndNextInForceModeAndThinkOtherwise) {

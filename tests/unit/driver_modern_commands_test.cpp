@@ -25,7 +25,7 @@ class ModernCommands : public ::testing::Test {
   void SetUp() override {
     extended_mode = 1;
     front_end = 1;
-    quit_requested = 0;
+    engine.quit_requested = 0;
     NewGame();
     ResetModernSession(engine);
     ResetUci(engine);
