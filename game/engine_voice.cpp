@@ -10,7 +10,7 @@
 
 namespace {
 
-void DefaultThinking(const ThinkingReport& report) {
+void DefaultThinking(void*, const ThinkingReport& report) {
   // A line is heard once: the end of an iteration repeats it.
   if (report.event == ThinkingEvent::ITERATION_END) return;
   // The search's own centipawns, castling as O-O, the table's mark, no time.
@@ -46,3 +46,5 @@ void UseEngineVoice(const EngineVoice& chosen, void* listener) { in_use = {&chos
 const EngineVoice& CurrentVoice() { return *in_use.voice; }
 
 int VoiceLineWaiting() { return in_use.voice->line_waiting(in_use.listener); }
+
+void VoiceThinking(const ThinkingReport& report) { in_use.voice->thinking(in_use.listener, report); }

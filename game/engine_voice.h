@@ -23,7 +23,8 @@ struct FileRules {
 };
 
 struct EngineVoice {
-  void (*thinking)(const ThinkingReport& report);
+  // A thinking line; `listener` as for line_waiting.
+  void (*thinking)(void* listener, const ThinkingReport& report);
   // The root move taken up next, numbered from 1; null: not shown.
   void (*root_move)(int depth, Move move, int number);
   // Non-zero when a line waits that ends the search; `listener` is the
@@ -50,6 +51,8 @@ void UseEngineVoice(const EngineVoice& voice, void* listener);
 const EngineVoice& CurrentVoice();
 // Whether a line waits that ends the search, in the current voice.
 int VoiceLineWaiting();
+// A thinking line in the current voice.
+void VoiceThinking(const ThinkingReport& report);
 
 // An error in the form xboard reads: "tellusererror" once "xboard" was read,
 // a plain line before.

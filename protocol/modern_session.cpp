@@ -23,8 +23,6 @@
 #include "protocol/xboard_commands.h"
 #include "search/statistics.h"
 
-int post_thinking = 1;
-
 namespace {
 
 // How long one analysis search lasts where lines cannot be noticed.
@@ -455,7 +453,7 @@ void NewModernGame(Engine& engine) {
 }
 
 void ResetModernSession(Engine& engine) {
-  post_thinking = 1;
+  engine.session.post_thinking = 1;
   engine.session.prompt_hidden = 0;
   analyze_mode = 0;
   thinking_start_ms = 0;

@@ -14,8 +14,6 @@
 #include "protocol/engine.h"
 #include "search/iterate.h"
 
-extern int post_thinking;  // "post" / "nopost": thinking lines on or off
-
 // What the loop does once a line has been handled.
 enum class Next {
   INPUT,   // reads the next line (analysing first, in analyze mode)

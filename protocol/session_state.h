@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+#include "board/types.h"
 #include "game/clock.h"
 #include "protocol/command_table.h"
+#include "search/search_thread.h"
 
 // How the running search is asked to end, and what ended the last one.
 struct EndRequests {
@@ -46,6 +48,7 @@ struct SessionState {
   int position_refused = 0;
   // No prompt before each line: a front end has said "xboard" or "uci".
   int prompt_hidden = 0;
+  int post_thinking = 1;  // "post" / "nopost": thinking lines on or off
   // The search has ended by itself and is held until a line ends it.
   int held = 0;
   EndRequests ending;
@@ -73,8 +76,21 @@ struct PonderPlan {
   bool hit = false;  // the pondering search became the engine's own
 };
 
+constexpr size_t THINKING_INFO_SIZE = 512;
+
+// What a search's info lines have shown: the last exact first line, which
+// is written once more, with the final figures, right before "bestmove",
+// and the last line sent, which the end of an iteration does not repeat.
+struct ShownLines {
+  int depth;
+  int score;
+  Move line[PV_LENGTH];
+  char info[THINKING_INFO_SIZE];
+};
+
 // What UCI's commands keep between lines.
 struct UciState {
   int debug_on = 0;  // "debug on": the options set are confirmed
   PonderPlan pondering;
+  ShownLines shown = {};
 };

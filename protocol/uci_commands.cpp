@@ -39,8 +39,6 @@ int start_in_uci = 0;
 
 namespace {
 
-constexpr size_t THINKING_INFO_SIZE = 512;
-
 // What a "go" asked for.
 struct GoRequest {
   int64_t time_ms[2];  // by colour: BLACK, WHITE; -1 when not given
@@ -356,17 +354,6 @@ int FormatScore(int score, char* out, size_t size) {
   return snprintf(out, size, "cp %d", score);
 }
 
-// What a search's info lines have shown: the last exact first line, which
-// is written once more, with the final figures, right before "bestmove",
-// and the last line sent, which the end of an iteration does not repeat.
-struct ShownLines {
-  int depth;
-  int score;
-  Move line[PV_LENGTH];
-  char info[THINKING_INFO_SIZE];
-};
-ShownLines shown;
-
 // Milliseconds since the search began, on the wall clock's own unit; the
 // difference is taken modulo 2^32, so a wrap of the reading does not matter.
 long SearchMilliseconds() {
@@ -435,7 +422,7 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   // asks for a move without "isready" first.
   WarmUpTables();
   thinking_start_ms = WallClockMs();
-  shown = ShownLines();
+  engine.uci.shown = ShownLines();
   // The search's limits: the clock's plan (or none) to the depth asked,
   // and the node limit, the root moves and the lines of the command.
   SearchLimits limits = ModernLimits(engine.clock, no_clock, max_depth);
@@ -456,16 +443,17 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   if (best == 0) best = MoveWithoutSearch();
   Move expected = line_move == best ? searched.line_reply : 0;
   // With several lines they go out at an iteration's end only: the answer
-  // is the move of the last first line shown, never one of an iteration
+  // is the move of the last first line engine.uci.shown, never one of an iteration
   // the front end has not seen.
-  if (multi_pv > 1 && shown.line[0] != 0 && shown.line[0] != best) {
-    best = shown.line[0];
-    expected = shown.line[1];
+  if (multi_pv > 1 && engine.uci.shown.line[0] != 0 && engine.uci.shown.line[0] != best) {
+    best = engine.uci.shown.line[0];
+    expected = engine.uci.shown.line[1];
   }
   // The last full line of the search, then its answer.
-  if (shown.line[0] == best) {
-    shown.info[0] = '\0';
-    WriteInfo(shown, shown.depth, searched.selective_depth, shown.score, shown.line, 0, 1);
+  if (engine.uci.shown.line[0] == best) {
+    engine.uci.shown.info[0] = '\0';
+    WriteInfo(engine.uci.shown, engine.uci.shown.depth, searched.selective_depth, engine.uci.shown.score,
+              engine.uci.shown.line, 0, 1);
   }
   char text[8], reply[8];
   if (expected != 0) {
@@ -520,7 +508,7 @@ void StartInUci(Engine& engine) {
   // No reports for a person and no prompt: a front end reads every line.
   front_end = 1;
   engine.session.prompt_hidden = 1;
-  post_thinking = 1;
+  engine.session.post_thinking = 1;
   UseProtocol(engine, UCI_PROTOCOL);
 }
 
@@ -535,12 +523,13 @@ Next Uci(Engine& engine, const CommandLine&) {
   return Next::INPUT;
 }
 
-void UciThinking(const ThinkingReport& report) {
-  if (!post_thinking) return;
+void UciThinking(void* listener, const ThinkingReport& report) {
+  Engine& engine = *static_cast<Engine*>(listener);
+  if (!engine.session.post_thinking) return;
   // In k-best mode the k lines go out together, at the end of each
   // iteration, so that a front end never shows lines of two depths.
   if (multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;
-  WriteInfo(shown, report.depth, report.selective_depth, report.score, report.line,
+  WriteInfo(engine.uci.shown, report.depth, report.selective_depth, report.score, report.line,
             report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0, report.multipv > 0 ? report.multipv : 1);
 }
 

@@ -22,7 +22,7 @@ void StartInUci(Engine& engine);
 
 // A thinking line of the search in UCI form: "info depth ... pv ...", a
 // root move's fail-high as a lower bound.
-void UciThinking(const ThinkingReport& report);
+void UciThinking(void* engine, const ThinkingReport& report);
 
 // The root move the search takes up next, and its number (from 1).
 void UciRootMove(int depth, Move move, int number);

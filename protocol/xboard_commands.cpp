@@ -56,7 +56,7 @@ Next Xboard(Engine& engine, const CommandLine&) {
   // The prompt before this line still stands; no prompt follows.
   if (!engine.session.prompt_hidden) printf("\n");
   // Front ends ask for thinking lines with "post".
-  if (!front_end) post_thinking = 0;
+  if (!front_end) engine.session.post_thinking = 0;
   front_end = 1;
   engine.session.prompt_hidden = 1;
   return Next::INPUT;
@@ -337,13 +337,13 @@ Next PonderSetting(Engine& engine, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next Post(Engine&, const CommandLine&) {
-  post_thinking = 1;
+Next Post(Engine& engine, const CommandLine&) {
+  engine.session.post_thinking = 1;
   return Next::INPUT;
 }
 
-Next NoPost(Engine&, const CommandLine&) {
-  post_thinking = 0;
+Next NoPost(Engine& engine, const CommandLine&) {
+  engine.session.post_thinking = 0;
   return Next::INPUT;
 }
 
@@ -538,8 +538,9 @@ namespace {
 
 // xboard hears of a line once, after "post": the end of an iteration repeats
 // it. Mates in moves, castling as the king's move, moves only.
-void XboardThinking(const ThinkingReport& report) {
-  if (!post_thinking || report.event == ThinkingEvent::ITERATION_END) return;
+void XboardThinking(void* listener, const ThinkingReport& report) {
+  const Engine& engine = *static_cast<const Engine*>(listener);
+  if (!engine.session.post_thinking || report.event == ThinkingEvent::ITERATION_END) return;
   const ThinkingStyle style = {1, 1, 1};
   char line[THINKING_LINE_SIZE];
   printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(), line));
