@@ -119,7 +119,7 @@ bool TraceLine(Engine&, const CommandLine& c) {
   return true;
 }
 
-bool Read(Engine& engine, const CommandLine& c) { return c.count >= 2 && ReadMoveFile(c.tokens[1]); }
+bool Read(Engine&, const CommandLine& c) { return c.count >= 2 && ReadMoveFile(c.tokens[1]); }
 bool Test(Engine& engine, const CommandLine& c) {
   return c.count >= 2 && TestGame(engine.clock, c.tokens[1]);
 }

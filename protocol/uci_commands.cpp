@@ -114,7 +114,7 @@ Next Debug(Engine& engine, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next Nothing(Engine& engine, const CommandLine&) { return Next::INPUT; }
+Next Nothing(Engine&, const CommandLine&) { return Next::INPUT; }
 
 // "setoption name <id> [value <x>]", the name of several words and taken
 // in any letter case.

@@ -77,7 +77,7 @@ Next Protover(Engine& engine, const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Nothing(Engine& engine, const CommandLine&) { return Next::INPUT; }
+Next Nothing(Engine&, const CommandLine&) { return Next::INPUT; }
 
 Next New(Engine& engine, const CommandLine&) {
   StartNewGame(engine);
@@ -112,8 +112,8 @@ Next SideToMove(const CommandLine& c, int white) {
   engine_side = white ? BLACK : WHITE;
   return Next::INPUT;
 }
-Next White(Engine& engine, const CommandLine& c) { return SideToMove(c, WHITE); }
-Next Black(Engine& engine, const CommandLine& c) { return SideToMove(c, BLACK); }
+Next White(Engine&, const CommandLine& c) { return SideToMove(c, WHITE); }
+Next Black(Engine&, const CommandLine& c) { return SideToMove(c, BLACK); }
 
 // There is no position to play on after a refused "setboard".
 bool NoPosition(const Engine& engine, const CommandLine& c) {
