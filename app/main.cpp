@@ -31,7 +31,8 @@ void PlaceModernFiles() {
   }
 }
 
-int RunEngine(Engine& engine) {
+// uci_at_start (--uci): UCI from the start, without a banner.
+int RunEngine(Engine& engine, bool uci_at_start) {
   if (extended_mode) PlaceModernFiles();
   OpenLogFiles();
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
@@ -44,7 +45,7 @@ int RunEngine(Engine& engine) {
     WarmUpTables();
     return CommandLoop(engine);
   }
-  if (start_in_uci) {
+  if (uci_at_start) {
     StartInUci(engine);
   } else {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
@@ -59,12 +60,13 @@ int RunEngine(Engine& engine) {
 
 int main(int argc, char** argv) {
   int status = 0;
-  if (!ReadProgramOptions(argc, argv, &status)) return status;
+  bool uci_at_start = false;
+  if (!ReadProgramOptions(argc, argv, &status, &uci_at_start)) return status;
   // Ended through exit, as a return from main would: the browser build
   // without threads returns from main at its first wait for input, long
   // before the session ends, and hears of the end only from exit.
   // The engine lives as long as the program: the browser build without
   // threads leaves main at its first wait for input and runs on after.
   static Engine engine;
-  std::exit(RunEngine(engine));
+  std::exit(RunEngine(engine, uci_at_start));
 }

@@ -35,8 +35,6 @@
 #include "protocol/version.h"
 #include "search/hash_table.h"
 
-int start_in_uci = 0;
-
 namespace {
 
 // What a "go" asked for.

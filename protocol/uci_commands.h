@@ -6,7 +6,6 @@
 #include "protocol/modern_session.h"
 #include "search/search_observer.h"
 
-extern int start_in_uci;  // --uci: UCI from the start, without a banner
 extern const ModernRow UCI_TABLE[];
 extern const Protocol UCI_PROTOCOL;
 // UCI's voice: "info" lines, the root move after the first second, errors
