@@ -22,6 +22,9 @@ struct Clock {
   uint32_t poll_interval = 100000;  // nodes between polls
   // Nodes to the next poll, carried from one search to the next.
   int64_t poll_countdown = 0;
+  // Wall clock when the current search began (pondering and analysis
+  // included), from which its thinking lines count their time.
+  long thinking_start_ms = 0;
 };
 
 void StartClock(Clock& clock);

@@ -28,9 +28,7 @@ SearchLimits no_search_running;
 // The search's reports go out in the voice of the protocol in use.
 void ShowThinking(void*, const ThinkingReport& report) { VoiceThinking(report); }
 
-void ShowRootMove(void*, int depth, Move move, int number) {
-  if (CurrentVoice().root_move) CurrentVoice().root_move(depth, move, number);
-}
+void ShowRootMove(void*, int depth, Move move, int number) { VoiceRootMove(depth, move, number); }
 
 int LineWaiting(void*) { return VoiceLineWaiting(); }
 

@@ -48,3 +48,7 @@ const EngineVoice& CurrentVoice() { return *in_use.voice; }
 int VoiceLineWaiting() { return in_use.voice->line_waiting(in_use.listener); }
 
 void VoiceThinking(const ThinkingReport& report) { in_use.voice->thinking(in_use.listener, report); }
+
+void VoiceRootMove(int depth, Move move, int number) {
+  if (in_use.voice->root_move) in_use.voice->root_move(in_use.listener, depth, move, number);
+}

@@ -26,7 +26,7 @@ struct EngineVoice {
   // A thinking line; `listener` as for line_waiting.
   void (*thinking)(void* listener, const ThinkingReport& report);
   // The root move taken up next, numbered from 1; null: not shown.
-  void (*root_move)(int depth, Move move, int number);
+  void (*root_move)(void* listener, int depth, Move move, int number);
   // Non-zero when a line waits that ends the search; `listener` is the
   // one the voice was chosen with (UseEngineVoice).
   int (*line_waiting)(void* listener);
@@ -53,6 +53,8 @@ const EngineVoice& CurrentVoice();
 int VoiceLineWaiting();
 // A thinking line in the current voice.
 void VoiceThinking(const ThinkingReport& report);
+// The root move taken up next in the current voice, where it shows them.
+void VoiceRootMove(int depth, Move move, int number);
 
 // An error in the form xboard reads: "tellusererror" once "xboard" was read,
 // a plain line before.

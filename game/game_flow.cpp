@@ -182,7 +182,7 @@ Move FindPonderMove() {
   return ponder_move;
 }
 
-bool StartPondering() {
+bool StartPondering(Clock& clock) {
   // The modern mode's input thread sees every line; the default mode's test
   // of waiting input cannot ask every pipe.
   const bool noticed = CurrentVoice().lines_noticed();
@@ -196,12 +196,12 @@ bool StartPondering() {
   char text[8];
   printf(front_end ? "Hint: %s\n" : "Pondering move %s\n", ProtocolMoveText(ponder_move, text));
   pondered_move = ponder_move;
-  thinking_start_ms = WallClockMs();
+  clock.thinking_start_ms = WallClockMs();
   return true;
 }
 
 void PonderAfterMove(Clock& clock) {
-  if (FindPonderMove() == 0 || !StartPondering()) return;
+  if (FindPonderMove() == 0 || !StartPondering(clock)) return;
   Position copy = game_position;
   MakeMove(copy, pondered_move);
   EngineSearch(clock, copy, ClockLimits(clock, 1, search_depth_limit));
@@ -235,7 +235,7 @@ Move MoveWithoutSearch() {
 
 void EngineTurn(Clock& clock) {
   if (!search_pending) StartClock(clock);
-  thinking_start_ms = clock.search_start_ms;
+  clock.thinking_start_ms = clock.search_start_ms;
   const SearchResult result = EngineSearch(clock, game_position, ClockLimits(clock, 0, search_depth_limit));
   Move best = result.best_move;
   // The clock can stop the search before any root move has been searched to

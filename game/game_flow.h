@@ -45,7 +45,7 @@ Move MoveWithoutSearch();
 Move FindPonderMove();
 // Whether to ponder on ponder_move now: pondering on, not in force mode, a
 // legal move; then announces it and notes it as the pondered move.
-bool StartPondering();
+bool StartPondering(Clock& clock);
 // The move the last pondering search began with.
 Move PonderedMove();
 // After the engine's move in the default mode: finds the reply to expect

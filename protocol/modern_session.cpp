@@ -208,7 +208,7 @@ Next XboardTurn(Engine& engine) {
   // first lines the front end asks for a move.
   WarmUpTables();
   StartXboardClock(engine);
-  thinking_start_ms = engine.clock.search_start_ms;
+  engine.clock.thinking_start_ms = engine.clock.search_start_ms;
   engine.session.ending.move_now_requested = 0;
   const SearchResult searched = SearchIn(engine, SearchState::THINKING, game_position, 0);
   Move best = searched.best_move;
@@ -231,7 +231,8 @@ Next XboardTurn(Engine& engine) {
 namespace {
 
 Next Ponder(Engine& engine) {
-  if (engine.session.position_refused || FindPonderMove() == 0 || !StartPondering()) return Next::INPUT;
+  if (engine.session.position_refused || FindPonderMove() == 0 || !StartPondering(engine.clock))
+    return Next::INPUT;
   Position copy = game_position;
   MakeMove(copy, PonderedMove());
   SearchIn(engine, SearchState::PONDERING, copy, 1);
@@ -278,7 +279,7 @@ void Analyse(Engine& engine) {
     engine.session.analysis.wanted = 0;
     return;
   }
-  thinking_start_ms = engine.session.analysis.start_ms;
+  engine.clock.thinking_start_ms = engine.session.analysis.start_ms;
   if (InputNoticed()) {
     const SearchResult searched = SearchIn(engine, SearchState::ANALYSING, game_position, 1);
     // Ended by a line, it goes on after that line; ended by itself (depth
@@ -456,7 +457,7 @@ void ResetModernSession(Engine& engine) {
   engine.session.post_thinking = 1;
   engine.session.prompt_hidden = 0;
   analyze_mode = 0;
-  thinking_start_ms = 0;
+  engine.clock.thinking_start_ms = 0;
   engine.session.search_state = SearchState::IDLE;
   engine.session.ending = EndRequests();
   engine.session.analysis = Analysis();
@@ -471,4 +472,6 @@ void ResetModernSession(Engine& engine) {
   NewModernGame(engine);
 }
 
-long ThinkingTime() { return long(CentisecondsBetween(thinking_start_ms, WallClockMs())); }
+long ThinkingTime(const Clock& clock) {
+  return long(CentisecondsBetween(clock.thinking_start_ms, WallClockMs()));
+}

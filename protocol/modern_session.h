@@ -121,4 +121,4 @@ void NewModernGame(Engine& engine);
 void ResetModernSession(Engine& engine);
 
 // The thinking line's time field: centiseconds since the search began.
-long ThinkingTime();
+long ThinkingTime(const Clock& clock);

@@ -354,13 +354,14 @@ int FormatScore(int score, char* out, size_t size) {
 
 // Milliseconds since the search began, on the wall clock's own unit; the
 // difference is taken modulo 2^32, so a wrap of the reading does not matter.
-long SearchMilliseconds() {
-  return long(static_cast<uint32_t>(WallClockMs()) - static_cast<uint32_t>(thinking_start_ms));
+long SearchMilliseconds(const Clock& clock) {
+  return long(static_cast<uint32_t>(WallClockMs()) - static_cast<uint32_t>(clock.thinking_start_ms));
 }
 
-void WriteInfo(ShownLines& shown, int depth, int selective_depth, int score, const Move* line, int bound,
+void WriteInfo(Engine& engine, int depth, int selective_depth, int score, const Move* line, int bound,
                int rank) {
-  const long ms = SearchMilliseconds();
+  ShownLines& shown = engine.uci.shown;
+  const long ms = SearchMilliseconds(engine.clock);
   const long long nodes = (long long)EngineSearchNodes();
   // The speed over the time printed beside it; none yet within the first
   // millisecond.
@@ -419,12 +420,12 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   // The tables are in before the clock starts, also for a front end that
   // asks for a move without "isready" first.
   WarmUpTables();
-  thinking_start_ms = WallClockMs();
+  engine.clock.thinking_start_ms = WallClockMs();
   engine.uci.shown = ShownLines();
   // The search's limits: the clock's plan (or none) to the depth asked,
   // and the node limit, the root moves and the lines of the command.
   SearchLimits limits = ModernLimits(engine.clock, no_clock, max_depth);
-  if (!no_clock) PlanLimits(limits, plan, thinking_start_ms);
+  if (!no_clock) PlanLimits(limits, plan, engine.clock.thinking_start_ms);
   limits.node_limit = g.nodes;
   limits.root_move_count = g.searchmove_count;
   limits.root_moves = g.searchmoves;
@@ -450,7 +451,7 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   // The last full line of the search, then its answer.
   if (engine.uci.shown.line[0] == best) {
     engine.uci.shown.info[0] = '\0';
-    WriteInfo(engine.uci.shown, engine.uci.shown.depth, searched.selective_depth, engine.uci.shown.score,
+    WriteInfo(engine, engine.uci.shown.depth, searched.selective_depth, engine.uci.shown.score,
               engine.uci.shown.line, 0, 1);
   }
   char text[8], reply[8];
@@ -527,13 +528,14 @@ void UciThinking(void* listener, const ThinkingReport& report) {
   // In k-best mode the k lines go out together, at the end of each
   // iteration, so that a front end never shows lines of two depths.
   if (multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;
-  WriteInfo(engine.uci.shown, report.depth, report.selective_depth, report.score, report.line,
+  WriteInfo(engine, report.depth, report.selective_depth, report.score, report.line,
             report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0, report.multipv > 0 ? report.multipv : 1);
 }
 
-void UciRootMove(int depth, Move move, int number) {
+void UciRootMove(void* listener, int depth, Move move, int number) {
+  const Engine& engine = *static_cast<const Engine*>(listener);
   // Only after the first second, so that short searches send no flood.
-  if (SearchMilliseconds() < 1000) return;
+  if (SearchMilliseconds(engine.clock) < 1000) return;
   char text[8];
   printf("info depth %d currmove %s currmovenumber %d\n", depth, CoordinateText(move, text), number);
 }

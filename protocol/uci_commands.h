@@ -24,7 +24,7 @@ void StartInUci(Engine& engine);
 void UciThinking(void* engine, const ThinkingReport& report);
 
 // The root move the search takes up next, and its number (from 1).
-void UciRootMove(int depth, Move move, int number);
+void UciRootMove(void* engine, int depth, Move move, int number);
 
 // The UCI state as at start-up (for tests).
 void ResetUci(Engine& engine);

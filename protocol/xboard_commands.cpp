@@ -226,7 +226,7 @@ Next Pause(Engine& engine, const CommandLine&) {
   // Differences of 32-bit readings, as every reading of the clock is taken.
   const int32_t paused = int32_t(uint32_t(WallClockMs()) - uint32_t(paused_at));
   engine.clock.search_start_ms = long(int32_t(uint32_t(engine.clock.search_start_ms) + uint32_t(paused)));
-  thinking_start_ms = long(int32_t(uint32_t(thinking_start_ms) + uint32_t(paused)));
+  engine.clock.thinking_start_ms = long(int32_t(uint32_t(engine.clock.thinking_start_ms) + uint32_t(paused)));
   SearchLimits& limits = RunningLimits();
   limits.start_ms = long(int32_t(uint32_t(limits.start_ms) + uint32_t(paused)));
   return Next::INPUT;
@@ -257,13 +257,13 @@ Next Book(Engine&, const CommandLine&) {
 }
 
 // "." during a search: "stat01: time nodes ply mvleft mvtot mvname".
-Next Status(Engine&, const CommandLine&) {
+Next Status(Engine& engine, const CommandLine&) {
   const SearchThread& search = EngineThread();
   const int total = CountLegalMoves(search.positions[0]);
   const int left = total > search.root_moves_searched ? total - search.root_moves_searched : 0;
   char text[8] = "";
   if (search.current_move[0] != 0) ProtocolMoveText(search.current_move[0], text);
-  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(), (long long)EngineSearchNodes(),
+  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(engine.clock), (long long)EngineSearchNodes(),
          search.iteration_depth, left, total, text[0] ? " " : "", text);
   return Next::INPUT;
 }
@@ -543,7 +543,7 @@ void XboardThinking(void* listener, const ThinkingReport& report) {
   if (!engine.session.post_thinking || report.event == ThinkingEvent::ITERATION_END) return;
   const ThinkingStyle style = {1, 1, 1};
   char line[THINKING_LINE_SIZE];
-  printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(), line));
+  printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(engine.clock), line));
 }
 
 const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPollOf,  XboardError,
