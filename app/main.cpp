@@ -31,39 +31,42 @@ void PlaceModernFiles() {
   }
 }
 
-int RunEngine() {
+// uci_at_start (--uci): UCI from the start, without a banner.
+int RunEngine(Engine& engine, bool uci_at_start) {
   if (extended_mode) PlaceModernFiles();
   OpenLogFiles();
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
   srand(unsigned(time(nullptr)));
   InitTablesAtStart();  // the transposition table allocated, its pages still to be brought in
-  time_left = 12000;
-  increment = 0;
   NewGame();
   StartGameRecord();
   if (!extended_mode) {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
     WarmUpTables();
-    return CommandLoop();
+    return CommandLoop(engine);
   }
-  if (start_in_uci) {
-    StartInUci();
+  if (uci_at_start) {
+    StartInUci(engine);
   } else {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
   }
   // The tables are warmed while the loop waits for input, so that the
   // front end's first lines are answered at once.
   StartInputReader();
-  return ModernLoop();
+  return ModernLoop(engine);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int status = 0;
-  if (!ReadProgramOptions(argc, argv, &status)) return status;
+  bool uci_at_start = false;
+  if (!ReadProgramOptions(argc, argv, &status, &uci_at_start)) return status;
   // Ended through exit, as a return from main would: the browser build
   // without threads returns from main at its first wait for input, long
   // before the session ends, and hears of the end only from exit.
-  std::exit(RunEngine());
+  // The engine lives as long as the program: the browser build without
+  // threads leaves main at its first wait for input and runs on after.
+  static Engine engine;
+  std::exit(RunEngine(engine, uci_at_start));
 }

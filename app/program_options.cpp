@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "protocol/modern_session.h"
-#include "protocol/uci_commands.h"
 #include "protocol/version.h"
 
 namespace {
@@ -50,17 +49,17 @@ void PrintUsage(const char* program) {
 
 }  // namespace
 
-int ReadProgramOptions(int argc, const char* const* argv, int* exit_status) {
+int ReadProgramOptions(int argc, const char* const* argv, int* exit_status, bool* uci_at_start) {
   const char* program = ProgramName(argc > 0 ? argv[0] : nullptr);
   int extended = argc > 0 && argv[0] && IsModernName(program);
-  int uci_at_start = 0;
+  bool uci = false;
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
     if (strcmp(option, "--extended") == 0) {
       extended = 1;
     } else if (strcmp(option, "--uci") == 0) {
       extended = 1;
-      uci_at_start = 1;
+      uci = true;
     } else if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0) {
       PrintUsage(program);
       *exit_status = 0;
@@ -76,7 +75,7 @@ int ReadProgramOptions(int argc, const char* const* argv, int* exit_status) {
     }
   }
   extended_mode = extended;
-  start_in_uci = uci_at_start;
+  *uci_at_start = uci;
   *exit_status = 0;
   return 1;
 }

@@ -10,16 +10,6 @@
 #include "platform/platform.h"
 #include "search/statistics.h"
 
-int time_left = 12000;
-int increment = 0;
-int increment_fraction = 0;
-int move_time_limit = 0;
-long search_start_ms = 0;
-unsigned long soft_limit = 0;
-unsigned long hard_limit = 0;
-uint32_t poll_interval = 100000;
-int64_t poll_countdown = 0;
-
 namespace {
 
 // Limits are computed in 64 bits, so that saturated clock settings cannot
@@ -33,108 +23,112 @@ unsigned long LimitFrom(int64_t centiseconds) {
 
 int64_t Smaller(int64_t a, int64_t b) { return a < b ? a : b; }
 
-int64_t IncrementCentiseconds() { return static_cast<int64_t>(increment) * 100 + increment_fraction; }
+int64_t IncrementCentiseconds(const Clock& clock) {
+  return static_cast<int64_t>(clock.increment) * 100 + clock.increment_fraction;
+}
 
 // Polls after about a fortieth of the time left at most (at least 1000
 // nodes), for limits shorter than the usual poll period.
-void PollWithinAFortieth(int64_t t) {
+void PollWithinAFortieth(Clock& clock, int64_t t) {
   const int64_t share = static_cast<int64_t>(nps_estimate) * (t > 0 ? t : 0) / 4000;
   const int64_t floor_nodes = 1000;
   const int64_t cap = share > floor_nodes ? share : floor_nodes;
-  if (static_cast<int64_t>(poll_interval) > cap) poll_interval = static_cast<uint32_t>(cap);
+  if (static_cast<int64_t>(clock.poll_interval) > cap) clock.poll_interval = static_cast<uint32_t>(cap);
 }
 
 }  // namespace
 
-unsigned long ElapsedCentiseconds() { return CentisecondsBetween(search_start_ms, WallClockMs()); }
+unsigned long ElapsedCentiseconds(const Clock& clock) {
+  return CentisecondsBetween(clock.search_start_ms, WallClockMs());
+}
 
-void StartClockAt(long now_ms) {
-  const int64_t t = time_left;
+void StartClockAt(Clock& clock, long now_ms) {
+  const int64_t t = clock.time_left;
   // The increment in centiseconds: with whole seconds (all but the extended
   // "level") every figure below equals the one from the seconds.
-  const int64_t inc_cs = IncrementCentiseconds();
-  search_start_ms = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(now_ms)));
+  const int64_t inc_cs = IncrementCentiseconds(clock);
+  clock.search_start_ms = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(now_ms)));
 
   if (t < 100) {
-    poll_interval = static_cast<uint32_t>(nps_estimate >> 3);
+    clock.poll_interval = static_cast<uint32_t>(nps_estimate >> 3);
   } else if (t < 6000 || (t < 12000 && inc_cs <= 100)) {
-    poll_interval = static_cast<uint32_t>(nps_estimate >> 2);
+    clock.poll_interval = static_cast<uint32_t>(nps_estimate >> 2);
   } else {
-    poll_interval = static_cast<uint32_t>(nps_estimate >> 1);
+    clock.poll_interval = static_cast<uint32_t>(nps_estimate >> 1);
   }
 
   const int64_t moves_to_go = game_ply > 60 ? 20 : (100 - game_ply) / 2;
   const int64_t base = inc_cs * 3 / 4 + (t / moves_to_go) / 2;
 
-  if (move_time_limit > 0) {
+  if (clock.move_time_limit > 0) {
     // A fixed time per move: stop a tenth of a second early, for the time
     // between two polls and for the answer to reach the front end, and poll
     // often enough for that margin.
-    const int64_t margin = move_time_limit > 40 ? 10 : move_time_limit / 4;
-    soft_limit = hard_limit = LimitFrom(move_time_limit - margin);
-    poll_interval = static_cast<uint32_t>(nps_estimate >> 4);
-    if (poll_interval == 0) poll_interval = 1;
+    const int64_t margin = clock.move_time_limit > 40 ? 10 : clock.move_time_limit / 4;
+    clock.soft_limit = clock.hard_limit = LimitFrom(clock.move_time_limit - margin);
+    clock.poll_interval = static_cast<uint32_t>(nps_estimate >> 4);
+    if (clock.poll_interval == 0) clock.poll_interval = 1;
   } else if (inc_cs != 0) {
     if (t >= 1000) {
-      soft_limit = LimitFrom(base);
-      hard_limit = LimitFrom(t / 2);
+      clock.soft_limit = LimitFrom(base);
+      clock.hard_limit = LimitFrom(t / 2);
     } else {
       // A large increment must not let the engine think past half of the
       // little time it has left.
-      soft_limit = LimitFrom(Smaller(inc_cs / 2, t / 2));
-      hard_limit = LimitFrom(Smaller(inc_cs * 4 / 5, t / 2));
+      clock.soft_limit = LimitFrom(Smaller(inc_cs / 2, t / 2));
+      clock.hard_limit = LimitFrom(Smaller(inc_cs * 4 / 5, t / 2));
       // An increment below a second (only the extended "level" sets a
       // fraction) gives limits of a few centiseconds, far below the usual
       // poll period, which would then spend more than the increment.
-      if (increment_fraction != 0) PollWithinAFortieth(t);
+      if (clock.increment_fraction != 0) PollWithinAFortieth(clock, t);
     }
   } else if (t >= 12000) {
-    soft_limit = LimitFrom(base);
-    hard_limit = LimitFrom(t / 2);
+    clock.soft_limit = LimitFrom(base);
+    clock.hard_limit = LimitFrom(t / 2);
   } else if (t >= 1000) {
-    soft_limit = LimitFrom(base);
-    hard_limit = LimitFrom(2 * t / moves_to_go);
+    clock.soft_limit = LimitFrom(base);
+    clock.hard_limit = LimitFrom(2 * t / moves_to_go);
   } else {
-    soft_limit = 0;
-    hard_limit = 0;
+    clock.soft_limit = 0;
+    clock.hard_limit = 0;
     // Both limits are 0, so the search stops at its first poll: the poll
     // interval alone decides how long the move takes. A fixed share of the
     // speed would spend the same time on every move and run the clock out;
     // polling after about a fortieth of the time left keeps every move
     // within the clock however many moves follow.
-    PollWithinAFortieth(t);
+    PollWithinAFortieth(clock, t);
   }
-  poll_countdown = poll_interval;
+  clock.poll_countdown = clock.poll_interval;
 
-  if (!front_end) printf("Start clock at %0.2f\n", time_left / 100.0);
+  if (!front_end) printf("Start clock at %0.2f\n", clock.time_left / 100.0);
 }
 
-void StopClockAt(long now_ms) {
-  const int64_t used = static_cast<int64_t>(CentisecondsBetween(search_start_ms, now_ms));
-  int64_t left = IncrementCentiseconds() + time_left - used;
+void StopClockAt(Clock& clock, long now_ms) {
+  const int64_t used = static_cast<int64_t>(CentisecondsBetween(clock.search_start_ms, now_ms));
+  int64_t left = IncrementCentiseconds(clock) + clock.time_left - used;
   if (left > INT_MAX) left = INT_MAX;
   if (left < INT_MIN) left = INT_MIN;
-  time_left = static_cast<int>(left);
-  if (!front_end) printf("Stop clock, time remaining %0.2f\n", time_left / 100.0);
+  clock.time_left = static_cast<int>(left);
+  if (!front_end) printf("Stop clock, time remaining %0.2f\n", clock.time_left / 100.0);
 }
 
-SearchLimits ClockLimits(int pondering, int max_depth) {
+SearchLimits ClockLimits(const Clock& clock, int pondering, int max_depth) {
   SearchLimits limits = {};
-  limits.start_ms = search_start_ms;
-  limits.soft_limit = soft_limit;
-  limits.hard_limit = hard_limit;
-  limits.time_left = time_left;
-  limits.poll_interval = poll_interval;
-  limits.poll_countdown = poll_countdown;
+  limits.start_ms = clock.search_start_ms;
+  limits.soft_limit = clock.soft_limit;
+  limits.hard_limit = clock.hard_limit;
+  limits.time_left = clock.time_left;
+  limits.poll_interval = clock.poll_interval;
+  limits.poll_countdown = clock.poll_countdown;
   limits.max_depth = max_depth;
   limits.pondering = pondering;
   limits.engine_side = engine_side;
   return limits;
 }
 
-void StartClock() { StartClockAt(WallClockMs()); }
+void StartClock(Clock& clock) { StartClockAt(clock, WallClockMs()); }
 
-void StopClock() { StopClockAt(WallClockMs()); }
+void StopClock(Clock& clock) { StopClockAt(clock, WallClockMs()); }
 
 namespace {
 
@@ -191,12 +185,12 @@ void PlanLimits(SearchLimits& limits, const ClockPlan& plan, long now_ms) {
   limits.poll_countdown = limits.poll_interval;
 }
 
-void StartPlannedClock(const ClockPlan& plan) {
+void StartPlannedClock(Clock& clock, const ClockPlan& plan) {
   SearchLimits limits = {};
   PlanLimits(limits, plan, WallClockMs());
-  search_start_ms = limits.start_ms;
-  soft_limit = limits.soft_limit;
-  hard_limit = limits.hard_limit;
-  poll_interval = limits.poll_interval;
-  poll_countdown = limits.poll_countdown;
+  clock.search_start_ms = limits.start_ms;
+  clock.soft_limit = limits.soft_limit;
+  clock.hard_limit = limits.hard_limit;
+  clock.poll_interval = limits.poll_interval;
+  clock.poll_countdown = limits.poll_countdown;
 }

@@ -5,28 +5,37 @@
 
 #include "search/search_limits.h"
 
-extern int time_left;  // centiseconds
-extern int increment;  // seconds
-// Centiseconds of the increment beyond its whole seconds, with the sign of
-// `increment`; only the extended "level" sets it.
-extern int increment_fraction;
-// Fixed time per move in centiseconds ("st"), 0 when the clock decides.
-extern int move_time_limit;
-extern long search_start_ms;
-extern unsigned long soft_limit;  // centiseconds
-extern unsigned long hard_limit;  // centiseconds
-extern uint32_t poll_interval;    // nodes between polls
-extern int64_t poll_countdown;
+// The engine's clock: the time left and the time control's increment, and
+// the limits of the move being searched, which its search reads and its
+// charge afterwards follows.
+struct Clock {
+  int time_left = 12000;  // centiseconds
+  int increment = 0;      // seconds
+  // Centiseconds of the increment beyond its whole seconds, with the sign
+  // of `increment`; only the extended "level" sets it.
+  int increment_fraction = 0;
+  // Fixed time per move in centiseconds ("st"), 0 when the clock decides.
+  int move_time_limit = 0;
+  long search_start_ms = 0;
+  unsigned long soft_limit = 0;     // centiseconds
+  unsigned long hard_limit = 0;     // centiseconds
+  uint32_t poll_interval = 100000;  // nodes between polls
+  // Nodes to the next poll, carried from one search to the next.
+  int64_t poll_countdown = 0;
+  // Wall clock when the current search began (pondering and analysis
+  // included), from which its thinking lines count their time.
+  long thinking_start_ms = 0;
+};
 
-void StartClock();
-void StopClock();
-// Centiseconds from search_start_ms to now; safe across the 32-bit wrap.
-unsigned long ElapsedCentiseconds();
+void StartClock(Clock& clock);
+void StopClock(Clock& clock);
+// Centiseconds from the clock's start to now; safe across the 32-bit wrap.
+unsigned long ElapsedCentiseconds(const Clock& clock);
 
 // The same steps with the wall-clock reading given, so that the limits and
 // the charge can be checked for any reading, the 32-bit wrap included.
-void StartClockAt(long now_ms);
-void StopClockAt(long now_ms);
+void StartClockAt(Clock& clock, long now_ms);
+void StopClockAt(Clock& clock, long now_ms);
 // The modern modes' clock: the time for one move planned from the time
 // left, the increment and the moves to the next time control, less the
 // time the answer needs to reach the front end; a soft limit past which no
@@ -45,13 +54,13 @@ struct ClockPlan {
 ClockPlan PlanMove(const ClockInput& input);
 // A plan's clock in a search's own limits, started at now_ms: the soft and
 // hard limits in centiseconds and a poll interval short enough for them.
-// Writes none of the clock's figures above.
+// Writes no Clock.
 void PlanLimits(SearchLimits& limits, const ClockPlan& plan, long now_ms);
 // Starts the engine's clock with a plan: PlanLimits into the clock's
 // figures, which its charge after the move reads. Writes no clock message.
-void StartPlannedClock(const ClockPlan& plan);
+void StartPlannedClock(Clock& clock, const ClockPlan& plan);
 
 // The limits of the clock as it stands, for a search up to max_depth;
 // pondering: without a time limit. The search's poll countdown starts from
-// poll_countdown, and the caller stores what is left of it there again.
-SearchLimits ClockLimits(int pondering, int max_depth);
+// the clock's, and the engine's search stores what is left of it there again.
+SearchLimits ClockLimits(const Clock& clock, int pondering, int max_depth);

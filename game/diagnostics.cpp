@@ -166,7 +166,7 @@ int ReadMoveFile(const char* name) {
   return 1;
 }
 
-int TestGame(const char* name) {
+int TestGame(Clock& clock, const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
     printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
@@ -191,8 +191,9 @@ int TestGame(const char* name) {
     if (tested) {
       // Each tested search runs under the limits the engine would use for
       // this move; the clock is not charged afterwards.
-      StartClock();
-      const SearchResult searched = EngineSearch(game_position, ClockLimits(0, search_depth_limit));
+      StartClock(clock);
+      const SearchResult searched =
+          EngineSearch(clock, game_position, ClockLimits(clock, 0, search_depth_limit));
       if (searched.best_move != m) {
         printf("Difference found: %s\n", line);
         break;

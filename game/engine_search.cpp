@@ -26,13 +26,11 @@ SearchLimits* running = nullptr;
 SearchLimits no_search_running;
 
 // The search's reports go out in the voice of the protocol in use.
-void ShowThinking(void*, const ThinkingReport& report) { CurrentVoice().thinking(report); }
+void ShowThinking(void*, const ThinkingReport& report) { VoiceThinking(report); }
 
-void ShowRootMove(void*, int depth, Move move, int number) {
-  if (CurrentVoice().root_move) CurrentVoice().root_move(depth, move, number);
-}
+void ShowRootMove(void*, int depth, Move move, int number) { VoiceRootMove(depth, move, number); }
 
-int LineWaiting(void*) { return CurrentVoice().line_waiting(); }
+int LineWaiting(void*) { return VoiceLineWaiting(); }
 
 void ReportSearchFault(void*, const char* message) { ReportError("%s", message); }
 
@@ -63,14 +61,14 @@ void ResetEngineSearch() {
   ponder_move = 0;
 }
 
-SearchResult EngineSearch(const Position& position, SearchLimits limits) {
+SearchResult EngineSearch(Clock& clock, const Position& position, SearchLimits limits) {
   const double cpu_start = CpuSeconds();
   const long ms_start = WallClockMs();
   running = &limits;
   const SearchResult result =
       IterateWithHelpers(engine_thread, position, key_history, limits, engine_observer);
   running = nullptr;
-  poll_countdown = result.poll_countdown;
+  clock.poll_countdown = result.poll_countdown;
   ponder_move = result.ponder_move;
   // Difference of two 32-bit readings, so a wrap of the clock does not matter.
   const uint32_t ms = uint32_t(uint32_t(WallClockMs()) - uint32_t(ms_start));

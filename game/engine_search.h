@@ -15,7 +15,9 @@ extern Move ponder_move;
 // writes what follows a search, and returns the search's result. Its move
 // is 0 when the search was ended by waiting input, pondered, or found no
 // legal move.
-SearchResult EngineSearch(const Position& position, SearchLimits limits);
+// The search goes on with the clock's poll countdown and leaves what is
+// left of it there.
+SearchResult EngineSearch(Clock& clock, const Position& position, SearchLimits limits);
 
 // The record of the engine's search, for what a line answered during it
 // shows (the depth, the root move).

@@ -8,11 +8,9 @@ int front_end = 0;
 int ponder_enabled = 0;
 int auto_display = 0;
 int search_pending = 0;
-int quit_requested = 0;
 int search_depth_limit = MAX_ITERATION_DEPTH;
 int extended_mode = 0;
 int analyze_mode = 0;
-long thinking_start_ms = 0;
 
 bool InputNoticed() {
   static const bool terminal = StandardInputIsTerminal();

@@ -10,7 +10,7 @@
 
 namespace {
 
-void DefaultThinking(const ThinkingReport& report) {
+void DefaultThinking(void*, const ThinkingReport& report) {
   // A line is heard once: the end of an iteration repeats it.
   if (report.event == ThinkingEvent::ITERATION_END) return;
   // The search's own centipawns, castling as O-O, the table's mark, no time.
@@ -19,9 +19,14 @@ void DefaultThinking(const ThinkingReport& report) {
   std::printf("%s\n", FormatThinkingLine(report, style, 0, line));
 }
 
-int DefaultLineWaiting() { return InputWaiting(front_end); }
+int DefaultLineWaiting(void*) { return InputWaiting(front_end); }
 
-const EngineVoice* voice = &DEFAULT_VOICE;
+// The voice in use and what its input test listens with.
+struct VoiceInUse {
+  const EngineVoice* voice;
+  void* listener;
+};
+VoiceInUse in_use = {&DEFAULT_VOICE, nullptr};
 
 }  // namespace
 
@@ -36,6 +41,14 @@ const EngineVoice DEFAULT_VOICE = {DefaultThinking,
                                    {"%s (%s)\n", false, false, false},
                                    {false, false}};
 
-void UseEngineVoice(const EngineVoice& chosen) { voice = &chosen; }
+void UseEngineVoice(const EngineVoice& chosen, void* listener) { in_use = {&chosen, listener}; }
 
-const EngineVoice& CurrentVoice() { return *voice; }
+const EngineVoice& CurrentVoice() { return *in_use.voice; }
+
+int VoiceLineWaiting() { return in_use.voice->line_waiting(in_use.listener); }
+
+void VoiceThinking(const ThinkingReport& report) { in_use.voice->thinking(in_use.listener, report); }
+
+void VoiceRootMove(int depth, Move move, int number) {
+  if (in_use.voice->root_move) in_use.voice->root_move(in_use.listener, depth, move, number);
+}

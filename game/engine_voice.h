@@ -23,11 +23,13 @@ struct FileRules {
 };
 
 struct EngineVoice {
-  void (*thinking)(const ThinkingReport& report);
+  // A thinking line; `listener` as for line_waiting.
+  void (*thinking)(void* listener, const ThinkingReport& report);
   // The root move taken up next, numbered from 1; null: not shown.
-  void (*root_move)(int depth, Move move, int number);
-  // Non-zero when a line waits that ends the search.
-  int (*line_waiting)();
+  void (*root_move)(void* listener, int depth, Move move, int number);
+  // Non-zero when a line waits that ends the search; `listener` is the
+  // one the voice was chosen with (UseEngineVoice).
+  int (*line_waiting)(void* listener);
   void (*error)(const char* message);
   char* (*move_text)(Move move, char* buffer);
   // Whether a search can see lines arrive: pondering needs it.
@@ -42,9 +44,17 @@ struct EngineVoice {
 // parentheses after which the engine stops, files read as far as they go.
 extern const EngineVoice DEFAULT_VOICE;
 
-// The voice the engine speaks with from now on (DEFAULT_VOICE at start-up).
-void UseEngineVoice(const EngineVoice& voice);
+// The voice the engine speaks with from now on (DEFAULT_VOICE at start-up),
+// and what its input test listens with (the protocol's session; none for
+// the default programs).
+void UseEngineVoice(const EngineVoice& voice, void* listener);
 const EngineVoice& CurrentVoice();
+// Whether a line waits that ends the search, in the current voice.
+int VoiceLineWaiting();
+// A thinking line in the current voice.
+void VoiceThinking(const ThinkingReport& report);
+// The root move taken up next in the current voice, where it shows them.
+void VoiceRootMove(int depth, Move move, int number);
 
 // An error in the form xboard reads: "tellusererror" once "xboard" was read,
 // a plain line before.

@@ -182,7 +182,7 @@ Move FindPonderMove() {
   return ponder_move;
 }
 
-bool StartPondering() {
+bool StartPondering(Clock& clock) {
   // The modern mode's input thread sees every line; the default mode's test
   // of waiting input cannot ask every pipe.
   const bool noticed = CurrentVoice().lines_noticed();
@@ -196,15 +196,15 @@ bool StartPondering() {
   char text[8];
   printf(front_end ? "Hint: %s\n" : "Pondering move %s\n", ProtocolMoveText(ponder_move, text));
   pondered_move = ponder_move;
-  thinking_start_ms = WallClockMs();
+  clock.thinking_start_ms = WallClockMs();
   return true;
 }
 
-void PonderAfterMove() {
-  if (FindPonderMove() == 0 || !StartPondering()) return;
+void PonderAfterMove(Clock& clock) {
+  if (FindPonderMove() == 0 || !StartPondering(clock)) return;
   Position copy = game_position;
   MakeMove(copy, pondered_move);
-  EngineSearch(copy, ClockLimits(1, search_depth_limit));
+  EngineSearch(clock, copy, ClockLimits(clock, 1, search_depth_limit));
 }
 
 Move PonderedMove() { return pondered_move; }
@@ -233,10 +233,10 @@ Move MoveWithoutSearch() {
   return moves[0];
 }
 
-void EngineTurn() {
-  if (!search_pending) StartClock();
-  thinking_start_ms = search_start_ms;
-  const SearchResult result = EngineSearch(game_position, ClockLimits(0, search_depth_limit));
+void EngineTurn(Clock& clock) {
+  if (!search_pending) StartClock(clock);
+  clock.thinking_start_ms = clock.search_start_ms;
+  const SearchResult result = EngineSearch(clock, game_position, ClockLimits(clock, 0, search_depth_limit));
   Move best = result.best_move;
   // The clock can stop the search before any root move has been searched to
   // the end; waiting for input would then lose on time, so the engine still
@@ -248,19 +248,19 @@ void EngineTurn() {
     search_pending = result.ended_by_input ? 1 : 0;
     return;
   }
-  AnswerMove(best);
+  AnswerMove(clock, best);
 }
 
-void PlayEngineMove(Move best) {
+void PlayEngineMove(Clock& clock, Move best) {
   search_pending = 0;
   char text[8];
   printf("move %s\n", ProtocolMoveText(best, text));
-  StopClock();
+  StopClock(clock);
   PlayGameMove(best);
   if (!front_end && auto_display) DrawBoard(game_position);
 }
 
-void AnswerMove(Move best) {
-  PlayEngineMove(best);
-  PonderAfterMove();
+void AnswerMove(Clock& clock, Move best) {
+  PlayEngineMove(clock, best);
+  PonderAfterMove(clock);
 }

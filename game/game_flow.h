@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/types.h"
+#include "game/clock.h"
 
 // The most keys the game keeps in its reversible stretch; after more than
 // 100 the draw test answers 1 whatever the older keys were.
@@ -26,12 +27,12 @@ void AdvanceGame(Move m);
 
 // The engine's answer `best` (a legal move): written, the clock stopped, the
 // move played.
-void PlayEngineMove(Move best);
+void PlayEngineMove(Clock& clock, Move best);
 // The default mode's answer: PlayEngineMove, then pondering.
-void AnswerMove(Move best);
+void AnswerMove(Clock& clock, Move best);
 
 // The think ending of the default command loop: search, answer, ponder.
-void EngineTurn();
+void EngineTurn(Clock& clock);
 
 // A legal move of game_position for a search that ended on the clock
 // without one: the table's move when it is legal, else the first of the
@@ -44,12 +45,12 @@ Move MoveWithoutSearch();
 Move FindPonderMove();
 // Whether to ponder on ponder_move now: pondering on, not in force mode, a
 // legal move; then announces it and notes it as the pondered move.
-bool StartPondering();
+bool StartPondering(Clock& clock);
 // The move the last pondering search began with.
 Move PonderedMove();
 // After the engine's move in the default mode: finds the reply to expect
 // and, when pondering is on, searches it until input arrives.
-void PonderAfterMove();
+void PonderAfterMove(Clock& clock);
 
 // A move to suggest in game_position: the reply expected after the engine's
 // move, else the table's move for the position; 0 when there is none.

@@ -1,8 +1,8 @@
 // Linux forms of the platform layer: the millisecond wall clock from the time
 // of day, processor time, the input-waiting test, the start-up of the
-// standard streams, the large-page hint, the file calls, threads and their
-// lock, and the folder for the modern mode's files.
-#include <dirent.h>
+// standard streams, the large-page hint, threads and their lock, the folder
+// for the modern mode's files, and syncing and renaming a file (the other
+// file calls are platform_posix.cpp's).
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
@@ -190,93 +190,7 @@ bool StateFolder(char* path, size_t size) {
   return MakeFolders(path);
 }
 
-namespace {
-
-bool IsRegular(int fd) {
-  struct stat info;
-  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Blocking again, as stdio expects; the descriptor was opened without
-// waiting so that a FIFO could not hold the open up.
-FILE* StreamOf(int fd, const char* mode) {
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  FILE* file = fdopen(fd, mode);
-  if (!file) close(fd);
-  return file;
-}
-
-}  // namespace
-
-FILE* OpenRegularFile(const char* name, const char* mode, FileRefusal* refusal) {
-  // Looked at before it is opened, so that no device is opened at all;
-  // the opened file is looked at again, since the name may change between.
-  struct stat info;
-  if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
-    *refusal = FileRefusal::NOT_REGULAR;
-    return nullptr;
-  }
-  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *refusal = FileRefusal::CANNOT_OPEN;
-    return nullptr;
-  }
-  if (!IsRegular(fd)) {
-    close(fd);
-    *refusal = FileRefusal::NOT_REGULAR;
-    return nullptr;
-  }
-  FILE* file = StreamOf(fd, mode);
-  *refusal = file ? FileRefusal::NONE : FileRefusal::CANNOT_OPEN;
-  return file;
-}
-
-FileRefusal CheckReplaceable(const char* name) {
-  struct stat info;
-  if (stat(name, &info) != 0) return FileRefusal::NONE;
-  if (!S_ISREG(info.st_mode)) return FileRefusal::NOT_REGULAR;
-  // A rename needs only the folder's permission; a file the program may
-  // not write stays, as it would have when written in place.
-  return access(name, W_OK) == 0 ? FileRefusal::NONE : FileRefusal::CANNOT_OPEN;
-}
-
-FILE* CreateRegularFile(const char* name) {
-  const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  if (!IsRegular(fd)) {
-    close(fd);
-    return nullptr;
-  }
-  return StreamOf(fd, "wb");
-}
-
-FILE* OpenRegularTextFile(const char* name, bool append) {
-  // As for reading: a name that holds something else is not opened at all.
-  struct stat info;
-  if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
-  const int fd =
-      open(name, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  if (!IsRegular(fd)) {
-    close(fd);
-    return nullptr;
-  }
-  return StreamOf(fd, append ? "a" : "w");
-}
-
-bool ListFolder(const char* folder, void (*visit)(const char* name, void* context), void* context) {
-  DIR* entries = opendir(folder);
-  if (!entries) return false;
-  while (const struct dirent* entry = readdir(entries)) {
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      visit(entry->d_name, context);
-  }
-  closedir(entries);
-  return true;
-}
-
-long ProcessId() { return long(getpid()); }
-
+// The disk's copy of a file, and a rename that reaches the disk too.
 bool SyncFile(FILE* file) { return fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
 bool RenameOver(const char* from, const char* to) {

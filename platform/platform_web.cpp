@@ -3,13 +3,13 @@
 // handed over by the host's messages instead of standard input, threads as
 // emscripten's pthreads where the host shares memory between workers, and
 // none otherwise. The file calls work on emscripten's in-memory file system
-// with the same POSIX calls as on Linux.
+// with the same POSIX calls as on Linux (platform_posix.cpp); only syncing
+// and renaming are this form's own.
 //
 // Without threads the engine shares its one thread with the host's message
 // loop: a wait for input and the search's poll give the loop its turn
 // (emscripten's Asyncify unwinds the stack to it and rewinds after), so that
 // a line sent while the engine thinks still reaches it.
-#include <dirent.h>
 #include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -184,88 +184,6 @@ void LetHostRun() {
 }
 
 #endif
-
-// The file calls, on emscripten's in-memory file system: as on Linux, only
-// regular files are opened, and a rename replaces in one step.
-namespace {
-
-bool IsRegular(int fd) {
-  struct stat info;
-  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
-FILE* StreamOf(int fd, const char* mode) {
-  FILE* file = fdopen(fd, mode);
-  if (!file) close(fd);
-  return file;
-}
-
-}  // namespace
-
-FILE* OpenRegularFile(const char* name, const char* mode, FileRefusal* refusal) {
-  struct stat info;
-  if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
-    *refusal = FileRefusal::NOT_REGULAR;
-    return nullptr;
-  }
-  const int fd = open(name, O_RDONLY);
-  if (fd < 0) {
-    *refusal = FileRefusal::CANNOT_OPEN;
-    return nullptr;
-  }
-  if (!IsRegular(fd)) {
-    close(fd);
-    *refusal = FileRefusal::NOT_REGULAR;
-    return nullptr;
-  }
-  FILE* file = StreamOf(fd, mode);
-  *refusal = file ? FileRefusal::NONE : FileRefusal::CANNOT_OPEN;
-  return file;
-}
-
-FileRefusal CheckReplaceable(const char* name) {
-  struct stat info;
-  if (stat(name, &info) != 0) return FileRefusal::NONE;
-  return S_ISREG(info.st_mode) ? FileRefusal::NONE : FileRefusal::NOT_REGULAR;
-}
-
-FILE* CreateRegularFile(const char* name) {
-  const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) return nullptr;
-  if (!IsRegular(fd)) {
-    close(fd);
-    return nullptr;
-  }
-  return StreamOf(fd, "wb");
-}
-
-FILE* OpenRegularTextFile(const char* name, bool append) {
-  struct stat info;
-  if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
-  const int fd = open(name, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0666);
-  if (fd < 0) return nullptr;
-  if (!IsRegular(fd)) {
-    close(fd);
-    return nullptr;
-  }
-  return StreamOf(fd, append ? "a" : "w");
-}
-
-bool ListFolder(const char* folder, void (*visit)(const char* name, void* context), void* context) {
-  DIR* entries = opendir(folder);
-  if (!entries) return false;
-  while (const struct dirent* entry = readdir(entries)) {
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      visit(entry->d_name, context);
-  }
-  closedir(entries);
-  return true;
-}
-
-// Each engine is a module of its own, with a file system of its own that no
-// other engine sees: the number only has to name this one (emscripten's
-// getpid gives every module the same).
-long ProcessId() { return long(getpid()); }
 
 // Memory is the only disk there is.
 bool SyncFile(FILE* file) { return fflush(file) == 0; }

@@ -42,33 +42,33 @@ int ReadCommandLine(char* line) {
   return 1;
 }
 
-void FinishCommand(Ending ending) {
+void FinishCommand(Engine& engine, Ending ending) {
   switch (ending) {
     case Ending::NEXT:
       search_pending = 0;
       break;
     case Ending::RESUME:
-      if (search_pending) EngineTurn();
+      if (search_pending) EngineTurn(engine.clock);
       break;
     case Ending::THINK:
-      EngineTurn();
+      EngineTurn(engine.clock);
       break;
   }
 }
 
-int CommandLoop() {
+int CommandLoop(Engine& engine) {
   char line[LINE_BUFFER_SIZE];
   for (;;) {
-    if (quit_requested) break;
+    if (engine.quit_requested) break;
     printf("\n> ");
     if (!ReadCommandLine(line)) {
       // End of input ends the engine as "quit" does.
       CloseLogFile();
       break;
     }
-    const Ending ending = HandleLine(line);
-    if (quit_requested) continue;
-    FinishCommand(ending);
+    const Ending ending = HandleLine(engine, line);
+    if (engine.quit_requested) continue;
+    FinishCommand(engine, ending);
   }
   CloseErrorFile();
   return 0;

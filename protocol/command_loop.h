@@ -2,6 +2,8 @@
 // and what follows it.
 #pragma once
 
+#include "protocol/engine.h"
+
 // How a handled line continues the loop.
 enum class Ending {
   NEXT,    // drop an interrupted search, prompt again
@@ -20,7 +22,7 @@ int ReadCommandLine(char* line);
 void TrimLine(char* line);
 
 // Acts on an ending: clears search_pending, resumes or starts thinking.
-void FinishCommand(Ending ending);
+void FinishCommand(Engine& engine, Ending ending);
 
 // The default mode's loop; returns the exit status when the engine ends.
-int CommandLoop();
+int CommandLoop(Engine& engine);

@@ -32,7 +32,7 @@ bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || 
 // "variant": the next blank-delimited word straight from standard input,
 // at most 99 characters; the character that ends it is left for the next
 // line, and so is the rest of a longer word.
-bool Variant(const CommandLine&) {
+bool Variant(Engine&, const CommandLine&) {
   char word[100];
   int length = 0;
   int c = getchar();
@@ -47,32 +47,32 @@ bool Variant(const CommandLine&) {
   return true;
 }
 
-bool Xboard(const CommandLine&) {
+bool Xboard(Engine&, const CommandLine&) {
   front_end = 1;
   return true;
 }
 
-bool New(const CommandLine&) {
+bool New(Engine&, const CommandLine&) {
   RestartLogFile();
   NewGame();
   StartGameRecord();
   return true;
 }
 
-bool Protover(const CommandLine&) {
+bool Protover(Engine&, const CommandLine&) {
   printf("feature colors=1 myname=\"TARN %s by Ostvar, Nl.\"", ENGINE_VERSION);
   printf(" time=1 pause=0 variants=\"normal\" sigint=0 sigterm=0");
   printf(" name=1 reuse=0 done=1");
   return true;
 }
 
-bool Quit(const CommandLine&) {
+bool Quit(Engine& engine, const CommandLine&) {
   CloseLogFile();
-  quit_requested = 1;
+  engine.quit_requested = 1;
   return true;
 }
 
-bool Force(const CommandLine&) {
+bool Force(Engine&, const CommandLine&) {
   force_mode = 1;
   return true;
 }
@@ -84,76 +84,78 @@ bool SideToMove(const CommandLine& c, int white) {
   engine_side = white ? BLACK : WHITE;
   return true;
 }
-bool White(const CommandLine& c) { return SideToMove(c, WHITE); }
-bool Black(const CommandLine& c) { return SideToMove(c, BLACK); }
+bool White(Engine&, const CommandLine& c) { return SideToMove(c, WHITE); }
+bool Black(Engine&, const CommandLine& c) { return SideToMove(c, BLACK); }
 
-bool Display(const CommandLine&) {
+bool Display(Engine&, const CommandLine&) {
   DrawBoard(game_position);
   return true;
 }
 
 // "level moves base inc": base in whole minutes, inc in seconds; the moves
 // are not counted. Nothing changes when a token is missing.
-bool Level(const CommandLine& c) {
+bool Level(Engine& engine, const CommandLine& c) {
   if (c.count >= 4) {
-    time_left = SaturatedProduct(ReadNumber(c.tokens[2]), 6000);
-    increment = ReadNumber(c.tokens[3]);
+    engine.clock.time_left = SaturatedProduct(ReadNumber(c.tokens[2]), 6000);
+    engine.clock.increment = ReadNumber(c.tokens[3]);
   }
   return true;
 }
 
-bool Time(const CommandLine& c) {
-  if (c.count >= 2) time_left = ReadNumber(c.tokens[1]);
+bool Time(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) engine.clock.time_left = ReadNumber(c.tokens[1]);
   return true;
 }
 
-bool Nothing(const CommandLine&) { return true; }
+bool Nothing(Engine&, const CommandLine&) { return true; }
 
-bool PrintMove(const CommandLine& c) {
+bool PrintMove(Engine&, const CommandLine& c) {
   if (c.count >= 2) PrintMoveWord(c.tokens[1]);
   return true;
 }
 
-bool TraceLine(const CommandLine& c) {
+bool TraceLine(Engine&, const CommandLine& c) {
   TracePv(c.tokens + 1, c.count - 1);
   return true;
 }
 
-bool Read(const CommandLine& c) { return c.count >= 2 && ReadMoveFile(c.tokens[1]); }
-bool Test(const CommandLine& c) { return c.count >= 2 && TestGame(c.tokens[1]); }
+bool Read(Engine&, const CommandLine& c) { return c.count >= 2 && ReadMoveFile(c.tokens[1]); }
+bool Test(Engine& engine, const CommandLine& c) {
+  return c.count >= 2 && TestGame(engine.clock, c.tokens[1]);
+}
 
-bool Go(const CommandLine&) {
+bool Go(Engine&, const CommandLine&) {
   engine_side = game_position.white_to_move ? WHITE : BLACK;
   force_mode = 0;
   return true;
 }
 
-bool Hard(const CommandLine&) {
+bool Hard(Engine&, const CommandLine&) {
   ponder_enabled = 1;
   return true;
 }
 
-bool Easy(const CommandLine&) {
+bool Easy(Engine&, const CommandLine&) {
   ponder_enabled = 0;
   return true;
 }
 
-bool LoadHashCommand(const CommandLine&) {
+bool LoadHashCommand(Engine&, const CommandLine&) {
   LoadHash();
   return true;
 }
 
-bool DumpHashCommand(const CommandLine&) {
+bool DumpHashCommand(Engine&, const CommandLine&) {
   DumpHash();
   return true;
 }
 
-bool Evaluation(const CommandLine&) {
+bool Evaluation(Engine&, const CommandLine&) {
   PrintEvaluation(game_position);
   return true;
 }
 
-bool AutoDisplay(const CommandLine&) {
+bool AutoDisplay(Engine&, const CommandLine&) {
   auto_display = 1 - auto_display;
   return true;
 }
@@ -163,7 +165,7 @@ struct DefaultRow {
   Match match;
   int length;  // letters compared by a prefix row
   Ending ends;
-  bool (*handler)(const CommandLine&);  // false: it could not work, ends resume
+  bool (*handler)(Engine&, const CommandLine&);  // false: it could not work, ends resume
 };
 
 using M = Match;
@@ -231,11 +233,11 @@ Ending GameMoveLine(const char* line) {
 
 }  // namespace
 
-Ending HandleLine(const char* line) {
+Ending HandleLine(Engine& engine, const char* line) {
   const SplitLine split(line);
   for (const DefaultRow& row : DEFAULT_TABLE) {
     if (!Matches(line, split.command, row.word, row.match, row.length)) continue;
-    return row.handler(split.command) ? row.ends : Ending::RESUME;
+    return row.handler(engine, split.command) ? row.ends : Ending::RESUME;
   }
   return GameMoveLine(line);
 }

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "protocol/command_loop.h"
+#include "protocol/engine.h"
 
-// Handles one command line of the default mode; a "quit" sets
-// quit_requested.
-Ending HandleLine(const char* line);
+// Handles one command line of the default mode; a "quit" sets the
+// engine's quit_requested.
+Ending HandleLine(Engine& engine, const char* line);

@@ -195,6 +195,23 @@ void DropLine() {
   UnlockMonitor(&queue.monitor);
 }
 
+void DropLineAt(int index) {
+  EnsureMonitor();
+  LockMonitor(&queue.monitor);
+  if (index >= 0 && index < queue.count) {
+    // The lines before it move one place back, into its slot.
+    for (int i = index; i > 0; --i) {
+      std::strcpy(queue.lines[(queue.first + i) % QUEUE_LINES],
+                  queue.lines[(queue.first + i - 1) % QUEUE_LINES]);
+    }
+    queue.first = (queue.first + 1) % QUEUE_LINES;
+    --queue.count;
+    Publish();
+    NotifyMonitor(&queue.monitor);
+  }
+  UnlockMonitor(&queue.monitor);
+}
+
 void QueueLine(const char* line) {
   EnsureMonitor();
   LockMonitor(&queue.monitor);

@@ -39,6 +39,9 @@ bool InputReaderRunning();
 
 // Drops the first queued line (after PeekLine has shown it).
 void DropLine();
+// Drops the queued line `index` places behind the first (after PeekLineAt
+// has shown it); the lines around it keep their order.
+void DropLineAt(int index);
 
 // Queues a line as if it had been read (without its newline), or the end
 // of input when `line` is null. For tests and the fuzz targets.

@@ -24,57 +24,13 @@
 #include "search/statistics.h"
 #include "search/strength_level.h"
 
-int post_thinking = 1;
-int prompt_hidden = 0;
-SearchState search_state = SearchState::IDLE;
-int position_refused = 0;
-
 namespace {
 
-// How the running search is asked to end, and what ended the last one.
-struct EndRequests {
-  int stop_requested = 0;      // a handler asked for the end at the next poll
-  int move_now_requested = 0;  // and for the best move found so far as the answer
-  // The state of the search that the line now first in the queue ended:
-  // that line is handled as that state's row says, not as an idle one.
-  SearchState stopped_state = SearchState::IDLE;
-};
-EndRequests ending;
-// What the engine's own searches of this game said of its chances, which
-// its answers to a draw offer and its resignation follow.
-struct Outlook {
-  // The last searches that scored at or below the resignation threshold,
-  // one after the other.
-  int lost_searches = 0;
-  // The score of the engine's last own search, from its side.
-  int last_score = 0;
-  bool score_known = false;
-};
-Outlook outlook;
-// The game's seed for a playing level's choices: new with every game, so
-// that games from one opening go their own ways.
-struct LevelSeeds {
-  uint64_t game_seed = 0;
-  uint64_t games = 0;
-};
-LevelSeeds level_seeds;
-
-// The analysis: the position it is on, and whether it still has to search.
-struct Analysis {
-  uint64_t key;
-  int ply;
-  int key_count;
-  long start_ms;
-  int wanted;
-};
-Analysis analysis;
 // How long one analysis search lasts where lines cannot be noticed.
 constexpr int ANALYSIS_SLICE_CENTISECONDS = 500;
 
-const Protocol* protocol = &XBOARD_PROTOCOL;
-
-const ModernRow* RowOf(const char* word) {
-  const ModernRow* row = protocol->table;
+const ModernRow* RowOf(const Protocol& protocol, const char* word) {
+  const ModernRow* row = protocol.table;
   while (row->word && std::strcmp(row->word, word) != 0) ++row;
   return row;
 }
@@ -82,13 +38,13 @@ const ModernRow* RowOf(const char* word) {
 // The row that handles a command: the first with its word, else the last.
 // Where the protocol passes unknown words over, the command is the rest of
 // the line from the first word a row names (*skipped counts the others).
-const ModernRow& FindRow(CommandLine* command, int* skipped) {
+const ModernRow& FindRow(const Protocol& protocol, CommandLine* command, int* skipped) {
   *skipped = 0;
-  if (command->count == 0) return *RowOf("");
-  const ModernRow* row = RowOf(command->tokens[0]);
-  if (row->word || !protocol->skips_unknown_words) return *row;
+  if (command->count == 0) return *RowOf(protocol, "");
+  const ModernRow* row = RowOf(protocol, command->tokens[0]);
+  if (row->word || !protocol.skips_unknown_words) return *row;
   for (int i = 1; i < command->count; ++i) {
-    row = RowOf(command->tokens[i]);
+    row = RowOf(protocol, command->tokens[i]);
     if (!row->word) continue;
     *skipped = i;
     command->tokens += i;
@@ -99,13 +55,13 @@ const ModernRow& FindRow(CommandLine* command, int* skipped) {
 }
 
 // Runs a row's handler; words passed over before the command are named.
-Next Handle(const ModernRow& row, const CommandLine& command, int skipped) {
+Next Handle(Engine& engine, const ModernRow& row, const CommandLine& command, int skipped) {
   for (int i = 0; i < skipped; ++i)
     printf("info string Unknown word skipped: %s\n", command.tokens[i - skipped]);
-  return row.handler(command);
+  return row.handler(engine, command);
 }
 
-Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& command) {
+Effect EffectIn(const Engine& engine, const ModernRow& row, SearchState state, const CommandLine& command) {
   Effect effect = row.idle;
   switch (state) {
     case SearchState::IDLE:
@@ -120,7 +76,7 @@ Effect EffectIn(const ModernRow& row, SearchState state, const CommandLine& comm
       effect = row.analysing;
       break;
   }
-  if (effect == Effect::STOP && row.stops && !row.stops(command)) return Effect::TAKE;
+  if (effect == Effect::STOP && row.stops && !row.stops(engine, command)) return Effect::TAKE;
   return effect;
 }
 
@@ -129,12 +85,14 @@ bool IsOverlongLine(const char* line) { return std::strcmp(line, OVERLONG_LINE) 
 
 // Refuses such a line whole: nothing it asked for is done, so the position,
 // the game and the options stay as they were.
-void RefuseOverlongLine() { printf(protocol->overlong_line_form, MODERN_LINE_SIZE - 1); }
+void RefuseOverlongLine(const Protocol& protocol) {
+  printf(protocol.overlong_line_form, MODERN_LINE_SIZE - 1);
+}
 
 // What the first queued line does to a search in `state` (a line must be
 // queued): STOP for the end of input, TAKE for a line too long, which is
 // refused whenever it comes.
-Effect FirstLineEffectIn(SearchState state) {
+Effect FirstLineEffectIn(const Engine& engine, SearchState state) {
   static char first[MODERN_LINE_SIZE];
   static SplitLine split;
   if (!PeekLine(first)) return Effect::STOP;
@@ -142,30 +100,43 @@ Effect FirstLineEffectIn(SearchState state) {
   split.Split(first);
   CommandLine command = split.command;
   int skipped;
-  const ModernRow& row = FindRow(&command, &skipped);
-  return EffectIn(row, state, command);
+  const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
+  return EffectIn(engine, row, state, command);
 }
 
-// Whether a line behind one that waits for the search's end would end the
-// search ("stop", "quit", a new position, the end of input): it is not held
-// up behind the waiting one, which is then handled first, after the search.
-int LaterLineStops() {
+// Looks behind a line that waits for the search's end: answers there the
+// command the protocol answers out of turn (UCI's "isready", which a front
+// end sends to see that the engine is alive), and tells whether a later
+// line would end the search ("stop", "quit", a new position, the end of
+// input): that one is not held up behind the waiting one, which is then
+// handled first, after the search.
+int LookBehindWaitingLine(Engine& engine) {
   static char later[MODERN_LINE_SIZE];
   static SplitLine split;
-  for (int index = 1;; ++index) {
+  for (int index = 1;;) {
     if (EndQueuedAfter(index)) return 1;
     if (!PeekLineAt(index, later)) return 0;
-    if (IsOverlongLine(later)) continue;
+    if (IsOverlongLine(later)) {
+      ++index;
+      continue;
+    }
     split.Split(later);
     CommandLine command = split.command;
     int skipped;
-    const ModernRow& row = FindRow(&command, &skipped);
-    if (EffectIn(row, search_state, command) == Effect::STOP) return 1;
+    const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
+    const char* out_of_turn = engine.protocol->answered_out_of_turn;
+    if (out_of_turn && row.word && std::strcmp(row.word, out_of_turn) == 0) {
+      DropLineAt(index);
+      Handle(engine, row, command, skipped);
+      continue;
+    }
+    if (EffectIn(engine, row, engine.session.search_state, command) == Effect::STOP) return 1;
+    ++index;
   }
 }
 
-SearchResult SearchIn(SearchState state, const Position& root, int ponder) {
-  return RunSearch(state, root, ModernLimits(ponder, search_depth_limit));
+SearchResult SearchIn(Engine& engine, SearchState state, const Position& root, int ponder) {
+  return RunSearch(engine, state, root, ModernLimits(engine.clock, ponder, search_depth_limit));
 }
 
 // Takes the engine's own search into its outlook, and resigns when the
@@ -181,8 +152,8 @@ void ConsiderResigning(Outlook& o, const SearchResult& searched) {
 
 }  // namespace
 
-SearchLimits ModernLimits(int pondering, int max_depth) {
-  SearchLimits limits = ClockLimits(pondering, max_depth);
+SearchLimits ModernLimits(const Clock& clock, int pondering, int max_depth) {
+  SearchLimits limits = ClockLimits(clock, pondering, max_depth);
   // The modern clock's rule is the modern mode's always.
   limits.soft_ends_iterations = 1;
   limits.multi_pv = 1;
@@ -191,11 +162,11 @@ SearchLimits ModernLimits(int pondering, int max_depth) {
   return limits;
 }
 
-SearchResult RunSearch(SearchState state, const Position& root, SearchLimits limits) {
+SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, SearchLimits limits) {
   // The engine's own moves (and the pondering on them) at the level asked
   // for; an analysis at full strength.
   if (limit_strength && state != SearchState::ANALYSING)
-    LimitToLevel(limits, LevelForElo(strength_elo, level_seeds.game_seed));
+    LimitToLevel(limits, LevelForElo(strength_elo, engine.session.level_seed));
   UseModernPollInterval(limits);
   // A node limit is looked at in every hundredth of it at least.
   const int64_t node_limit = limits.node_limit;
@@ -203,52 +174,51 @@ SearchResult RunSearch(SearchState state, const Position& root, SearchLimits lim
     limits.poll_interval = uint32_t(node_limit / 100 > 1 ? node_limit / 100 : 1);
     if (limits.poll_countdown > limits.poll_interval) limits.poll_countdown = limits.poll_interval;
   }
-  ending.stop_requested = 0;
-  search_state = state;
-  WarmUpTables();  // what the idle loop had no time for
-  const SearchResult result = EngineSearch(root, limits);
-  search_state = SearchState::IDLE;
-  ending.stop_requested = 0;
+  engine.session.ending.stop_requested = 0;
+  engine.session.search_state = state;
+  WarmUpTables();  // pondering and analysis: what the idle loop had no time for
+  const SearchResult result = EngineSearch(engine.clock, root, limits);
+  engine.session.search_state = SearchState::IDLE;
+  engine.session.ending.stop_requested = 0;
   return result;
 }
 
-namespace {
-int held = 0;
-}  // namespace
-
-void HoldSearchUntilStopped(SearchState state) {
-  ending.stop_requested = 0;
-  search_state = state;
-  held = 1;
+void HoldSearchUntilStopped(Engine& engine, SearchState state) {
+  engine.session.ending.stop_requested = 0;
+  engine.session.search_state = state;
+  engine.session.held = 1;
   for (;;) {
     WaitForInput();
-    if (ModernPoll()) break;
+    if (ModernPoll(engine)) break;
     // Fed by a test's queue alone: no line will come after the last.
     if (!LineWaiting() && !InputReaderRunning()) break;
   }
-  held = 0;
-  search_state = SearchState::IDLE;
-  ending.stop_requested = 0;
+  engine.session.held = 0;
+  engine.session.search_state = SearchState::IDLE;
+  engine.session.ending.stop_requested = 0;
 }
 
-int SearchIsHeld() { return held; }
+int SearchIsHeld(const Engine& engine) { return engine.session.held; }
 
-void UseProtocol(const Protocol& chosen) {
-  protocol = &chosen;
-  UseEngineVoice(*chosen.voice);
+void UseProtocol(Engine& engine, const Protocol& chosen) {
+  engine.protocol = &chosen;
+  UseEngineVoice(*chosen.voice, &engine);
 }
 
-Next XboardTurn() {
+Next XboardTurn(Engine& engine) {
   // Asked to move in a position without a move (set up, or after the
   // claim), the engine claims the result again instead of searching.
-  if (position_refused || ClaimMateOrStalemate()) return Next::INPUT;
-  StartXboardClock();
-  thinking_start_ms = search_start_ms;
-  ending.move_now_requested = 0;
-  const SearchResult searched = SearchIn(SearchState::THINKING, game_position, 0);
+  if (engine.session.position_refused || ClaimMateOrStalemate()) return Next::INPUT;
+  // The tables are in before the clock starts, however soon after the
+  // first lines the front end asks for a move.
+  WarmUpTables();
+  StartXboardClock(engine);
+  engine.clock.thinking_start_ms = engine.clock.search_start_ms;
+  engine.session.ending.move_now_requested = 0;
+  const SearchResult searched = SearchIn(engine, SearchState::THINKING, game_position, 0);
   Move best = searched.best_move;
-  const int move_now = ending.move_now_requested;
-  ending.move_now_requested = 0;
+  const int move_now = engine.session.ending.move_now_requested;
+  engine.session.ending.move_now_requested = 0;
   // A line that changes the game ended the search: it is handled next and
   // the search is dropped.
   if (searched.ended_by_input && !move_now) return Next::INPUT;
@@ -258,22 +228,23 @@ Next XboardTurn() {
   // to the end; the engine still answers.
   if (best == 0) best = MoveWithoutSearch();
   if (best == 0) return Next::INPUT;
-  PlayEngineMove(best);
-  ConsiderResigning(outlook, searched);
+  PlayEngineMove(engine.clock, best);
+  ConsiderResigning(engine.session.outlook, searched);
   return Next::PONDER;
 }
 
 namespace {
 
-Next Ponder() {
-  if (position_refused || FindPonderMove() == 0 || !StartPondering()) return Next::INPUT;
+Next Ponder(Engine& engine) {
+  if (engine.session.position_refused || FindPonderMove() == 0 || !StartPondering(engine.clock))
+    return Next::INPUT;
   Position copy = game_position;
   MakeMove(copy, PonderedMove());
-  SearchIn(SearchState::PONDERING, copy, 1);
+  SearchIn(engine, SearchState::PONDERING, copy, 1);
   return Next::INPUT;
 }
 
-void NoteAnalysedPosition() {
+void NoteAnalysedPosition(Analysis& analysis) {
   analysis.key = game_position.hash_key;
   analysis.ply = game_ply;
   analysis.key_count = game_position.repetition_end;
@@ -284,42 +255,44 @@ void NoteAnalysedPosition() {
 // Where no line can be noticed, an open-ended analysis could never be ended:
 // the position is searched for a fixed time instead, as "st" would, and the
 // next line is read after it. The game clock is not charged.
-void AnalyseForAWhile() {
+void AnalyseForAWhile(Clock& clock) {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
-  StartPlannedClock({slice_ms, slice_ms});
-  EngineSearch(game_position, ModernLimits(0, search_depth_limit));
+  WarmUpTables();
+  StartPlannedClock(clock, {slice_ms, slice_ms});
+  EngineSearch(clock, game_position, ModernLimits(clock, 0, search_depth_limit));
 }
 
-void Analyse() {
+void Analyse(Engine& engine) {
   search_pending = 0;
   force_mode = 1;
   const Position& p = game_position;
-  if (p.hash_key != analysis.key || game_ply != analysis.ply || p.repetition_end != analysis.key_count) {
-    NoteAnalysedPosition();
+  if (p.hash_key != engine.session.analysis.key || game_ply != engine.session.analysis.ply ||
+      p.repetition_end != engine.session.analysis.key_count) {
+    NoteAnalysedPosition(engine.session.analysis);
   }
   // A line already waiting (come with "analyze" itself) is taken as the
   // analysis takes it: one it answers while it runs (".", "ping") is left
   // to its first poll; one that would end it ("exit", a move) is handled
   // next as the line that ended it; any other is read first.
-  if (!analysis.wanted || position_refused) return;
+  if (!engine.session.analysis.wanted || engine.session.position_refused) return;
   if (LineWaiting()) {
-    const Effect first = FirstLineEffectIn(SearchState::ANALYSING);
-    if (first == Effect::STOP) ending.stopped_state = SearchState::ANALYSING;
+    const Effect first = FirstLineEffectIn(engine, SearchState::ANALYSING);
+    if (first == Effect::STOP) engine.session.ending.stopped_state = SearchState::ANALYSING;
     if (first != Effect::TAKE) return;
   }
   if (CountLegalMoves(game_position) == 0) {
-    analysis.wanted = 0;
+    engine.session.analysis.wanted = 0;
     return;
   }
-  thinking_start_ms = analysis.start_ms;
+  engine.clock.thinking_start_ms = engine.session.analysis.start_ms;
   if (InputNoticed()) {
-    const SearchResult searched = SearchIn(SearchState::ANALYSING, game_position, 1);
+    const SearchResult searched = SearchIn(engine, SearchState::ANALYSING, game_position, 1);
     // Ended by a line, it goes on after that line; ended by itself (depth
     // limit, mate) it waits for a new position.
-    analysis.wanted = searched.ended_by_input;
+    engine.session.analysis.wanted = searched.ended_by_input;
   } else {
-    AnalyseForAWhile();
-    analysis.wanted = 0;
+    AnalyseForAWhile(engine.clock);
+    engine.session.analysis.wanted = 0;
   }
 }
 
@@ -331,25 +304,25 @@ bool AcceptsDraw(const Outlook& o) { return o.score_known && o.last_score <= 0 &
 
 }  // namespace
 
-bool EngineAcceptsDraw() { return AcceptsDraw(outlook); }
+bool EngineAcceptsDraw(const Engine& engine) { return AcceptsDraw(engine.session.outlook); }
 
-void StartAnalysis() {
+void StartAnalysis(Engine& engine) {
   analyze_mode = 1;
   force_mode = 1;
-  NoteAnalysedPosition();
+  NoteAnalysedPosition(engine.session.analysis);
 }
 
-void StopSearch() {
-  if (search_state != SearchState::IDLE) ending.stop_requested = 1;
+void StopSearch(Engine& engine) {
+  if (engine.session.search_state != SearchState::IDLE) engine.session.ending.stop_requested = 1;
 }
 
-void RequestMoveNow() {
-  if (search_state != SearchState::THINKING) return;
-  ending.move_now_requested = 1;
-  ending.stop_requested = 1;
+void RequestMoveNow(Engine& engine) {
+  if (engine.session.search_state != SearchState::THINKING) return;
+  engine.session.ending.move_now_requested = 1;
+  engine.session.ending.stop_requested = 1;
 }
 
-int MoveNowRequested() { return ending.move_now_requested; }
+int MoveNowRequested(const Engine& engine) { return engine.session.ending.move_now_requested; }
 
 void UseModernPollInterval(SearchLimits& limits) {
   // About two milliseconds of search between polls.
@@ -359,8 +332,8 @@ void UseModernPollInterval(SearchLimits& limits) {
   if (limits.poll_countdown > limits.poll_interval) limits.poll_countdown = limits.poll_interval;
 }
 
-int ModernPoll() {
-  if (ending.stop_requested) return 1;
+int ModernPoll(Engine& engine) {
+  if (engine.session.ending.stop_requested) return 1;
   if (!InputNoticed()) return 0;
   // Where the host's loop runs on this thread, its lines arrive in its turn.
   LetHostRun();
@@ -372,32 +345,34 @@ int ModernPoll() {
     // A refused line changes nothing: answered while the search goes on.
     if (IsOverlongLine(line)) {
       DropLine();
-      RefuseOverlongLine();
+      RefuseOverlongLine(*engine.protocol);
       continue;
     }
     static SplitLine split;
     split.Split(line);
     CommandLine command = split.command;
     int skipped;
-    const ModernRow& row = FindRow(&command, &skipped);
-    const Effect effect = EffectIn(row, search_state, command);
-    if (effect == Effect::STOP || (effect == Effect::WAIT && LaterLineStops())) {
-      ending.stopped_state = search_state;
+    const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
+    const Effect effect = EffectIn(engine, row, engine.session.search_state, command);
+    if (effect == Effect::STOP || (effect == Effect::WAIT && LookBehindWaitingLine(engine))) {
+      engine.session.ending.stopped_state = engine.session.search_state;
       return 1;
     }
     if (effect == Effect::WAIT) return 0;
     DropLine();
-    if (effect == Effect::TAKE) Handle(row, command, skipped);
-    if (ending.stop_requested) return 1;
+    if (effect == Effect::TAKE) Handle(engine, row, command, skipped);
+    if (engine.session.ending.stop_requested) return 1;
   }
   return 0;
 }
 
+int ModernPollOf(void* engine) { return ModernPoll(*static_cast<Engine*>(engine)); }
+
 void WaitForInput() { WaitForQueuedLine(); }
 
-Next HandleModernLine(const char* line) {
+Next HandleModernLine(Engine& engine, const char* line) {
   if (IsOverlongLine(line)) {
-    RefuseOverlongLine();
+    RefuseOverlongLine(*engine.protocol);
     return Next::INPUT;
   }
   // Static for its size (a long line's tokens); the loop never enters
@@ -406,24 +381,24 @@ Next HandleModernLine(const char* line) {
   split.Split(line);
   CommandLine command = split.command;
   int skipped;
-  const ModernRow& row = FindRow(&command, &skipped);
+  const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
   // The line that ended a search is handled as that search's state takes
   // it; lines that waited before it are handled as they come.
-  const SearchState state = ending.stopped_state;
-  const bool ended_it = state != SearchState::IDLE && EffectIn(row, state, command) == Effect::STOP;
-  if (ended_it) ending.stopped_state = SearchState::IDLE;
+  const SearchState state = engine.session.ending.stopped_state;
+  const bool ended_it = state != SearchState::IDLE && EffectIn(engine, row, state, command) == Effect::STOP;
+  if (ended_it) engine.session.ending.stopped_state = SearchState::IDLE;
   if (!ended_it && row.idle == Effect::SKIP) return Next::INPUT;
-  return Handle(row, command, skipped);
+  return Handle(engine, row, command, skipped);
 }
 
-Next FinishModernLine(Next next) {
+Next FinishModernLine(Engine& engine, Next next) {
   switch (next) {
     case Next::THINK:
-      return protocol->turn ? protocol->turn() : Next::INPUT;
+      return engine.protocol->turn ? engine.protocol->turn(engine) : Next::INPUT;
     case Next::PONDER:
-      return Ponder();
+      return Ponder(engine);
     case Next::INPUT:
-      if (analyze_mode) Analyse();
+      if (analyze_mode) Analyse(engine);
       break;
   }
   return Next::INPUT;
@@ -440,65 +415,70 @@ void WarmUpWhileIdle() {
 
 }  // namespace
 
-int ModernLoop() {
+int ModernLoop(Engine& engine) {
   // The modern search goes deeper than the original one.
   search_depth_limit = MODERN_MAX_ITERATION_DEPTH;
   static char line[MODERN_LINE_SIZE];
   Next next = Next::INPUT;
-  UseProtocol(*protocol);
+  UseProtocol(engine, *engine.protocol);
   for (;;) {
-    if (quit_requested) break;
-    next = FinishModernLine(next);
-    if (next != Next::INPUT || quit_requested) continue;
+    if (engine.quit_requested) break;
+    next = FinishModernLine(engine, next);
+    if (next != Next::INPUT || engine.quit_requested) continue;
     // No prompt once a front end has said "xboard" or "uci".
-    if (!prompt_hidden) printf("\n> ");
+    if (!engine.session.prompt_hidden) printf("\n> ");
     WarmUpWhileIdle();
     if (!NextLine(line)) {
       // End of input ends the engine as "quit" does.
       CloseLogFile();
       break;
     }
-    next = HandleModernLine(line);
+    next = HandleModernLine(engine, line);
   }
   CloseErrorFile();
   return 0;
 }
 
-void StartNewGame() {
+void StartNewGame(Engine& engine) {
+  // A front end starts its clock after a new game: the tables are brought
+  // in first, not in the first move's time.
+  WarmUpTables();
   RestartLogFile();
   NewGame();
   StartGameRecord();
-  NewModernGame();
+  NewModernGame(engine);
 }
 
-void NewModernGame() {
-  ++level_seeds.games;
-  level_seeds.game_seed = LevelSeed(uint64_t(WallClockMs()), level_seeds.games);
-  position_refused = 0;
-  outlook = Outlook();
+void NewModernGame(Engine& engine) {
+  ++engine.session.games;
+  engine.session.level_seed = LevelSeed(uint64_t(WallClockMs()), engine.session.games);
+  engine.session.position_refused = 0;
+  engine.session.outlook = Outlook();
   ponder_move = 0;
   search_pending = 0;
-  analysis.wanted = 1;
-  NewXboardGame();
+  engine.session.analysis.wanted = 1;
+  NewXboardGame(engine);
 }
 
-void ResetModernSession() {
-  post_thinking = 1;
-  prompt_hidden = 0;
+void ResetModernSession(Engine& engine) {
+  engine.session.post_thinking = 1;
+  engine.session.prompt_hidden = 0;
   analyze_mode = 0;
-  thinking_start_ms = 0;
-  search_state = SearchState::IDLE;
-  ending = EndRequests();
-  analysis = Analysis();
+  engine.clock.thinking_start_ms = 0;
+  engine.session.search_state = SearchState::IDLE;
+  engine.session.ending = EndRequests();
+  engine.session.analysis = Analysis();
   // The session starts in xboard; the default programs keep their voice.
-  protocol = &XBOARD_PROTOCOL;
-  UseEngineVoice(extended_mode ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE);
-  move_time_limit = 0;
-  increment_fraction = 0;
+  engine.protocol = &XBOARD_PROTOCOL;
+  UseEngineVoice(extended_mode ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE, &engine);
+  engine.clock.move_time_limit = 0;
+  engine.clock.increment_fraction = 0;
   ResetOptions();
   ResetInputQueue();
-  ResetXboardCommands();
-  NewModernGame();
+  ResetXboardCommands(engine);
+  NewModernGame(engine);
 }
 
-long ThinkingTime() { return long(CentisecondsBetween(thinking_start_ms, WallClockMs())); }
+long ThinkingTime(const Clock& clock) {
+  return long(CentisecondsBetween(clock.thinking_start_ms, WallClockMs()));
+}

@@ -11,11 +11,8 @@
 #include "game/engine_state.h"
 #include "game/engine_voice.h"
 #include "protocol/command_table.h"
+#include "protocol/engine.h"
 #include "search/iterate.h"
-
-extern int post_thinking;  // "post" / "nopost": thinking lines on or off
-// No prompt before each line: a front end has said "xboard" or "uci".
-extern int prompt_hidden;
 
 // What the loop does once a line has been handled.
 enum class Next {
@@ -32,8 +29,8 @@ enum class Next {
 struct ModernRow {
   const char* word;
   Effect idle, thinking, pondering, analysing;
-  Next (*handler)(const CommandLine&);
-  bool (*stops)(const CommandLine&);
+  Next (*handler)(Engine& engine, const CommandLine& command);
+  bool (*stops)(const Engine& engine, const CommandLine& command);
 };
 
 // A protocol of the modern mode: its command table, whether it passes
@@ -43,58 +40,63 @@ struct ModernRow {
 struct Protocol {
   const ModernRow* table;
   bool skips_unknown_words;
-  Next (*turn)();
+  Next (*turn)(Engine& engine);
   const EngineVoice* voice;
   // How a line too long to take is refused (printf form; its one %d is the
   // longest line taken).
   const char* overlong_line_form;
+  // The command answered at once during a search even behind a line that
+  // waits for the search's end (UCI's "isready"), or none: everything
+  // keeps its order.
+  const char* answered_out_of_turn;
 };
 // The protocol the next lines are read in and the engine speaks in (xboard
 // at start-up).
-void UseProtocol(const Protocol& protocol);
-
-extern SearchState search_state;  // the search running while a line arrives
+void UseProtocol(Engine& engine, const Protocol& protocol);
 
 // The limits of a modern search: the clock's as it stands (pondering:
 // without a time limit) up to max_depth, under the modern clock's rule,
 // with one line. A protocol's turn adds what its command asks for (a node
 // limit, the root moves, the lines of MultiPV).
-SearchLimits ModernLimits(int pondering, int max_depth);
+SearchLimits ModernLimits(const Clock& clock, int pondering, int max_depth);
 // Runs one search in a state within its limits (its polls made often
 // enough for the modern mode and its node limit); the poll answers the
 // lines that come meanwhile. Returns the search's result.
-SearchResult RunSearch(SearchState state, const Position& root, SearchLimits limits);
+SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, SearchLimits limits);
 // Stays in a search state after its search has ended by itself, answering
 // lines, until a line ends it as it would end the search (or a handler
 // asks for the end).
-void HoldSearchUntilStopped(SearchState state);
+void HoldSearchUntilStopped(Engine& engine, SearchState state);
 // Whether the search has ended and is held (HoldSearchUntilStopped).
-int SearchIsHeld();
+int SearchIsHeld(const Engine& engine);
 // The xboard engine's turn: the clock, the search, the answer.
-Next XboardTurn();
+Next XboardTurn(Engine& engine);
 
 // Ends the running search at its next poll: a handler's request ("?",
 // "easy" while pondering).
-void StopSearch();
+void StopSearch(Engine& engine);
 // Asks the engine's turn to answer with the best move found so far.
-void RequestMoveNow();
+void RequestMoveNow(Engine& engine);
 // Whether the engine's own move is being searched and may be cut short.
-int MoveNowRequested();
+int MoveNowRequested(const Engine& engine);
 
 // The poll of a running search: takes the waiting lines that its state
 // lets it answer at once, and answers 1 when the search must end (a line
 // that needs it ended is waiting, or a handler asked for it).
-int ModernPoll();
+int ModernPoll(Engine& engine);
+// The same poll as a voice's input test: `engine` is the Engine the voice
+// was chosen for (UseProtocol).
+int ModernPollOf(void* engine);
 // Shortens a search's poll interval, so that lines are answered within a
 // few milliseconds of arriving, whatever the search's speed.
 void UseModernPollInterval(SearchLimits& limits);
 
 // Whether the engine takes a draw offer now: its last search said it
 // stands no better than level, after move 40.
-bool EngineAcceptsDraw();
+bool EngineAcceptsDraw(const Engine& engine);
 // "analyze": analysis of the game's position, and of every position the
 // game comes to, until "exit".
-void StartAnalysis();
+void StartAnalysis(Engine& engine);
 
 // Waits, without taking it, for the next line or the end of input (for
 // "pause"); returns at once when one is waiting.
@@ -102,25 +104,21 @@ void WaitForInput();
 
 // Handles one line outside a search (tests and the fuzz targets call it
 // directly; the loop calls it for every line it reads).
-Next HandleModernLine(const char* line);
+Next HandleModernLine(Engine& engine, const char* line);
 // Runs what follows a handled line (the engine's turn, pondering, analysis)
 // as far as it goes without input; returns what comes next.
-Next FinishModernLine(Next next);
+Next FinishModernLine(Engine& engine, Next next);
 
 // The loop of the modern mode; returns the exit status.
-int ModernLoop();
+int ModernLoop(Engine& engine);
 
 // A new game from the start position: "new", "ucinewgame".
-void StartNewGame();
+void StartNewGame(Engine& engine);
 // Game-level state of the session back to a new game's.
-void NewModernGame();
+void NewModernGame(Engine& engine);
 // All of the session's state as at start-up, for tests and the fuzz
 // targets that run many sessions in one process (with ResetUci for UCI's).
-void ResetModernSession();
-
-// The refused "setboard" state: until the next "new" or accepted
-// "setboard" there is no position to play on.
-extern int position_refused;
+void ResetModernSession(Engine& engine);
 
 // The thinking line's time field: centiseconds since the search began.
-long ThinkingTime();
+long ThinkingTime(const Clock& clock);

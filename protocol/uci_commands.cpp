@@ -35,12 +35,7 @@
 #include "protocol/version.h"
 #include "search/hash_table.h"
 
-int start_in_uci = 0;
-
 namespace {
-
-int debug_on = 0;
-constexpr size_t THINKING_INFO_SIZE = 512;
 
 // What a "go" asked for.
 struct GoRequest {
@@ -56,17 +51,8 @@ struct GoRequest {
   int searchmove_count;
   Move searchmoves[LEGAL_LIST_SIZE];
 };
-// What "ponderhit" does to the running "go ponder": the clock's plan it
-// takes up, or none ("go ponder infinite" goes on until "stop").
-struct PonderPlan {
-  ClockPlan plan;
-  bool timed = false;
-  bool infinite = false;
-  bool hit = false;  // the pondering search became the engine's own
-};
-PonderPlan pondering;
 
-Next UciTurn(const GoRequest& g);
+Next UciTurn(Engine& engine, const GoRequest& g);
 
 void InfoString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void InfoString(const char* format, ...) {
@@ -111,7 +97,7 @@ bool ReadBounded(const char* name, const char* text, int64_t low, int64_t high, 
 
 // --- Set-up and settings ------------------------------------------------------
 
-Next IsReady(const CommandLine&) {
+Next IsReady(Engine&, const CommandLine&) {
   // A front end waits for readyok before its first "go": the tables are
   // brought in before it (at once when they are in already).
   WarmUpTables();
@@ -119,18 +105,18 @@ Next IsReady(const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Debug(const CommandLine& c) {
-  if (c.count >= 2 && SameWord(c.tokens[1], "on")) debug_on = 1;
-  else if (c.count >= 2 && SameWord(c.tokens[1], "off")) debug_on = 0;
+Next Debug(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2 && SameWord(c.tokens[1], "on")) engine.uci.debug_on = 1;
+  else if (c.count >= 2 && SameWord(c.tokens[1], "off")) engine.uci.debug_on = 0;
   else InfoString("debug takes on or off");
   return Next::INPUT;
 }
 
-Next Nothing(const CommandLine&) { return Next::INPUT; }
+Next Nothing(Engine&, const CommandLine&) { return Next::INPUT; }
 
 // "setoption name <id> [value <x>]", the name of several words and taken
 // in any letter case.
-Next SetOptionCommand(const CommandLine& c) {
+Next SetOptionCommand(Engine& engine, const CommandLine& c) {
   int name_at = -1, value_at = c.count;
   for (int i = 1; i < c.count; ++i) {
     if (name_at < 0 && SameWord(c.tokens[i], "name")) name_at = i + 1;
@@ -153,7 +139,7 @@ Next SetOptionCommand(const CommandLine& c) {
   }
   switch (SetOption(*option, value)) {
     case SetResult::DONE:
-      if (debug_on) InfoString("%s set", option->name);
+      if (engine.uci.debug_on) InfoString("%s set", option->name);
       break;
     case SetResult::BAD_VALUE:
       if (option->kind == OptionKind::SPIN) {
@@ -171,15 +157,15 @@ Next SetOptionCommand(const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next UciNewGame(const CommandLine&) {
-  StartNewGame();
+Next UciNewGame(Engine& engine, const CommandLine&) {
+  StartNewGame(engine);
   return Next::INPUT;
 }
 
 // "position startpos|fen <fen> [moves <move>...]": the whole command or
 // nothing; a position or a move that is refused leaves the last good
 // position.
-Next PositionCommand(const CommandLine& c) {
+Next PositionCommand(Engine&, const CommandLine& c) {
   int moves_at = c.count;
   for (int i = 1; i < c.count; ++i) {
     if (SameWord(c.tokens[i], "moves")) {
@@ -246,7 +232,7 @@ void SettleClockFigures(GoRequest& g) {
   }
 }
 
-Next Go(const CommandLine& c) {
+Next Go(Engine& engine, const CommandLine& c) {
   GoRequest g = {};
   g.time_ms[0] = g.time_ms[1] = NOT_GIVEN;
   // Each value names its field; an unknown word is passed over.
@@ -313,34 +299,34 @@ Next Go(const CommandLine& c) {
   const bool timed = g.time_ms[WHITE] >= 0 || g.time_ms[BLACK] >= 0 || g.movetime_ms > 0;
   if (!timed && g.depth == 0 && g.mate == 0 && g.nodes == 0) g.infinite = true;
   // The command's search runs here, with what it asked for handed down.
-  return UciTurn(g);
+  return UciTurn(engine, g);
 }
 
 // "ponderhit": the pondered move was played; the search goes on as the
 // engine's own, on the clock from now.
-Next PonderHit(const CommandLine&) {
-  if (search_state != SearchState::PONDERING) return Next::INPUT;
-  pondering.hit = true;
-  search_state = SearchState::THINKING;
+Next PonderHit(Engine& engine, const CommandLine&) {
+  if (engine.session.search_state != SearchState::PONDERING) return Next::INPUT;
+  engine.uci.pondering.hit = true;
+  engine.session.search_state = SearchState::THINKING;
   // A search that has already searched all it can answers now.
-  if (SearchIsHeld()) {
-    StopSearch();
-  } else if (pondering.timed) {
-    RestartRunningClock(pondering.plan);
-  } else if (!pondering.infinite) {
+  if (SearchIsHeld(engine)) {
+    StopSearch(engine);
+  } else if (engine.uci.pondering.timed) {
+    RestartRunningClock(engine.uci.pondering.plan);
+  } else if (!engine.uci.pondering.infinite) {
     // No clock to keep: a search already at its end answers now.
-    StopSearch();
+    StopSearch(engine);
   }
   return Next::INPUT;
 }
 
-Next Quit(const CommandLine&) {
+Next Quit(Engine& engine, const CommandLine&) {
   CloseLogFile();
-  quit_requested = 1;
+  engine.quit_requested = 1;
   return Next::INPUT;
 }
 
-Next Unknown(const CommandLine& c) {
+Next Unknown(Engine&, const CommandLine& c) {
   if (c.count > 0) InfoString("Unknown command: %s", c.text);
   return Next::INPUT;
 }
@@ -366,26 +352,16 @@ int FormatScore(int score, char* out, size_t size) {
   return snprintf(out, size, "cp %d", score);
 }
 
-// What a search's info lines have shown: the last exact first line, which
-// is written once more, with the final figures, right before "bestmove",
-// and the last line sent, which the end of an iteration does not repeat.
-struct ShownLines {
-  int depth;
-  int score;
-  Move line[PV_LENGTH];
-  char info[THINKING_INFO_SIZE];
-};
-ShownLines shown;
-
 // Milliseconds since the search began, on the wall clock's own unit; the
 // difference is taken modulo 2^32, so a wrap of the reading does not matter.
-long SearchMilliseconds() {
-  return long(static_cast<uint32_t>(WallClockMs()) - static_cast<uint32_t>(thinking_start_ms));
+long SearchMilliseconds(const Clock& clock) {
+  return long(static_cast<uint32_t>(WallClockMs()) - static_cast<uint32_t>(clock.thinking_start_ms));
 }
 
-void WriteInfo(ShownLines& shown, int depth, int selective_depth, int score, const Move* line, int bound,
+void WriteInfo(Engine& engine, int depth, int selective_depth, int score, const Move* line, int bound,
                int rank) {
-  const long ms = SearchMilliseconds();
+  ShownLines& shown = engine.uci.shown;
+  const long ms = SearchMilliseconds(engine.clock);
   const long long nodes = (long long)EngineSearchNodes();
   // The speed over the time printed beside it; none yet within the first
   // millisecond.
@@ -417,7 +393,7 @@ void WriteInfo(ShownLines& shown, int depth, int selective_depth, int score, con
 }
 
 // The search of a "go", then its answer from the search's result.
-Next UciTurn(const GoRequest& g) {
+Next UciTurn(Engine& engine, const GoRequest& g) {
   Move legal[LEGAL_LIST_SIZE];
   const Move* legal_end = GenerateLegalMoves(game_position, legal);
   if (legal_end == legal) {
@@ -432,30 +408,34 @@ Next UciTurn(const GoRequest& g) {
   ClockPlan plan;
   const bool timed = PlanFor(g, &plan);
   const bool open_ended = g.ponder || g.infinite;
-  pondering.plan = plan;
-  pondering.timed = timed && !g.infinite;
-  pondering.infinite = g.infinite;
-  pondering.hit = false;
+  engine.uci.pondering.plan = plan;
+  engine.uci.pondering.timed = timed && !g.infinite;
+  engine.uci.pondering.infinite = g.infinite;
+  engine.uci.pondering.hit = false;
   SearchState state = SearchState::THINKING;
   if (g.ponder) state = SearchState::PONDERING;
   else if (g.infinite) state = SearchState::ANALYSING;
   // Without a clock the search has no time limit, as a pondering search.
   const int no_clock = open_ended || !timed;
-  thinking_start_ms = WallClockMs();
-  shown = ShownLines();
+  // The tables are in before the clock starts, also for a front end that
+  // asks for a move without "isready" first.
+  WarmUpTables();
+  engine.clock.thinking_start_ms = WallClockMs();
+  engine.uci.shown = ShownLines();
   // The search's limits: the clock's plan (or none) to the depth asked,
   // and the node limit, the root moves and the lines of the command.
-  SearchLimits limits = ModernLimits(no_clock, max_depth);
-  if (!no_clock) PlanLimits(limits, plan, thinking_start_ms);
+  SearchLimits limits = ModernLimits(engine.clock, no_clock, max_depth);
+  if (!no_clock) PlanLimits(limits, plan, engine.clock.thinking_start_ms);
   limits.node_limit = g.nodes;
   limits.root_move_count = g.searchmove_count;
   limits.root_moves = g.searchmoves;
   limits.multi_pv = multi_pv;
-  const SearchResult searched = RunSearch(state, game_position, limits);
+  const SearchResult searched = RunSearch(engine, state, game_position, limits);
   Move best = searched.best_move;
   // Open-ended, it waits for its end; a pondering search taken up by
   // "ponderhit" is the engine's own and answers when it ends.
-  if (!searched.ended_by_input && open_ended && !pondering.hit) HoldSearchUntilStopped(state);
+  if (!searched.ended_by_input && open_ended && !engine.uci.pondering.hit)
+    HoldSearchUntilStopped(engine, state);
 
   const Move line_move = searched.line_move;
   if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
@@ -466,14 +446,15 @@ Next UciTurn(const GoRequest& g) {
   // the front end has not seen. A playing level's move is its own choice
   // among those lines.
   const bool level_chose = limit_strength && state != SearchState::ANALYSING;
-  if (multi_pv > 1 && !level_chose && shown.line[0] != 0 && shown.line[0] != best) {
-    best = shown.line[0];
-    expected = shown.line[1];
+  if (multi_pv > 1 && !level_chose && engine.uci.shown.line[0] != 0 && engine.uci.shown.line[0] != best) {
+    best = engine.uci.shown.line[0];
+    expected = engine.uci.shown.line[1];
   }
   // The last full line of the search, then its answer.
-  if (shown.line[0] == best) {
-    shown.info[0] = '\0';
-    WriteInfo(shown, shown.depth, searched.selective_depth, shown.score, shown.line, 0, 1);
+  if (engine.uci.shown.line[0] == best) {
+    engine.uci.shown.info[0] = '\0';
+    WriteInfo(engine, engine.uci.shown.depth, searched.selective_depth, engine.uci.shown.score,
+              engine.uci.shown.line, 0, 1);
   }
   char text[8], reply[8];
   if (expected != 0) {
@@ -488,7 +469,7 @@ Next UciTurn(const GoRequest& g) {
   }
   // The engine's own move goes into the game log, as the front end's moves
   // do; an analysis or a pondering search that was not taken up plays none.
-  if (state == SearchState::THINKING || pondering.hit) LogPrintf("%s\n", text);
+  if (state == SearchState::THINKING || engine.uci.pondering.hit) LogPrintf("%s\n", text);
   return Next::INPUT;
 }
 
@@ -518,23 +499,24 @@ void UciError(const char* message) { printf("info string %s\n", message); }
 
 }  // namespace
 
-const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPoll,    UciError,
+const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPollOf,  UciError,
                                CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
-const Protocol UCI_PROTOCOL = {UCI_TABLE, true, nullptr, &UCI_VOICE,
-                               "info string Line refused: longer than %d bytes; nothing changed\n"};
+const Protocol UCI_PROTOCOL = {
+    UCI_TABLE, true, nullptr, &UCI_VOICE, "info string Line refused: longer than %d bytes; nothing changed\n",
+    "isready"};
 
-void StartInUci() {
+void StartInUci(Engine& engine) {
   // No reports for a person and no prompt: a front end reads every line.
   front_end = 1;
-  prompt_hidden = 1;
-  post_thinking = 1;
-  UseProtocol(UCI_PROTOCOL);
+  engine.session.prompt_hidden = 1;
+  engine.session.post_thinking = 1;
+  UseProtocol(engine, UCI_PROTOCOL);
 }
 
-Next Uci(const CommandLine&) {
+Next Uci(Engine& engine, const CommandLine&) {
   // The prompt before this line still stands.
-  if (!prompt_hidden) printf("\n");
-  StartInUci();
+  if (!engine.session.prompt_hidden) printf("\n");
+  StartInUci(engine);
   printf("id name Tarn %s\n", ENGINE_VERSION);
   printf("id author Ostvar\n");
   AnnounceOptions(OFFERED_UCI);
@@ -542,25 +524,27 @@ Next Uci(const CommandLine&) {
   return Next::INPUT;
 }
 
-void UciThinking(const ThinkingReport& report) {
-  if (!post_thinking) return;
+void UciThinking(void* listener, const ThinkingReport& report) {
+  Engine& engine = *static_cast<Engine*>(listener);
+  if (!engine.session.post_thinking) return;
   // In k-best mode the k lines go out together, at the end of each
   // iteration, so that a front end never shows lines of two depths.
   if (multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;
   // Lines searched only for a playing level's choice are not shown.
   if (report.multipv > multi_pv) return;
-  WriteInfo(shown, report.depth, report.selective_depth, report.score, report.line,
+  WriteInfo(engine, report.depth, report.selective_depth, report.score, report.line,
             report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0, report.multipv > 0 ? report.multipv : 1);
 }
 
-void UciRootMove(int depth, Move move, int number) {
+void UciRootMove(void* listener, int depth, Move move, int number) {
+  const Engine& engine = *static_cast<const Engine*>(listener);
   // Only after the first second, so that short searches send no flood.
-  if (SearchMilliseconds() < 1000) return;
+  if (SearchMilliseconds(engine.clock) < 1000) return;
   char text[8];
   printf("info depth %d currmove %s currmovenumber %d\n", depth, CoordinateText(move, text), number);
 }
 
-void ResetUci() {
-  debug_on = 0;
-  pondering = PonderPlan();
+void ResetUci(Engine& engine) {
+  engine.uci.debug_on = 0;
+  engine.uci.pondering = PonderPlan();
 }

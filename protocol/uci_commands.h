@@ -6,7 +6,6 @@
 #include "protocol/modern_session.h"
 #include "search/search_observer.h"
 
-extern int start_in_uci;  // --uci: UCI from the start, without a banner
 extern const ModernRow UCI_TABLE[];
 extern const Protocol UCI_PROTOCOL;
 // UCI's voice: "info" lines, the root move after the first second, errors
@@ -15,17 +14,17 @@ extern const EngineVoice UCI_VOICE;
 
 // "uci": the session speaks UCI from now on; answers with the engine's
 // name, its options and "uciok".
-Next Uci(const CommandLine& command);
+Next Uci(Engine& engine, const CommandLine& command);
 
 // The session in UCI before any line: no banner, no prompt.
-void StartInUci();
+void StartInUci(Engine& engine);
 
 // A thinking line of the search in UCI form: "info depth ... pv ...", a
 // root move's fail-high as a lower bound.
-void UciThinking(const ThinkingReport& report);
+void UciThinking(void* engine, const ThinkingReport& report);
 
 // The root move the search takes up next, and its number (from 1).
-void UciRootMove(int depth, Move move, int number);
+void UciRootMove(void* engine, int depth, Move move, int number);
 
 // The UCI state as at start-up (for tests).
-void ResetUci();
+void ResetUci(Engine& engine);

@@ -37,14 +37,6 @@
 
 namespace {
 
-// The depth limit before the first "sd" (19, or a test's lower one), which
-// "new" brings back; -1 while no "sd" is in force.
-int depth_before_sd = -1;
-// The time control's base, in centiseconds, which "new" puts on the clock,
-// and its moves per session (0: the base is for the whole game).
-int level_base = 12000;
-int level_moves = 0;
-
 int Clamp(int64_t value, int64_t low, int64_t high) {
   return int(value < low ? low : value > high ? high : value);
 }
@@ -60,19 +52,19 @@ const char* Argument(const char* line, const char* word) {
 
 // --- The protocol's set-up ------------------------------------------------
 
-Next Xboard(const CommandLine&) {
+Next Xboard(Engine& engine, const CommandLine&) {
   // The prompt before this line still stands; no prompt follows.
-  if (!prompt_hidden) printf("\n");
+  if (!engine.session.prompt_hidden) printf("\n");
   // Front ends ask for thinking lines with "post".
-  if (!front_end) post_thinking = 0;
+  if (!front_end) engine.session.post_thinking = 0;
   front_end = 1;
-  prompt_hidden = 1;
+  engine.session.prompt_hidden = 1;
   return Next::INPUT;
 }
 
-Next Protover(const CommandLine&) {
+Next Protover(Engine& engine, const CommandLine&) {
   // After a prompt the announcement starts a line of its own.
-  if (!prompt_hidden) printf("\n");
+  if (!engine.session.prompt_hidden) printf("\n");
   printf("feature done=0\n");
   printf("feature myname=\"TARN %s by Ostvar, Nl.\" variants=\"normal\" colors=0 reuse=1 time=1",
          ENGINE_VERSION);
@@ -85,29 +77,29 @@ Next Protover(const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Nothing(const CommandLine&) { return Next::INPUT; }
+Next Nothing(Engine&, const CommandLine&) { return Next::INPUT; }
 
-Next New(const CommandLine&) {
-  StartNewGame();
+Next New(Engine& engine, const CommandLine&) {
+  StartNewGame(engine);
   return Next::INPUT;
 }
 
-Next Variant(const CommandLine& c) {
+Next Variant(Engine&, const CommandLine& c) {
   if (c.count >= 2 && std::strcmp(c.tokens[1], "normal") != 0) {
     printf("Error (unsupported variant): %s\n", c.text);
   }
   return Next::INPUT;
 }
 
-Next Quit(const CommandLine&) {
+Next Quit(Engine& engine, const CommandLine&) {
   CloseLogFile();
-  quit_requested = 1;
+  engine.quit_requested = 1;
   return Next::INPUT;
 }
 
 // --- Who plays ------------------------------------------------------------
 
-Next Force(const CommandLine&) {
+Next Force(Engine&, const CommandLine&) {
   force_mode = 1;
   return Next::INPUT;
 }
@@ -120,40 +112,40 @@ Next SideToMove(const CommandLine& c, int white) {
   engine_side = white ? BLACK : WHITE;
   return Next::INPUT;
 }
-Next White(const CommandLine& c) { return SideToMove(c, WHITE); }
-Next Black(const CommandLine& c) { return SideToMove(c, BLACK); }
+Next White(Engine&, const CommandLine& c) { return SideToMove(c, WHITE); }
+Next Black(Engine&, const CommandLine& c) { return SideToMove(c, BLACK); }
 
 // There is no position to play on after a refused "setboard".
-bool NoPosition(const CommandLine& c) {
-  if (!position_refused) return false;
+bool NoPosition(const Engine& engine, const CommandLine& c) {
+  if (!engine.session.position_refused) return false;
   printf("Error (no position): %s\n", c.text);
   return true;
 }
 
-Next Go(const CommandLine& c) {
-  if (NoPosition(c)) return Next::INPUT;
+Next Go(Engine& engine, const CommandLine& c) {
+  if (NoPosition(engine, c)) return Next::INPUT;
   engine_side = game_position.white_to_move ? WHITE : BLACK;
   force_mode = 0;
   return Next::THINK;
 }
 
 // The engine plays the side not on move and ponders while it waits.
-Next PlayOther(const CommandLine& c) {
-  if (NoPosition(c)) return Next::INPUT;
+Next PlayOther(Engine& engine, const CommandLine& c) {
+  if (NoPosition(engine, c)) return Next::INPUT;
   engine_side = game_position.white_to_move ? BLACK : WHITE;
   force_mode = 0;
   ponder_move = 0;
   return Next::PONDER;
 }
 
-Next Result(const CommandLine&) {
+Next Result(Engine&, const CommandLine&) {
   // The game is over, whatever the board says.
   force_mode = 1;
   return Next::INPUT;
 }
 
-Next Draw(const CommandLine&) {
-  if (EngineAcceptsDraw()) printf("offer draw\n");
+Next Draw(Engine& engine, const CommandLine&) {
+  if (EngineAcceptsDraw(engine)) printf("offer draw\n");
   return Next::INPUT;
 }
 
@@ -187,44 +179,44 @@ int64_t FractionalCentiseconds(const char* text) {
 
 // "level moves base inc": the base as minutes or minutes:seconds, the
 // increment in seconds with a fraction.
-Next Level(const CommandLine& c) {
+Next Level(Engine& engine, const CommandLine& c) {
   if (c.count < 4) return Next::INPUT;
-  level_moves = ReadNumber(c.tokens[1]) > 0 ? ReadNumber(c.tokens[1]) : 0;
-  level_base = BaseCentiseconds(c.tokens[2]);
-  time_left = level_base;
+  engine.xboard.level_moves = ReadNumber(c.tokens[1]) > 0 ? ReadNumber(c.tokens[1]) : 0;
+  engine.xboard.level_base = BaseCentiseconds(c.tokens[2]);
+  engine.clock.time_left = engine.xboard.level_base;
   const int64_t inc = FractionalCentiseconds(c.tokens[3]);
-  increment = Clamp(inc / 100, INT_MIN, INT_MAX);
-  increment_fraction = int(inc % 100);
-  move_time_limit = 0;
+  engine.clock.increment = Clamp(inc / 100, INT_MIN, INT_MAX);
+  engine.clock.increment_fraction = int(inc % 100);
+  engine.clock.move_time_limit = 0;
   return Next::INPUT;
 }
 
 // "st seconds", with a fraction ("st 0.3"): that time for every move. Less
 // than a hundredth, "st 0" included, is the shortest the clock gives.
-Next Seconds(const CommandLine& c) {
+Next Seconds(Engine& engine, const CommandLine& c) {
   if (c.count < 2) return Next::INPUT;
   const int64_t centiseconds = FractionalCentiseconds(c.tokens[1]);
-  move_time_limit = Clamp(centiseconds > 0 ? centiseconds : 1, 1, INT_MAX);
+  engine.clock.move_time_limit = Clamp(centiseconds > 0 ? centiseconds : 1, 1, INT_MAX);
   return Next::INPUT;
 }
 
-Next Depth(const CommandLine& c) {
+Next Depth(Engine& engine, const CommandLine& c) {
   if (c.count < 2) return Next::INPUT;
-  if (depth_before_sd < 0) depth_before_sd = search_depth_limit;
-  search_depth_limit = Clamp(ReadNumber(c.tokens[1]), 1, depth_before_sd);
+  if (engine.xboard.depth_before_sd < 0) engine.xboard.depth_before_sd = search_depth_limit;
+  search_depth_limit = Clamp(ReadNumber(c.tokens[1]), 1, engine.xboard.depth_before_sd);
   return Next::INPUT;
 }
 
-Next Time(const CommandLine& c) {
-  if (c.count >= 2) time_left = ReadNumber(c.tokens[1]);
+Next Time(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) engine.clock.time_left = ReadNumber(c.tokens[1]);
   return Next::INPUT;
 }
 
 // "pause": the search stops where it is, without using the processor, until
 // the next line; "resume" goes on, and the time paused is not charged. Any
 // other line ends the pause as well and is then handled as usual.
-Next Pause(const CommandLine&) {
-  if (search_state == SearchState::IDLE) return Next::INPUT;
+Next Pause(Engine& engine, const CommandLine&) {
+  if (engine.session.search_state == SearchState::IDLE) return Next::INPUT;
   const long paused_at = WallClockMs();
   HoldHelpers(true);
   WaitForInput();
@@ -233,8 +225,8 @@ Next Pause(const CommandLine&) {
   if (PeekLine(line) && std::strcmp(line, "resume") == 0) DropLine();
   // Differences of 32-bit readings, as every reading of the clock is taken.
   const int32_t paused = int32_t(uint32_t(WallClockMs()) - uint32_t(paused_at));
-  search_start_ms = long(int32_t(uint32_t(search_start_ms) + uint32_t(paused)));
-  thinking_start_ms = long(int32_t(uint32_t(thinking_start_ms) + uint32_t(paused)));
+  engine.clock.search_start_ms = long(int32_t(uint32_t(engine.clock.search_start_ms) + uint32_t(paused)));
+  engine.clock.thinking_start_ms = long(int32_t(uint32_t(engine.clock.thinking_start_ms) + uint32_t(paused)));
   SearchLimits& limits = RunningLimits();
   limits.start_ms = long(int32_t(uint32_t(limits.start_ms) + uint32_t(paused)));
   return Next::INPUT;
@@ -242,7 +234,7 @@ Next Pause(const CommandLine&) {
 
 // --- Pings and questions -------------------------------------------------------
 
-Next Ping(const CommandLine& c) {
+Next Ping(Engine&, const CommandLine& c) {
   if (c.count < 2) {
     printf("Error (no number): ping\n");
   } else {
@@ -251,55 +243,55 @@ Next Ping(const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next Hint(const CommandLine&) {
-  const Move m = position_refused ? 0 : ExpectedReply();
+Next Hint(Engine& engine, const CommandLine&) {
+  const Move m = engine.session.position_refused ? 0 : ExpectedReply();
   char text[8];
   if (m != 0) printf("Hint: %s\n", ProtocolMoveText(m, text));
   return Next::INPUT;
 }
 
 // No opening book: the answer is the empty line that ends it.
-Next Book(const CommandLine&) {
+Next Book(Engine&, const CommandLine&) {
   printf("\n");
   return Next::INPUT;
 }
 
 // "." during a search: "stat01: time nodes ply mvleft mvtot mvname".
-Next Status(const CommandLine&) {
+Next Status(Engine& engine, const CommandLine&) {
   const SearchThread& search = EngineThread();
   const int total = CountLegalMoves(search.positions[0]);
   const int left = total > search.root_moves_searched ? total - search.root_moves_searched : 0;
   char text[8] = "";
   if (search.current_move[0] != 0) ProtocolMoveText(search.current_move[0], text);
-  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(), (long long)EngineSearchNodes(),
+  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(engine.clock), (long long)EngineSearchNodes(),
          search.iteration_depth, left, total, text[0] ? " " : "", text);
   return Next::INPUT;
 }
 
-Next MoveNow(const CommandLine&) {
-  RequestMoveNow();
+Next MoveNow(Engine& engine, const CommandLine&) {
+  RequestMoveNow(engine);
   return Next::INPUT;
 }
 
 // --- Positions --------------------------------------------------------------
 
-Next SetBoard(const CommandLine& c) {
+Next SetBoard(Engine& engine, const CommandLine& c) {
   const char* fen = Argument(c.text, "setboard");
   if (!SetUpPosition(fen)) {
     // The position refused is named: a front end that sets up an empty
     // board on purpose (to stop another engine's analysis) can tell its
     // own request from an error.
     printf("tellusererror Illegal position: %s\n", fen);
-    position_refused = 1;
+    engine.session.position_refused = 1;
     return Next::INPUT;
   }
-  position_refused = 0;
+  engine.session.position_refused = 0;
   RestartLogFile();
   return Next::INPUT;
 }
 
-Next TakeBack(const CommandLine& c, int plies) {
-  if (NoPosition(c)) return Next::INPUT;
+Next TakeBack(const Engine& engine, const CommandLine& c, int plies) {
+  if (NoPosition(engine, c)) return Next::INPUT;
   int ended = 0, force_before = force_mode;
   if (TakeBackMoves(plies, &ended, &force_before) == 0) {
     printf("Error (no move to take back): %s\n", c.text);
@@ -311,52 +303,52 @@ Next TakeBack(const CommandLine& c, int plies) {
   ponder_move = 0;
   return Next::INPUT;
 }
-Next Undo(const CommandLine& c) { return TakeBack(c, 1); }
-Next Remove(const CommandLine& c) { return TakeBack(c, 2); }
+Next Undo(Engine& engine, const CommandLine& c) { return TakeBack(engine, c, 1); }
+Next Remove(Engine& engine, const CommandLine& c) { return TakeBack(engine, c, 2); }
 
-Next Analyze(const CommandLine&) {
-  StartAnalysis();
+Next Analyze(Engine& engine, const CommandLine&) {
+  StartAnalysis(engine);
   return Next::INPUT;
 }
 
-Next Exit(const CommandLine&) {
+Next Exit(Engine&, const CommandLine&) {
   analyze_mode = 0;
   return Next::INPUT;
 }
 
 // --- Settings -----------------------------------------------------------------
 
-Next Hard(const CommandLine&) {
+Next Hard(Engine&, const CommandLine&) {
   ponder_enabled = 1;
   return Next::INPUT;
 }
 
-Next Easy(const CommandLine&) {
+Next Easy(Engine& engine, const CommandLine&) {
   ponder_enabled = 0;
-  if (search_state == SearchState::PONDERING) StopSearch();
+  if (engine.session.search_state == SearchState::PONDERING) StopSearch(engine);
   return Next::INPUT;
 }
 
 // "ponder on" / "ponder off", as some front ends say "hard" and "easy".
-Next PonderSetting(const CommandLine& c) {
-  if (c.count >= 2 && std::strcmp(c.tokens[1], "off") == 0) return Easy(c);
-  if (c.count >= 2 && std::strcmp(c.tokens[1], "on") == 0) return Hard(c);
+Next PonderSetting(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2 && std::strcmp(c.tokens[1], "off") == 0) return Easy(engine, c);
+  if (c.count >= 2 && std::strcmp(c.tokens[1], "on") == 0) return Hard(engine, c);
   printf("Error (on or off): %s\n", c.text);
   return Next::INPUT;
 }
 
-Next Post(const CommandLine&) {
-  post_thinking = 1;
+Next Post(Engine& engine, const CommandLine&) {
+  engine.session.post_thinking = 1;
   return Next::INPUT;
 }
 
-Next NoPost(const CommandLine&) {
-  post_thinking = 0;
+Next NoPost(Engine& engine, const CommandLine&) {
+  engine.session.post_thinking = 0;
   return Next::INPUT;
 }
 
 // "memory N": the hash tables together in at most N MB.
-Next Memory(const CommandLine& c) {
+Next Memory(Engine&, const CommandLine& c) {
   if (c.count < 2 || ReadNumber(c.tokens[1]) < 1) {
     printf("Error (memory in MB): %s\n", c.text);
     return Next::INPUT;
@@ -367,7 +359,7 @@ Next Memory(const CommandLine& c) {
 
 // "cores N": the searches on N threads, as many as there are processors at
 // most.
-Next Cores(const CommandLine& c) {
+Next Cores(Engine&, const CommandLine& c) {
   if (c.count < 2 || ReadNumber(c.tokens[1]) < 1) {
     printf("Error (cores: a number of 1 or more): %s\n", c.text);
     return Next::INPUT;
@@ -380,7 +372,7 @@ Next Cores(const CommandLine& c) {
 }
 
 // "option NAME=VALUE", the name as the feature announced it.
-Next Option(const CommandLine& c) {
+Next Option(Engine&, const CommandLine& c) {
   char name[MODERN_LINE_SIZE];
   std::snprintf(name, sizeof name, "%s", Argument(c.text, "option"));
   char* equals = std::strchr(name, '=');
@@ -409,47 +401,47 @@ Next Option(const CommandLine& c) {
 
 // --- The engine's own commands ---------------------------------------------------
 
-Next Display(const CommandLine&) {
+Next Display(Engine&, const CommandLine&) {
   DrawBoard(game_position);
   return Next::INPUT;
 }
 
-Next Evaluation(const CommandLine&) {
+Next Evaluation(Engine&, const CommandLine&) {
   PrintEvaluation(game_position);
   return Next::INPUT;
 }
 
-Next PrintMove(const CommandLine& c) {
+Next PrintMove(Engine&, const CommandLine& c) {
   if (c.count >= 2) PrintMoveWord(c.tokens[1]);
   return Next::INPUT;
 }
 
-Next TraceLine(const CommandLine& c) {
+Next TraceLine(Engine&, const CommandLine& c) {
   TracePv(c.tokens + 1, c.count - 1);
   return Next::INPUT;
 }
 
-Next Read(const CommandLine& c) {
+Next Read(Engine&, const CommandLine& c) {
   if (c.count >= 2) ReadMoveFile(c.tokens[1]);
   return Next::INPUT;
 }
 
-Next Test(const CommandLine& c) {
-  if (c.count >= 2) TestGame(c.tokens[1]);
+Next Test(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) TestGame(engine.clock, c.tokens[1]);
   return Next::INPUT;
 }
 
-Next LoadHashCommand(const CommandLine&) {
+Next LoadHashCommand(Engine&, const CommandLine&) {
   LoadHash();
   return Next::INPUT;
 }
 
-Next DumpHashCommand(const CommandLine&) {
+Next DumpHashCommand(Engine&, const CommandLine&) {
   DumpHash();
   return Next::INPUT;
 }
 
-Next AutoDisplay(const CommandLine&) {
+Next AutoDisplay(Engine&, const CommandLine&) {
   auto_display = 1 - auto_display;
   return Next::INPUT;
 }
@@ -457,13 +449,13 @@ Next AutoDisplay(const CommandLine&) {
 // --- Moves --------------------------------------------------------------------
 
 // A move of the side to move, or not a command at all.
-Next MoveLine(const CommandLine& c) {
+Next MoveLine(Engine& engine, const CommandLine& c) {
   const Move m = ParseMove(game_position, c.text);
   if (m == 0) {
     printf("Error (unknown command): %s\n", c.text);
     return Next::INPUT;
   }
-  if (position_refused || !IsLegalMove(game_position, m)) {
+  if (engine.session.position_refused || !IsLegalMove(game_position, m)) {
     printf("Illegal move: %s\n", c.text);
     return Next::INPUT;
   }
@@ -473,8 +465,8 @@ Next MoveLine(const CommandLine& c) {
 
 // Only a move that will be played ends a running search; anything else is
 // answered while it goes on.
-bool MoveStops(const CommandLine& c) {
-  if (position_refused) return false;
+bool MoveStops(const Engine& engine, const CommandLine& c) {
+  if (engine.session.position_refused) return false;
   const Move m = ParseMove(game_position, c.text);
   return m != 0 && IsLegalMove(game_position, m);
 }
@@ -546,44 +538,52 @@ namespace {
 
 // xboard hears of a line once, after "post": the end of an iteration repeats
 // it. Mates in moves, castling as the king's move, moves only.
-void XboardThinking(const ThinkingReport& report) {
+void XboardThinking(void* listener, const ThinkingReport& report) {
+  const Engine& engine = *static_cast<const Engine*>(listener);
   // Lines searched only for a playing level's choice are not shown.
-  if (!post_thinking || report.event == ThinkingEvent::ITERATION_END || report.multipv > 1) return;
+  if (!engine.session.post_thinking || report.event == ThinkingEvent::ITERATION_END || report.multipv > 1)
+    return;
   const ThinkingStyle style = {1, 1, 1};
   char line[THINKING_LINE_SIZE];
-  printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(), line));
+  printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(engine.clock), line));
 }
 
-const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPoll,    XboardError,
+const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPollOf,  XboardError,
                                   CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
 
 }  // namespace
 
-const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE, false, XboardTurn, &XBOARD_VOICE,
-                                  "Error (line longer than %d bytes): the line is refused whole\n"};
+const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE,
+                                  false,
+                                  XboardTurn,
+                                  &XBOARD_VOICE,
+                                  "Error (line longer than %d bytes): the line is refused whole\n",
+                                  nullptr};
 
-void NewXboardGame() {
-  if (depth_before_sd >= 0) search_depth_limit = depth_before_sd;
-  depth_before_sd = -1;
-  time_left = level_base;
+void NewXboardGame(Engine& engine) {
+  if (engine.xboard.depth_before_sd >= 0) search_depth_limit = engine.xboard.depth_before_sd;
+  engine.xboard.depth_before_sd = -1;
+  engine.clock.time_left = engine.xboard.level_base;
 }
 
-void StartXboardClock() {
+void StartXboardClock(Engine& engine) {
   ClockInput input;
-  input.time_ms = int64_t(time_left) * 10;
-  input.inc_ms = (int64_t(increment) * 100 + increment_fraction) * 10;
+  input.time_ms = int64_t(engine.clock.time_left) * 10;
+  input.inc_ms = (int64_t(engine.clock.increment) * 100 + engine.clock.increment_fraction) * 10;
   // The engine's moves so far in the session: its moves of the game, the
   // first of them the one it makes now.
-  input.moves_to_go = level_moves > 0 ? level_moves - (game_ply / 2) % level_moves : 0;
+  input.moves_to_go = engine.xboard.level_moves > 0
+                          ? engine.xboard.level_moves - (game_ply / 2) % engine.xboard.level_moves
+                          : 0;
   input.overhead_ms = move_overhead_ms;
-  input.movetime_ms = int64_t(move_time_limit) * 10;
-  StartPlannedClock(PlanMove(input));
-  if (!front_end) printf("Start clock at %0.2f\n", time_left / 100.0);
+  input.movetime_ms = int64_t(engine.clock.move_time_limit) * 10;
+  StartPlannedClock(engine.clock, PlanMove(input));
+  if (!front_end) printf("Start clock at %0.2f\n", engine.clock.time_left / 100.0);
 }
 
-void ResetXboardCommands() {
-  NewXboardGame();
-  level_base = 12000;
-  level_moves = 0;
-  time_left = level_base;
+void ResetXboardCommands(Engine& engine) {
+  NewXboardGame(engine);
+  engine.xboard.level_base = 12000;
+  engine.xboard.level_moves = 0;
+  engine.clock.time_left = engine.xboard.level_base;
 }

@@ -10,10 +10,10 @@ extern const Protocol XBOARD_PROTOCOL;
 
 // The xboard side of "new": the depth limit of "sd" lifted, the clock back
 // to the time control's start, no paused search.
-void NewXboardGame();
+void NewXboardGame(Engine& engine);
 // Starts the modern clock for the engine's move: the time left, the
 // increment, the moves to the end of the session and the move overhead.
-void StartXboardClock();
+void StartXboardClock(Engine& engine);
 
 // The table's settings as at start-up (for tests).
-void ResetXboardCommands();
+void ResetXboardCommands(Engine& engine);

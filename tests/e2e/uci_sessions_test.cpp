@@ -300,6 +300,26 @@ TEST_P(UciSession, IsreadyWhileSearchingAndStop) {
   EXPECT_FALSE(Matching(result.output.substr(ready, best - ready), "^info depth").empty()) << result.output;
 }
 
+// "isready" behind a line that waits for the search's end ("setoption"
+// during "go infinite") is still answered at once; the option is taken once
+// the search has ended (the next search shows two lines).
+TEST_P(UciSession, IsreadyIsNotHeldUpBehindASetoption) {
+  REQUIRE_PROGRAM(GetParam());
+  const Result result = Run({{"uci\nposition startpos\ngo infinite\n", 0, ""},
+                             {"setoption name MultiPV value 2\nisready\n", 0, "info depth 5 "},
+                             {"stop\n", 1000, ""},
+                             {"go depth 3\n", 0, "bestmove "},
+                             {"quit\n", 0, "bestmove "}});
+  ASSERT_FALSE(result.wait_failed) << result.output;
+  const size_t ready = result.output.find("readyok\n");
+  const size_t best = result.output.find("bestmove ");
+  ASSERT_NE(best, std::string::npos) << result.output;
+  EXPECT_LT(ready, best) << result.output;
+  EXPECT_EQ(BestMoves(result.output).size(), 2u) << result.output;
+  EXPECT_FALSE(Matching(result.output.substr(best), "^info depth 3 seldepth \\d+ multipv 2 ").empty())
+      << result.output;
+}
+
 // A line that waits for the search's end ("position" while the engine
 // thinks on its clock) does not hold up a "stop" behind it: the search
 // answers at once, then the position is taken.

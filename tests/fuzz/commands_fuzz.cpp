@@ -51,14 +51,14 @@ void RunInput(const uint8_t* data, size_t size) {
   if (flags & 16) Command("time 30");
 
   if (flags & 64) {
-    CommandLoop();
+    CommandLoop(FuzzedEngine());
     CheckGame();
     return;
   }
   char line[LINE_BUFFER_SIZE];
-  while (!quit_requested && ReadCommandLine(line)) {
+  while (!FuzzedEngine().quit_requested && ReadCommandLine(line)) {
     Command(line);
-    if ((flags & 32) && !quit_requested) PlayLegalMove(LineHash(line));
+    if ((flags & 32) && !FuzzedEngine().quit_requested) PlayLegalMove(LineHash(line));
   }
 }
 

@@ -70,12 +70,12 @@ std::vector<uint8_t> short_file, short_input;
 std::vector<uint32_t> short_genuine;
 
 void SearchFrom(const Position& p, int depth) {
-  search_start_ms = 0;
-  soft_limit = ~0ul;
-  hard_limit = ~0ul;
-  time_left = 2000000000;
-  poll_countdown = 1000000000;
-  EngineSearch(p, ClockLimits(0, depth));
+  FuzzedEngine().clock.search_start_ms = 0;
+  FuzzedEngine().clock.soft_limit = ~0ul;
+  FuzzedEngine().clock.hard_limit = ~0ul;
+  FuzzedEngine().clock.time_left = 2000000000;
+  FuzzedEngine().clock.poll_countdown = 1000000000;
+  EngineSearch(FuzzedEngine().clock, p, ClockLimits(FuzzedEngine().clock, 0, depth));
 }
 
 void AddEntryOf(const Position& p, std::vector<bool>& taken) {
@@ -290,7 +290,7 @@ void RunInput(const uint8_t* data, size_t size) {
   }
   Prelude(flags);
   Command("go");
-  for (size_t i = 0; i < 3 && !quit_requested; ++i) {
+  for (size_t i = 0; i < 3 && !FuzzedEngine().quit_requested; ++i) {
     if (!PlayLegalMove(i < rest_size ? rest[i] : 0)) break;
   }
 }

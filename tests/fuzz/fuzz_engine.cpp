@@ -140,6 +140,15 @@ void FuzzSetUp() {
   InitTables();
 }
 
+namespace {
+
+// The engine every fuzz run feeds, reset before each run.
+Engine engine;
+
+}  // namespace
+
+Engine& FuzzedEngine() { return engine; }
+
 void ResetEngine() {
   FuzzSetUp();
   CloseLogFile();
@@ -151,22 +160,22 @@ void ResetEngine() {
   StartInputLimits();
   NewGame();
   StartGameRecord();
-  time_left = 12000;
-  increment = 0;
+  engine.clock.time_left = 12000;
+  engine.clock.increment = 0;
   front_end = 0;
   ponder_enabled = 0;
   auto_display = 0;
   search_pending = 0;
-  quit_requested = 0;
+  engine.quit_requested = 0;
   search_depth_limit = FUZZ_SEARCH_DEPTH;
-  ResetModernSession();
-  ResetUci();
+  ResetModernSession(engine);
+  ResetUci(engine);
 
-  search_start_ms = 0;
-  soft_limit = 0;
-  hard_limit = 0;
-  poll_interval = 100000;
-  poll_countdown = 0;
+  engine.clock.search_start_ms = 0;
+  engine.clock.soft_limit = 0;
+  engine.clock.hard_limit = 0;
+  engine.clock.poll_interval = 100000;
+  engine.clock.poll_countdown = 0;
   nps_estimate = 1000;
   nps_sum = 0;
   nps_samples = 0;
@@ -209,26 +218,26 @@ void Command(const char* line) { Command(line, nullptr); }
 
 void Command(const char* line, void (*after_line)()) {
   if (extended_mode) {
-    Next next = HandleModernLine(line);
+    Next next = HandleModernLine(engine, line);
     CheckGame();
     if (after_line) after_line();
-    if (quit_requested) return;
+    if (engine.quit_requested) return;
     const Position before = game_position;
     const int ply = game_ply;
-    next = FinishModernLine(next);
+    next = FinishModernLine(engine, next);
     if (game_ply == ply + 1) CheckEngineMove(before);
-    while (next != Next::INPUT) next = FinishModernLine(next);
-    FinishModernLine(Next::INPUT);
+    while (next != Next::INPUT) next = FinishModernLine(engine, next);
+    FinishModernLine(engine, Next::INPUT);
     CheckGame();
     return;
   }
-  const Ending ending = HandleLine(line);
+  const Ending ending = HandleLine(engine, line);
   CheckGame();
   if (after_line) after_line();
-  if (quit_requested) return;
+  if (engine.quit_requested) return;
   const Position before = game_position;
   const int ply = game_ply;
-  FinishCommand(ending);
+  FinishCommand(engine, ending);
   if (game_ply == ply + 1) CheckEngineMove(before);
   CheckGame();
 }

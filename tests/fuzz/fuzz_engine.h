@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "protocol/engine.h"
 
 // Searches inside the fuzz targets stop at this depth so that every input
 // stays fast.
@@ -20,6 +21,8 @@ void FuzzSetUp();
 // game, clock, mode flags, speed estimate, search memories, an empty
 // transposition and pawn hash tables, fresh log and error files). A file "hash" stays.
 void ResetEngine();
+// The engine the runs feed, for a target that runs its loop itself.
+Engine& FuzzedEngine();
 // ResetEngine for the extended-mode targets: the extended protocol on, a
 // search of two plies, and an empty standard input.
 void ResetExtendedEngine();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "board/types.h"
+#include "game/clock.h"
 #include "game/engine_state.h"
 #include "game/hash_file.h"
 #include "search/iterate.h"
@@ -120,15 +121,17 @@ void StartInputLimits() {
 
 extern "C" {
 
-SearchResult __real__Z12EngineSearchRK8Position12SearchLimits(const Position& position, SearchLimits limits);
+SearchResult __real__Z12EngineSearchR5ClockRK8Position12SearchLimits(Clock& clock, const Position& position,
+                                                                     SearchLimits limits);
 HashFileResult __real__Z12DumpHashFilePKc(const char* name);
 HashFileResult __real__Z12LoadHashFilePKcb(const char* name, bool exact_size);
 
-SearchResult __wrap__Z12EngineSearchRK8Position12SearchLimits(const Position& position, SearchLimits limits) {
+SearchResult __wrap__Z12EngineSearchR5ClockRK8Position12SearchLimits(Clock& clock, const Position& position,
+                                                                     SearchLimits limits) {
   if (limits.pondering && fuzz_ponder_depth > 0 && limits.max_depth > fuzz_ponder_depth) {
     limits.max_depth = fuzz_ponder_depth;
   }
-  return __real__Z12EngineSearchRK8Position12SearchLimits(position, limits);
+  return __real__Z12EngineSearchR5ClockRK8Position12SearchLimits(clock, position, limits);
 }
 
 // The table is empty but for the entries written since its last clear, so

@@ -155,7 +155,7 @@ void AfterStep() {
 
 void Step(const char* line, void (*after_line)()) {
   Command(line, after_line);
-  if (quit_requested) return;
+  if (FuzzedEngine().quit_requested) return;
   AfterStep();
 }
 
@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 4) Step("force", nullptr);
   if (flags & 8) Step("time 30", nullptr);
 
-  for (size_t i = 1; i < size && !quit_requested; ++i) {
+  for (size_t i = 1; i < size && !FuzzedEngine().quit_requested; ++i) {
     const unsigned op = data[i] & 15;
     const unsigned argument = i + 1 < size ? data[i + 1] : 0;
     if (op <= 4 || op == 7 || op >= 12) ++i;

@@ -79,7 +79,7 @@ void RunInput(const uint8_t* data, size_t size) {
   if (flags & 4) Command("hard");
   if (flags & 8) Command("analyze");
   if (flags & 16) PlayLegalMove(unsigned(length));
-  if (quit_requested) return;
+  if (FuzzedEngine().quit_requested) return;
 
   const uint64_t first_key = key_history[0];
   valid = ReadFen(fen, read) && HasPlayableMaterial(read);
@@ -87,7 +87,7 @@ void RunInput(const uint8_t* data, size_t size) {
   before = game_position;
   before_key = key_history[before.repetition_end - 1];
   Command(line, AfterSetBoard);
-  if (quit_requested) return;
+  if (FuzzedEngine().quit_requested) return;
 
   if (flags & 32) Command("go");
   if (flags & 64) {

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The clock the tests set and read.
+Clock test_clock;
+
 class ClockStop : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
@@ -31,8 +34,8 @@ class ClockStop : public ::testing::Test {
     front_end = 0;
     ponder_enabled = 0;
     auto_display = 0;
-    time_left = 50;
-    increment = 0;
+    test_clock.time_left = 50;
+    test_clock.increment = 0;
   }
   void TearDown() override {
     search_pending = 0;
@@ -43,12 +46,12 @@ class ClockStop : public ::testing::Test {
   // at the very first node, so the search stops before depth 1 is done.
   static std::string TurnWithoutTime() {
     search_pending = 1;
-    soft_limit = 0;
-    hard_limit = 0;
-    poll_countdown = 0;
-    search_start_ms = WallClockMs() - 2000;
+    test_clock.soft_limit = 0;
+    test_clock.hard_limit = 0;
+    test_clock.poll_countdown = 0;
+    test_clock.search_start_ms = WallClockMs() - 2000;
     ::testing::internal::CaptureStdout();
-    EngineTurn();
+    EngineTurn(test_clock);
     return ::testing::internal::GetCapturedStdout();
   }
 };

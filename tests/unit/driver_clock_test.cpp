@@ -13,6 +13,9 @@
 
 namespace {
 
+// The clock the tests set and read.
+Clock test_clock;
+
 struct LimitCase {
   int time;
   int inc;
@@ -28,15 +31,15 @@ TEST_P(ClockLimits, FollowTheRemainingTimeIncrementAndMovesPlayed) {
   const LimitCase& c = GetParam();
   front_end = 1;
   nps_estimate = 800000;
-  time_left = c.time;
-  increment = c.inc;
+  test_clock.time_left = c.time;
+  test_clock.increment = c.inc;
   game_ply = c.ply;
-  StartClockAt(123456);
-  EXPECT_EQ(soft_limit, c.soft);
-  EXPECT_EQ(hard_limit, c.hard);
-  EXPECT_EQ(poll_interval, 800000u >> c.poll_shift);
-  EXPECT_EQ(poll_countdown, int64_t(poll_interval));
-  EXPECT_EQ(search_start_ms, 123456);
+  StartClockAt(test_clock, 123456);
+  EXPECT_EQ(test_clock.soft_limit, c.soft);
+  EXPECT_EQ(test_clock.hard_limit, c.hard);
+  EXPECT_EQ(test_clock.poll_interval, 800000u >> c.poll_shift);
+  EXPECT_EQ(test_clock.poll_countdown, int64_t(test_clock.poll_interval));
+  EXPECT_EQ(test_clock.search_start_ms, 123456);
   front_end = 0;
 }
 
@@ -78,14 +81,14 @@ TEST(Clock, LowClockWithoutIncrementPollsWithinAFortiethOfTheTimeLeft) {
   for (const Case& c : cases) {
     front_end = 1;
     nps_estimate = 800000;
-    time_left = c.time;
-    increment = 0;
+    test_clock.time_left = c.time;
+    test_clock.increment = 0;
     game_ply = 0;
-    StartClockAt(0);
-    EXPECT_EQ(soft_limit, 0u) << c.time;
-    EXPECT_EQ(hard_limit, 0u) << c.time;
-    EXPECT_EQ(poll_interval, c.poll) << c.time;
-    EXPECT_EQ(poll_countdown, int64_t(c.poll)) << c.time;
+    StartClockAt(test_clock, 0);
+    EXPECT_EQ(test_clock.soft_limit, 0u) << c.time;
+    EXPECT_EQ(test_clock.hard_limit, 0u) << c.time;
+    EXPECT_EQ(test_clock.poll_interval, c.poll) << c.time;
+    EXPECT_EQ(test_clock.poll_countdown, int64_t(c.poll)) << c.time;
   }
   front_end = 0;
 }
@@ -110,49 +113,49 @@ TEST(Clock, LowClockWithFractionalIncrementPollsWithinAFortiethOfTheTimeLeft) {
   for (const Case& c : cases) {
     front_end = 1;
     nps_estimate = 800000;
-    time_left = c.time;
-    increment = c.inc;
-    increment_fraction = c.fraction;
+    test_clock.time_left = c.time;
+    test_clock.increment = c.inc;
+    test_clock.increment_fraction = c.fraction;
     game_ply = 0;
-    StartClockAt(0);
-    EXPECT_EQ(soft_limit, c.soft) << c.time << " " << c.fraction;
-    EXPECT_EQ(hard_limit, c.hard) << c.time << " " << c.fraction;
-    EXPECT_EQ(poll_interval, c.poll) << c.time << " " << c.fraction;
+    StartClockAt(test_clock, 0);
+    EXPECT_EQ(test_clock.soft_limit, c.soft) << c.time << " " << c.fraction;
+    EXPECT_EQ(test_clock.hard_limit, c.hard) << c.time << " " << c.fraction;
+    EXPECT_EQ(test_clock.poll_interval, c.poll) << c.time << " " << c.fraction;
   }
-  increment = 0;
-  increment_fraction = 0;
+  test_clock.increment = 0;
+  test_clock.increment_fraction = 0;
   front_end = 0;
 }
 
 TEST(Clock, HugeIncrementKeepsLimitsWithinRange) {
   front_end = 1;
-  time_left = INT_MAX;
-  increment = INT_MAX;
+  test_clock.time_left = INT_MAX;
+  test_clock.increment = INT_MAX;
   game_ply = 0;
-  StartClockAt(0);
-  EXPECT_EQ(hard_limit, static_cast<unsigned long>(INT_MAX / 2));
-  EXPECT_GE(soft_limit, static_cast<unsigned long>(INT_MAX / 50 / 2));
+  StartClockAt(test_clock, 0);
+  EXPECT_EQ(test_clock.hard_limit, static_cast<unsigned long>(INT_MAX / 2));
+  EXPECT_GE(test_clock.soft_limit, static_cast<unsigned long>(INT_MAX / 50 / 2));
   front_end = 0;
 }
 
 TEST(Clock, StopChargesTheTimeUsedAndCreditsTheIncrement) {
   front_end = 1;
-  time_left = 30000;
-  increment = 5;
+  test_clock.time_left = 30000;
+  test_clock.increment = 5;
   game_ply = 0;
-  StartClockAt(1000);
-  StopClockAt(1000 + 1234);
-  EXPECT_EQ(time_left, 30377);  // 500 + 30000 - 123
+  StartClockAt(test_clock, 1000);
+  StopClockAt(test_clock, 1000 + 1234);
+  EXPECT_EQ(test_clock.time_left, 30377);  // 500 + 30000 - 123
   front_end = 0;
 }
 
 TEST(Clock, StopSaturatesInsteadOfOverflowing) {
   front_end = 1;
-  time_left = INT_MAX;
-  increment = INT_MAX;
-  StartClockAt(0);
-  StopClockAt(0);
-  EXPECT_EQ(time_left, INT_MAX);
+  test_clock.time_left = INT_MAX;
+  test_clock.increment = INT_MAX;
+  StartClockAt(test_clock, 0);
+  StopClockAt(test_clock, 0);
+  EXPECT_EQ(test_clock.time_left, INT_MAX);
   front_end = 0;
 }
 
@@ -180,30 +183,30 @@ INSTANTIATE_TEST_SUITE_P(Readings, ClockWrap,
 
 TEST(Clock, StopChargesAcrossTheWrap) {
   front_end = 1;
-  time_left = 30000;
-  increment = 5;
+  test_clock.time_left = 30000;
+  test_clock.increment = 5;
   game_ply = 0;
-  StartClockAt(INT32_MAX - 500L);
-  StopClockAt(long(INT32_MIN) + 733L);  // 1234 ms later
-  EXPECT_EQ(time_left, 30377);
+  StartClockAt(test_clock, INT32_MAX - 500L);
+  StopClockAt(test_clock, long(INT32_MIN) + 733L);  // 1234 ms later
+  EXPECT_EQ(test_clock.time_left, 30377);
   front_end = 0;
 }
 
 TEST(Clock, MessagesOnlyOutsideXboardMode) {
-  time_left = 30000;
-  increment = 0;
+  test_clock.time_left = 30000;
+  test_clock.increment = 0;
   game_ply = 0;
   front_end = 0;
   ::testing::internal::CaptureStdout();
-  StartClockAt(0);
-  StopClockAt(1500);
+  StartClockAt(test_clock, 0);
+  StopClockAt(test_clock, 1500);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Start clock at 300.00\nStop clock, time remaining 298.50\n");
 
   front_end = 1;
   ::testing::internal::CaptureStdout();
-  StartClockAt(0);
-  StopClockAt(1500);
+  StartClockAt(test_clock, 0);
+  StopClockAt(test_clock, 1500);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   front_end = 0;
 }

@@ -28,21 +28,23 @@ class Commands : public ::testing::Test {
     ponder_enabled = 0;
     auto_display = 0;
     search_pending = 0;
-    quit_requested = 0;
-    time_left = 12000;
-    increment = 0;
+    engine.quit_requested = 0;
+    engine.clock.time_left = 12000;
+    engine.clock.increment = 0;
   }
 
   // Handles a line and returns what it wrote.
-  static std::string Run(const char* line, Ending* ending = nullptr) {
+  Engine engine;
+
+  std::string Run(const char* line, Ending* ending = nullptr) {
     ::testing::internal::CaptureStdout();
-    const Ending e = HandleLine(line);
+    const Ending e = HandleLine(engine, line);
     if (ending) *ending = e;
     return ::testing::internal::GetCapturedStdout();
   }
 
   // Plays moves in force mode, returning everything written.
-  static std::string PlayAll(std::initializer_list<const char*> moves) {
+  std::string PlayAll(std::initializer_list<const char*> moves) {
     std::string out;
     for (const char* m : moves) out += Run(m);
     return out;
@@ -151,8 +153,8 @@ TEST_F(Commands, LevelAndTimeSetTheClock) {
   for (const SettingCase& c : cases) {
     SetUp();
     Run(c.line);
-    EXPECT_EQ(time_left, c.time_left) << c.line;
-    EXPECT_EQ(increment, c.increment) << c.line;
+    EXPECT_EQ(engine.clock.time_left, c.time_left) << c.line;
+    EXPECT_EQ(engine.clock.increment, c.increment) << c.line;
   }
 }
 
@@ -191,8 +193,8 @@ TEST_F(Commands, ModeCommandsSetTheirFlags) {
   EXPECT_EQ(front_end, 1);  // kept across games
 
   Run("quit");
-  EXPECT_EQ(quit_requested, 1);
-  quit_requested = 0;
+  EXPECT_EQ(engine.quit_requested, 1);
+  engine.quit_requested = 0;
 }
 
 TEST_F(Commands, MovesEndNextInForceModeAndThinkOtherwise) {
@@ -208,10 +210,10 @@ TEST_F(Commands, MovesEndNextInForceModeAndThinkOtherwise) {
 
 TEST_F(Commands, NextDropsAPendingSearchAndResumeWithoutOneDoesNothing) {
   search_pending = 1;
-  FinishCommand(Ending::NEXT);
+  FinishCommand(engine, Ending::NEXT);
   EXPECT_EQ(search_pending, 0);
   ::testing::internal::CaptureStdout();
-  FinishCommand(Ending::RESUME);
+  FinishCommand(engine, Ending::RESUME);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
@@ -240,7 +242,7 @@ TEST_F(Commands, GameEndsAreClaimedAndSetForceMode) {
       // the last one to see that the claim sets it.
       force_mode = played + 1 == int(c.moves.size()) ? 0 : 1;
       ::testing::internal::CaptureStdout();
-      ending = HandleLine(m);
+      ending = HandleLine(engine, m);
       out += ::testing::internal::GetCapturedStdout();
       ++played;
     }
@@ -305,7 +307,7 @@ TEST_F(Commands, ThousandsOfReversibleMovesKeepTheHistoryBounded) {
   const char* cycle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
   for (int i = 0; i < 4000; ++i) {
     ::testing::internal::CaptureStdout();
-    HandleLine(cycle[i % 4]);
+    HandleLine(engine, cycle[i % 4]);
     ::testing::internal::GetCapturedStdout();
     ASSERT_LE(game_position.repetition_end - game_position.repetition_start, GAME_HISTORY_KEEP);
     ASSERT_EQ(key_history[game_position.repetition_end - 1], game_position.hash_key);

@@ -32,13 +32,15 @@ class Diagnostics : public ::testing::Test {
     NewGame();
     front_end = 0;
     search_pending = 0;
-    time_left = 12000;
-    increment = 0;
+    engine.clock.time_left = 12000;
+    engine.clock.increment = 0;
   }
 
-  static std::string Run(const char* line) {
+  Engine engine;
+
+  std::string Run(const char* line) {
     ::testing::internal::CaptureStdout();
-    HandleLine(line);
+    HandleLine(engine, line);
     return ::testing::internal::GetCapturedStdout();
   }
 };
@@ -149,16 +151,16 @@ TEST_F(Diagnostics, TestGameSearchesOnAFreshClock) {
   // A clock started long ago: without a fresh start the search would stop
   // at its first poll before finishing a single iteration, and compare no
   // move at all.
-  time_left = 200;
-  StartClockAt(0);
-  poll_countdown = 0;
+  engine.clock.time_left = 200;
+  StartClockAt(engine.clock, 0);
+  engine.clock.poll_countdown = 0;
   ScratchDirectory::Write("game", "e2e4\ne7e5\n");
   const std::string out = Run("testgame game");
   EXPECT_NE(out.find("Start clock at 2.00\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\n  1 "), std::string::npos) << out;     // a thinking line of depth 1
   EXPECT_NE(out.find("\nNodes: "), std::string::npos) << out;  // the search's own report
   EXPECT_NE(out.find("Average branch factor: "), std::string::npos) << out;
-  EXPECT_EQ(time_left, 200);  // not charged
+  EXPECT_EQ(engine.clock.time_left, 200);  // not charged
 }
 
 TEST_F(Diagnostics, TestGameStopsAtABadLineWithItsSummary) {
@@ -208,9 +210,9 @@ TEST_F(Diagnostics, AnswersToFilesThatCannotBeUsed) {
     // The modern voice's rules for files, over the default voice.
     EngineVoice voice = DEFAULT_VOICE;
     if (c.modern) voice.files = MODERN_FILES;
-    UseEngineVoice(voice);
+    UseEngineVoice(voice, nullptr);
     EXPECT_EQ(Run(c.line), c.reply);
-    UseEngineVoice(DEFAULT_VOICE);
+    UseEngineVoice(DEFAULT_VOICE, nullptr);
     extended_mode = 0;
     SetHashTableSize(64);
   }

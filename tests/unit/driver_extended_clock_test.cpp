@@ -12,19 +12,22 @@
 
 namespace {
 
+// The clock the tests set and read.
+Clock test_clock;
+
 struct Settings {
   Settings(int time, int inc, int fraction, int move_time) {
     front_end = 1;
     nps_estimate = 800000;
     game_ply = 0;
-    time_left = time;
-    increment = inc;
-    increment_fraction = fraction;
-    move_time_limit = move_time;
+    test_clock.time_left = time;
+    test_clock.increment = inc;
+    test_clock.increment_fraction = fraction;
+    test_clock.move_time_limit = move_time;
   }
   ~Settings() {
     front_end = 0;
-    increment = increment_fraction = move_time_limit = 0;
+    test_clock.increment = test_clock.increment_fraction = test_clock.move_time_limit = 0;
   }
 };
 
@@ -32,36 +35,36 @@ TEST(ExtendedClock, FractionalIncrementCountsInCentiseconds) {
   {
     // 0.1 s with ten seconds left: three quarters of it plus half the share.
     Settings s(1000, 0, 10, 0);
-    StartClockAt(0);
-    EXPECT_EQ(soft_limit, 7u + (1000 / 50) / 2);
-    EXPECT_EQ(hard_limit, 500u);
-    StopClockAt(1230);
-    EXPECT_EQ(time_left, 1000 + 10 - 123);
+    StartClockAt(test_clock, 0);
+    EXPECT_EQ(test_clock.soft_limit, 7u + (1000 / 50) / 2);
+    EXPECT_EQ(test_clock.hard_limit, 500u);
+    StopClockAt(test_clock, 1230);
+    EXPECT_EQ(test_clock.time_left, 1000 + 10 - 123);
   }
   {
     // Under ten seconds the increment alone sets the limits.
     Settings s(800, 2, 50, 0);
-    StartClockAt(0);
-    EXPECT_EQ(soft_limit, 125u);
-    EXPECT_EQ(hard_limit, 200u);
+    StartClockAt(test_clock, 0);
+    EXPECT_EQ(test_clock.soft_limit, 125u);
+    EXPECT_EQ(test_clock.hard_limit, 200u);
     // ... and a poll comes within a fortieth of the time left.
-    EXPECT_EQ(poll_interval, 800000u * 800 / 4000);
+    EXPECT_EQ(test_clock.poll_interval, 800000u * 800 / 4000);
   }
   {
     Settings s(122, 0, 10, 0);
-    StartClockAt(0);
-    EXPECT_EQ(soft_limit, 5u);
-    EXPECT_EQ(hard_limit, 8u);
-    EXPECT_EQ(poll_interval, 800000u * 122 / 4000);
+    StartClockAt(test_clock, 0);
+    EXPECT_EQ(test_clock.soft_limit, 5u);
+    EXPECT_EQ(test_clock.hard_limit, 8u);
+    EXPECT_EQ(test_clock.poll_interval, 800000u * 122 / 4000);
   }
   {
     // Whole seconds give the figures of the seconds themselves.
     Settings s(30000, 12, 0, 0);
     game_ply = 70;
-    StartClockAt(0);
-    EXPECT_EQ(soft_limit, 1650u);
-    EXPECT_EQ(hard_limit, 15000u);
-    EXPECT_EQ(poll_interval, 800000u >> 1);
+    StartClockAt(test_clock, 0);
+    EXPECT_EQ(test_clock.soft_limit, 1650u);
+    EXPECT_EQ(test_clock.hard_limit, 15000u);
+    EXPECT_EQ(test_clock.poll_interval, 800000u >> 1);
   }
 }
 
@@ -72,10 +75,10 @@ TEST(ExtendedClock, FixedTimePerMoveStopsJustBeforeIt) {
   } cases[] = {{100, 90}, {500, 490}, {20, 15}, {1, 1}};
   for (const auto& c : cases) {
     Settings s(30000, 5, 0, c.move_time);
-    StartClockAt(0);
-    EXPECT_EQ(soft_limit, c.limit) << c.move_time;
-    EXPECT_EQ(hard_limit, c.limit) << c.move_time;
-    EXPECT_EQ(poll_interval, 800000u >> 4) << c.move_time;
+    StartClockAt(test_clock, 0);
+    EXPECT_EQ(test_clock.soft_limit, c.limit) << c.move_time;
+    EXPECT_EQ(test_clock.hard_limit, c.limit) << c.move_time;
+    EXPECT_EQ(test_clock.poll_interval, 800000u >> 4) << c.move_time;
   }
 }
 
@@ -105,7 +108,7 @@ TEST(ModernClock, PlansFromTheTimeLeftTheIncrementAndTheMovesToGo) {
       // The last move before the control may spend most of what is left.
       {"last move", {10000, 0, 1, 30, 0}, 4785, 7976},
       // An increment larger than the clock: three quarters of the clock.
-      {"large increment", {500, 2000, 0, 30, 0}, 211, 352},
+      {"large test_clock.increment", {500, 2000, 0, 30, 0}, 211, 352},
       // Nothing left, or less than the overhead: a millisecond.
       {"no time", {0, 0, 0, 30, 0}, 1, 1},
       {"below the overhead", {20, 0, 0, 30, 0}, 1, 1},
@@ -151,9 +154,9 @@ TEST(ModernClock, NeverPlansBeyondTheTimeLeft) {
 // xboard clock charges from, stay as they were.
 TEST(ModernClock, PlanLimitsFillTheSearchsLimitsAlone) {
   nps_estimate = 800000;
-  search_start_ms = 5;
-  soft_limit = hard_limit = 77;
-  poll_interval = 123;
+  test_clock.search_start_ms = 5;
+  test_clock.soft_limit = test_clock.hard_limit = 77;
+  test_clock.poll_interval = 123;
   SearchLimits limits = {};
   PlanLimits(limits, {2500, 9000}, -3);
   EXPECT_EQ(limits.start_ms, -3);
@@ -162,15 +165,15 @@ TEST(ModernClock, PlanLimitsFillTheSearchsLimitsAlone) {
   EXPECT_EQ(limits.poll_interval, 800000u * 2500 / 10000);
   EXPECT_EQ(limits.poll_countdown, int64_t(limits.poll_interval));
   EXPECT_EQ(CentisecondsBetween(limits.start_ms, 2497), 250u);
-  EXPECT_EQ(search_start_ms, 5);
-  EXPECT_EQ(soft_limit, 77u);
-  EXPECT_EQ(hard_limit, 77u);
-  EXPECT_EQ(poll_interval, 123u);
+  EXPECT_EQ(test_clock.search_start_ms, 5);
+  EXPECT_EQ(test_clock.soft_limit, 77u);
+  EXPECT_EQ(test_clock.hard_limit, 77u);
+  EXPECT_EQ(test_clock.poll_interval, 123u);
   // StartPlannedClock puts the same plan into the clock's figures.
-  StartPlannedClock({2500, 9000});
-  EXPECT_EQ(soft_limit, 250u);
-  EXPECT_EQ(hard_limit, 900u);
-  EXPECT_EQ(poll_interval, limits.poll_interval);
+  StartPlannedClock(test_clock, {2500, 9000});
+  EXPECT_EQ(test_clock.soft_limit, 250u);
+  EXPECT_EQ(test_clock.hard_limit, 900u);
+  EXPECT_EQ(test_clock.poll_interval, limits.poll_interval);
 }
 
 }  // namespace

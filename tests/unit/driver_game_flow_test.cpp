@@ -32,13 +32,15 @@ class GameFlow : public ::testing::Test {
     ponder_enabled = 0;
     auto_display = 0;
     search_pending = 0;
-    time_left = 200;  // under ten seconds: the search stops at its first timed poll
-    increment = 0;
+    engine.clock.time_left = 200;  // under ten seconds: the search stops at its first timed poll
+    engine.clock.increment = 0;
   }
 
-  static std::string Run(const char* line) {
+  Engine engine;
+
+  std::string Run(const char* line) {
     ::testing::internal::CaptureStdout();
-    FinishCommand(HandleLine(line));
+    FinishCommand(engine, HandleLine(engine, line));
     return ::testing::internal::GetCapturedStdout();
   }
 };
@@ -63,17 +65,17 @@ TEST_F(GameFlow, AnInterruptedSearchResumesOnTheClockOfItsFirstStart) {
   for (const Ending ending : {Ending::RESUME, Ending::THINK}) {
     SetUp();
     ::testing::internal::CaptureStdout();
-    StartClock();
+    StartClock(engine.clock);
     ::testing::internal::GetCapturedStdout();
-    const long started = search_start_ms;
+    const long started = engine.clock.search_start_ms;
     search_pending = 1;
     ::testing::internal::CaptureStdout();
-    FinishCommand(ending);
+    FinishCommand(engine, ending);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("Start clock"), std::string::npos) << out;
     EXPECT_NE(out.find("\nmove "), std::string::npos) << out;
     EXPECT_NE(out.find("\nStop clock, time remaining "), std::string::npos) << out;
-    EXPECT_EQ(search_start_ms, started);
+    EXPECT_EQ(engine.clock.search_start_ms, started);
     EXPECT_EQ(search_pending, 0);
   }
 }
@@ -104,7 +106,7 @@ TEST_F(GameFlow, PonderMoveFromTheTableMustBeLegal) {
   force_mode = 0;
   ponder_move = 0;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove();
+  PonderAfterMove(engine.clock);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");
   EXPECT_EQ(ponder_move, pinned);
 }
@@ -113,12 +115,12 @@ TEST_F(GameFlow, NoPonderingWhenOffOrInForceMode) {
   ponder_move = 5900;
   ponder_enabled = 0;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove();
+  PonderAfterMove(engine.clock);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   ponder_enabled = 1;
   force_mode = 1;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove();
+  PonderAfterMove(engine.clock);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   ponder_enabled = 0;
 }

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The clock the tests set and read.
+Clock test_clock;
+
 struct Snapshot {
   Position position;
   uint64_t keys[GAME_HISTORY_KEEP];
@@ -135,7 +138,7 @@ TEST_F(GameRecord, PonderLookupLeavesTheGameFlagForTakeBack) {
   ponder_enabled = 0;
   ponder_move = 0;
   const Snapshot third = Take();
-  PonderAfterMove();
+  PonderAfterMove(test_clock);
   ExpectSameGame(third);
   PlayGameMove(ParseMove(game_position, "e2e4"));
   int ended = 0;

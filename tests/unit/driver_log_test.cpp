@@ -46,11 +46,11 @@ TEST(LogFiles, ReportsAreShownAndAppendedWithATimeStamp) {
   ReportError("Pondermove is not valid in this position");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");
   // A UCI front end gets it as an info string, and the file as always.
-  UseEngineVoice(UCI_VOICE);
+  UseEngineVoice(UCI_VOICE, nullptr);
   ::testing::internal::CaptureStdout();
   ReportError("Bad hash move at ply %d", 4);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "info string Bad hash move at ply 4\n");
-  UseEngineVoice(DEFAULT_VOICE);
+  UseEngineVoice(DEFAULT_VOICE, nullptr);
 
   const std::string errors = ScratchDirectory::Read("error.txt");
   EXPECT_TRUE(std::regex_match(

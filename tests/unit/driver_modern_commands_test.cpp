@@ -25,24 +25,26 @@ class ModernCommands : public ::testing::Test {
   void SetUp() override {
     extended_mode = 1;
     front_end = 1;
-    quit_requested = 0;
+    engine.quit_requested = 0;
     NewGame();
-    ResetModernSession();
-    ResetUci();
-    time_left = 12000;
-    increment = 0;
+    ResetModernSession(engine);
+    ResetUci(engine);
+    engine.clock.time_left = 12000;
+    engine.clock.increment = 0;
   }
 
   void TearDown() override {
-    ResetModernSession();
-    ResetUci();
+    ResetModernSession(engine);
+    ResetUci(engine);
     extended_mode = 0;
     front_end = 0;
   }
 
-  static std::string Run(const char* line) {
+  Engine engine;
+
+  std::string Run(const char* line) {
     ::testing::internal::CaptureStdout();
-    HandleModernLine(line);
+    HandleModernLine(engine, line);
     return ::testing::internal::GetCapturedStdout();
   }
 };
@@ -88,16 +90,34 @@ TEST_F(ModernCommands, ClockSettings) {
   for (const auto& c : cases) {
     SetUp();
     Run(c.line);
-    EXPECT_EQ(time_left, c.time_left) << c.line;
-    EXPECT_EQ(increment, c.increment) << c.line;
-    EXPECT_EQ(increment_fraction, c.fraction) << c.line;
+    EXPECT_EQ(engine.clock.time_left, c.time_left) << c.line;
+    EXPECT_EQ(engine.clock.increment, c.increment) << c.line;
+    EXPECT_EQ(engine.clock.increment_fraction, c.fraction) << c.line;
   }
   // "new" brings the time control's base back to the clock.
   SetUp();
   Run("level 40 5 0");
   Run("time 100");
   Run("new");
-  EXPECT_EQ(time_left, 30000);
+  EXPECT_EQ(engine.clock.time_left, 30000);
+}
+
+// A new game brings the tables in, so that a front end's first move is not
+// charged for it; CTest runs each test in a process of its own, in which
+// nothing has brought them in before.
+void ExpectANewGameBringsTheTablesIn(Engine& engine, const char* line) {
+  if (WarmUpTablesFor(0)) GTEST_SKIP() << "the tables were brought in by an earlier test of this process";
+  ::testing::internal::CaptureStdout();
+  HandleModernLine(engine, line);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(WarmUpTablesFor(0)) << line;
+}
+
+TEST_F(ModernCommands, XboardNewBringsTheTablesIn) { ExpectANewGameBringsTheTablesIn(engine, "new"); }
+
+TEST_F(ModernCommands, UciNewGameBringsTheTablesIn) {
+  UseProtocol(engine, UCI_PROTOCOL);
+  ExpectANewGameBringsTheTablesIn(engine, "ucinewgame");
 }
 
 // A line queued while a search runs, as the search's poll sees it.
@@ -127,24 +147,24 @@ TEST_F(ModernCommands, WhatALineDoesToARunningSearch) {
   };
   for (const auto& c : cases) {
     SetUp();
-    search_state = c.state;
+    engine.session.search_state = c.state;
     QueueLine(c.line);
     ::testing::internal::CaptureStdout();
-    const int stops = ModernPoll();
+    const int stops = ModernPoll(engine);
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(stops, c.stops) << c.line;
     EXPECT_EQ(LineWaiting(), c.stays) << c.line;
     EXPECT_EQ(output, c.output) << c.line;
     if (std::string(c.line) == "?") {
-      EXPECT_TRUE(MoveNowRequested());
+      EXPECT_TRUE(MoveNowRequested(engine));
     }
-    search_state = SearchState::IDLE;
+    engine.session.search_state = SearchState::IDLE;
   }
   // The end of input ends every search.
   SetUp();
-  search_state = SearchState::PONDERING;
+  engine.session.search_state = SearchState::PONDERING;
   QueueLine(nullptr);
-  EXPECT_EQ(ModernPoll(), 1);
+  EXPECT_EQ(ModernPoll(engine), 1);
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ TEST(ProgramOptions, DecideWhetherAndHowTheEngineStarts) {
   for (const Case& c : cases) {
     extended_mode = 0;
     int status = -1;
-    EXPECT_EQ(ReadProgramOptions(int(c.argv.size()), c.argv.data(), &status), c.starts) << c.argv.size();
+    bool uci = false;
+    EXPECT_EQ(ReadProgramOptions(int(c.argv.size()), c.argv.data(), &status, &uci), c.starts)
+        << c.argv.size();
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(extended_mode, c.extended);
   }

@@ -1,0 +1,26 @@
+// The engine one program runs: the records of its state, made once by main
+// and handed to the loop of its mode and from there to every command's
+// handler, so that the way of a command reads as handler(engine, line).
+#pragma once
+
+#include "game/clock.h"
+#include "protocol/session_state.h"
+
+struct Protocol;
+extern const Protocol XBOARD_PROTOCOL;
+
+struct Engine {
+  int quit_requested = 0;  // "quit": the loop ends after this line
+  // The modern mode's dialect: the table its lines are read by and the
+  // voice the engine answers in (xboard at start-up; UCI after "uci").
+  const Protocol* protocol = &XBOARD_PROTOCOL;
+  // The engine's clock: the time control, the time left and the limits of
+  // the move being searched.
+  Clock clock;
+  // The modern session between its lines: the search running, the refused
+  // position, the draw and resign outlook, the analysis.
+  SessionState session;
+  // What each dialect keeps of its own.
+  XboardState xboard;
+  UciState uci;
+};
