@@ -111,8 +111,8 @@ inline bool BoundCuts(const TableEntry& entry, int beta) {
          (entry.bound == HASH_UPPER && entry.score < beta);
 }
 
-inline int StaticScore(const Position& position) {
-  const int v = ModernEvaluate(position);
+inline int StaticScore(ModernState& s, const Position& position) {
+  const int v = ModernEvaluate(position, s.pawn_cache);
   return v > MATE_THRESHOLD - 1 ? MATE_THRESHOLD - 1 : v < 1 - MATE_THRESHOLD ? 1 - MATE_THRESHOLD : v;
 }
 
@@ -239,7 +239,7 @@ int Quiesce(SearchThread& t, int ply, int alpha, int beta) {
   if (ply > t.selective_depth) t.selective_depth = ply;
   const Position& position = s.positions[ply];
   const int in_check = s.stack[ply + STACK_OFFSET].in_check;
-  if (ply >= MODERN_MAX_PLY - 1) return in_check ? 0 : StaticScore(position);
+  if (ply >= MODERN_MAX_PLY - 1) return in_check ? 0 : StaticScore(s, position);
 
   const TableEntry entry = ProbeTable(position, ply);
   if (!PV && entry.found && BoundCuts(entry, beta)) return entry.score;
@@ -247,7 +247,7 @@ int Quiesce(SearchThread& t, int ply, int alpha, int beta) {
   int best = NO_SCORE;
   int stand = NO_SCORE;
   if (!in_check) {
-    stand = StaticScore(position);
+    stand = StaticScore(s, position);
     // A table bound on the right side is a better guess than the static score.
     if (entry.found && (entry.bound == HASH_EXACT || (entry.bound == HASH_LOWER) == (entry.score > stand)))
       stand = entry.score;
@@ -302,7 +302,7 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   const Move excluded = ss->excluded;
   if (!excluded) {
     if (IsDraw(position, t.key_history) || position.repeated) return 0;
-    if (ply >= MODERN_MAX_PLY - 1) return ss->in_check ? 0 : StaticScore(position);
+    if (ply >= MODERN_MAX_PLY - 1) return ss->in_check ? 0 : StaticScore(s, position);
     // No mate found below can be shorter than one already in reach.
     alpha = Max(alpha, MatedAt(ply));
     beta = Min(beta, MatingAt(ply + 1));
@@ -323,7 +323,7 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   if (in_check) {
     ss->static_eval = NO_SCORE;
   } else {
-    if (!excluded) ss->static_eval = StaticScore(position);
+    if (!excluded) ss->static_eval = StaticScore(s, position);
     eval = ss->static_eval;
     if (entry.found && (entry.bound == HASH_EXACT || (entry.bound == HASH_LOWER) == (entry.score > eval)))
       eval = entry.score;
@@ -638,6 +638,7 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
   std::memset(s.continuation, 0, sizeof s.continuation);
   std::memset(s.capture_history, 0, sizeof s.capture_history);
   std::memset(s.counter_moves, 0, sizeof s.counter_moves);
+  ClearModernPawnCache(s.pawn_cache);
   for (ModernPly& row : s.stack) row = {0, PIECE_SQUARES, NO_SCORE, 0, 0, {0, 0}};
   s.stack[STACK_OFFSET].in_check = t.in_check[0];
   s.null_move_min_ply = 0;
