@@ -21,6 +21,7 @@
 #include "eval/modern_evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/modern_picker.h"
 #include "search/search_group.h"
@@ -43,6 +44,30 @@ inline int StandsInCheck(const Position& c) {
   return c.white_to_move ? IsAttacked(c, c.white_king, BLACK) : IsAttacked(c, c.black_king, WHITE);
 }
 inline bool IsQuiet(Move m) { return MoveCaptured(m) == 0 && MovePromotion(m) == 0; }
+// False when quiet move m of p surely gives no check: its piece cannot reach
+// the enemy king from the to-square on any board, and the from-square is on
+// no line through that king that the move could uncover. Castling is
+// always a candidate (its rook checks).
+inline bool MayGiveCheck(const Position& p, Move m) {
+  const int king = p.white_to_move ? p.black_king : p.white_king;
+  const int from = MoveFrom(m), to = MoveTo(m);
+  if (direction_table[from][king] != 0) return true;
+  const int line = direction_table[to][king];
+  switch (MovePiece(m)) {
+    case PAWN:
+      return ((p.white_to_move ? white_pawn_attacks[to] : black_pawn_attacks[to]) & square_bit[king]) != 0;
+    case KNIGHT:
+      return (knight_attacks[to] & square_bit[king]) != 0;
+    case BISHOP:
+      return line != 0 && IsDiagonal(unsigned(line));
+    case ROOK:
+      return line != 0 && !IsDiagonal(unsigned(line));
+    case QUEEN:
+      return line != 0;
+    default:
+      return to - from == 2 || from - to == 2;
+  }
+}
 inline int Min(int a, int b) { return a < b ? a : b; }
 inline int Max(int a, int b) { return a > b ? a : b; }
 
@@ -393,11 +418,24 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   int seen = 0;        // legal moves met, searched or pruned
   const int original_alpha = alpha;
   const bool has_pieces = HasPieces(position);
+  // Set once late-move pruning has begun: of the quiet moves left only the
+  // checks are searched, so they need no ordering.
+  bool late_quiets = false;
   StartPicker(s, ply, table_move, false);
   for (Move m = NextPickedMove(s, position, ply, false); m != 0;
-       m = NextPickedMove(s, position, ply, false)) {
+       m = NextPickedMove(s, position, ply, late_quiets)) {
     if (m == excluded) continue;
     const bool quiet = IsQuiet(m);
+    // Once late-move pruning has begun only quiet checks are searched.
+    if (late_quiets && quiet && !MayGiveCheck(position, m)) {
+#ifdef CHECK_FILTER
+      CopyPosition(child, position);
+      MakeMove(child, m, t.key_history);
+      if (!LeftInCheck(child) && StandsInCheck(child)) __builtin_trap();
+#endif
+      ++seen;
+      continue;
+    }
     const int history = quiet ? QuietHistory(s, position, ply, m) : 0;
     // Shallow pruning, once a move has shown the node is not lost: first
     // what the exchange on the move's square condemns.
@@ -417,7 +455,10 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
     // Then quiet moves without a check: late ones, those that cannot lift
     // the static score to alpha, and those the histories call bad.
     if (may_prune && quiet && !gives_check) {
-      if (seen > LateMoveLimit(depth, improving)) continue;
+      if (seen > LateMoveLimit(depth, improving)) {
+        late_quiets = true;
+        continue;
+      }
       if (!in_check && reduced < 7 && ss->static_eval + 110 + 110 * reduced <= alpha) continue;
       if (reduced < 3 && history < -2000 * depth) continue;
     }
