@@ -31,23 +31,42 @@ struct PackedSum {
 // Far enough from the mate scores that no evaluation is taken for one.
 constexpr int EVALUATION_BOUND = MATE_THRESHOLD - 1000;
 
-template <class Count, class Sum>
-__attribute__((always_inline)) inline int Blend(const Position& p, Sum sum) {
-  const int phase = modern_terms::CollectTerms<Count>(p, sum);
+// The pawn structure's terms from a cache of their packed sums.
+struct CachedPawns {
+  ModernPawnCache* cache;
+  template <class Count>
+  __attribute__((always_inline)) Bitboard Of(const Position& p, PackedSum& sum) const {
+    ModernPawnEntry& entry = cache->entries[p.pawn_hash_key & (MODERN_PAWN_ENTRIES - 1)];
+    if (entry.white_pawns != p.white_pawns || entry.black_pawns != p.black_pawns) {
+      PackedSum fresh{sum.weights};
+      entry.passed = modern_terms::PawnStructure<Count>(p, fresh);
+      entry.sum = fresh.sum;
+      entry.white_pawns = p.white_pawns;
+      entry.black_pawns = p.black_pawns;
+    }
+    sum.sum += entry.sum;
+    return entry.passed;
+  }
+};
+
+template <class Count, class Sum, class Pawns = modern_terms::FreshPawns>
+__attribute__((always_inline)) inline int Blend(const Position& p, Sum sum, const Pawns& pawns = Pawns()) {
+  const int phase = modern_terms::CollectTerms<Count>(p, sum, pawns);
   int score = (sum.Middlegame() * phase + sum.Endgame() * (MAX_PHASE - phase)) / MAX_PHASE;
   if (score > EVALUATION_BOUND) score = EVALUATION_BOUND;
   if (score < -EVALUATION_BOUND) score = -EVALUATION_BOUND;
   return p.white_to_move ? score : -score;
 }
 
-template <class Sum>
-__attribute__((target("popcnt"))) int BlendWithPopcount(const Position& p, Sum sum) {
-  return Blend<modern_terms::HardwareCount>(p, sum);
+template <class Sum, class Pawns = modern_terms::FreshPawns>
+__attribute__((target("popcnt"))) int BlendWithPopcount(const Position& p, Sum sum,
+                                                        const Pawns& pawns = Pawns()) {
+  return Blend<modern_terms::HardwareCount>(p, sum, pawns);
 }
 
-template <class Sum>
-__attribute__((noinline)) int BlendPortable(const Position& p, Sum sum) {
-  return Blend<modern_terms::PortableCount>(p, sum);
+template <class Sum, class Pawns = modern_terms::FreshPawns>
+__attribute__((noinline)) int BlendPortable(const Position& p, Sum sum, const Pawns& pawns = Pawns()) {
+  return Blend<modern_terms::PortableCount>(p, sum, pawns);
 }
 
 }  // namespace
@@ -60,6 +79,16 @@ int ModernEvaluateWith(const Position& position, const ModernWeights& weights) {
 int ModernEvaluate(const Position& position) {
   const PackedSum sum{packed_modern_weights.term};
   return hardware_popcount ? BlendWithPopcount(position, sum) : BlendPortable(position, sum);
+}
+
+int ModernEvaluate(const Position& position, ModernPawnCache& cache) {
+  const PackedSum sum{packed_modern_weights.term};
+  const CachedPawns pawns{&cache};
+  return hardware_popcount ? BlendWithPopcount(position, sum, pawns) : BlendPortable(position, sum, pawns);
+}
+
+void ClearModernPawnCache(ModernPawnCache& cache) {
+  for (ModernPawnEntry& entry : cache.entries) entry = {0, 0, 0, 0};
 }
 
 namespace {

@@ -6,10 +6,13 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "eval/modern_pawn_cache.h"
 #include "eval/modern_weights.h"
 
 // Centipawns from the side to move's point of view, with the shipped weights.
 int ModernEvaluate(const Position& position);
+// The same, the pawn structure's terms taken from (or put into) cache.
+int ModernEvaluate(const Position& position, ModernPawnCache& cache);
 // The same with the given weights (the tuner's).
 int ModernEvaluateWith(const Position& position, const ModernWeights& weights);
 

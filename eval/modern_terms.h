@@ -104,7 +104,8 @@ TERM_INLINE Bitboard KingZone(int king) {
 }
 
 // Material, piece-square, mobility, outposts, rook files and the attacks on
-// the enemy king's zone for the pieces of one colour; fills its attacks.
+// the enemy king's zone for the pieces of one colour (its pawns' material and
+// squares are PawnStructureTerms'); fills its attacks.
 template <int Us, class Count, class Sink>
 TERM_INLINE void PieceTerms(const Position& p, Bitboard enemy_pawn_attacks, Bitboard enemy_king_zone,
                             Attacks& attacks, Sink& sink) {
@@ -119,11 +120,6 @@ TERM_INLINE void PieceTerms(const Position& p, Bitboard enemy_pawn_attacks, Bitb
   attacks.king = king_attacks[S::King(p)];
   attacks.king_attackers = 0;
   attacks.king_units = 0;
-
-  sink.Add(MW_MATERIAL + PAWN - 1, sign * Count::Of(own_pawns));
-  ForEachSquare(own_pawns, [&](int square) {
-    sink.Add(MW_PIECE_SQUARE + (PAWN - 1) * 32 + FoldedSquare(S::RelativeSquare(square)), sign);
-  });
 
   // A piece on a square no enemy pawn can ever attack, defended by an own
   // pawn, in the enemy half short of the last two ranks.
@@ -184,14 +180,21 @@ TERM_INLINE void PieceTerms(const Position& p, Bitboard enemy_pawn_attacks, Bitb
       attacks.pawns | attacks.bishops | attacks.knights | attacks.rooks | attacks.queens | attacks.king;
 }
 
-// The pawn structure and the passed pawns of one colour.
+// The terms of one colour's pawns that the pawns of both colours alone
+// decide: material, squares, doubled, isolated, connected and backward pawns
+// and the passed pawns by rank. Returns the passed pawns, whose other terms
+// PasserTerms adds.
 template <int Us, class Count, class Sink>
-TERM_INLINE void PawnTerms(const Position& p, const Attacks& own, const Attacks& enemy, Sink& sink) {
+TERM_INLINE Bitboard PawnStructureTerms(const Position& p, Sink& sink) {
   using S = Side<Us>;
   using T = Side<1 - Us>;
   constexpr int sign = S::sign;
   const Bitboard own_pawns = S::Pawns(p), enemy_pawns = T::Pawns(p);
+  const Bitboard own_attacks = S::PawnAttacks(own_pawns), enemy_attacks = T::PawnAttacks(enemy_pawns);
+  sink.Add(MW_MATERIAL + PAWN - 1, sign * Count::Of(own_pawns));
+  Bitboard passed = 0;
   ForEachSquare(own_pawns, [&](int square) {
+    sink.Add(MW_PIECE_SQUARE + (PAWN - 1) * 32 + FoldedSquare(S::RelativeSquare(square)), sign);
     const int rank = S::RelativeRank(square);
     const Bitboard neighbours = adjacent_files_mask[square] & own_pawns;
     const bool doubled = S::FrontSpan(square) & own_pawns;
@@ -200,21 +203,50 @@ TERM_INLINE void PawnTerms(const Position& p, const Attacks& own, const Attacks&
       sink.Add(MW_ISOLATED, sign);
     } else {
       const Bitboard beside = neighbours & rank_mask[RankOf(square)];
-      if ((own.pawns & square_bit[square]) || beside) sink.Add(MW_CONNECTED + rank, sign);
+      if ((own_attacks & square_bit[square]) || beside) sink.Add(MW_CONNECTED + rank, sign);
       // Backward: every neighbour is ahead of it, and an enemy pawn guards
       // the square it would advance to.
       const Bitboard level_or_behind = neighbours & ~S::RanksAhead(square);
-      if (!level_or_behind && (enemy.pawns & square_bit[S::Forward(square)])) sink.Add(MW_BACKWARD, sign);
+      if (!level_or_behind && (enemy_attacks & square_bit[S::Forward(square)])) sink.Add(MW_BACKWARD, sign);
     }
     if (doubled || (S::PassedSpan(square) & enemy_pawns)) return;
-    const int stop = S::Forward(square);
     sink.Add(MW_PASSED + rank, sign);
+    passed |= square_bit[square];
+  });
+  return passed;
+}
+
+// Both colours' PawnStructureTerms; returns the passed pawns of both.
+template <class Count, class Sink>
+TERM_INLINE Bitboard PawnStructure(const Position& p, Sink& sink) {
+  return PawnStructureTerms<WHITE, Count>(p, sink) | PawnStructureTerms<BLACK, Count>(p, sink);
+}
+
+// The passed pawns' terms that the pieces decide: a free path to the last
+// rank, and the distances of both kings to the square ahead.
+template <int Us, class Count, class Sink>
+TERM_INLINE void PasserTerms(const Position& p, Bitboard passed, const Attacks& enemy, Sink& sink) {
+  using S = Side<Us>;
+  using T = Side<1 - Us>;
+  constexpr int sign = S::sign;
+  ForEachSquare(passed & S::Pawns(p), [&](int square) {
+    const int rank = S::RelativeRank(square);
+    const int stop = S::Forward(square);
     const Bitboard path = S::FrontSpan(square);
     if (!(path & (p.occupied | enemy.all))) sink.Add(MW_PASSED_FREE + rank, sign);
     sink.Add(MW_PASSED_OWN_KING + rank, sign * Distance(S::King(p), stop));
     sink.Add(MW_PASSED_ENEMY_KING + rank, sign * Distance(T::King(p), stop));
   });
 }
+
+// Hands the pawn structure's terms to the sink and returns the passed pawns,
+// computing them afresh; a cache of pawn structures is the other source.
+struct FreshPawns {
+  template <class Count, class Sink>
+  TERM_INLINE Bitboard Of(const Position& p, Sink& sink) const {
+    return PawnStructure<Count>(p, sink);
+  }
+};
 
 // The safety of Us's king: the enemy's attacks on its zone and its safe
 // checks (scored for the enemy), the pawn shield and storm and the file it
@@ -288,16 +320,18 @@ TERM_INLINE void ThreatTerms(const Position& p, const Attacks& own, const Attack
   if (hanging) sink.Add(MW_HANGING, sign * hanging);
 }
 
-// Every term of the position; returns the game phase (0-MAX_PHASE).
-template <class Count, class Sink>
-TERM_INLINE int CollectTerms(const Position& p, Sink& sink) {
+// Every term of the position; returns the game phase (0-MAX_PHASE). The
+// pawn structure's terms come from pawns (FreshPawns or a cache).
+template <class Count, class Sink, class Pawns = FreshPawns>
+TERM_INLINE int CollectTerms(const Position& p, Sink& sink, const Pawns& pawns = Pawns()) {
   Attacks white, black;
   const Bitboard white_pawn_attacks = Side<WHITE>::PawnAttacks(p.white_pawns);
   const Bitboard black_pawn_attacks = Side<BLACK>::PawnAttacks(p.black_pawns);
   PieceTerms<WHITE, Count>(p, black_pawn_attacks, KingZone<BLACK>(p.black_king), white, sink);
   PieceTerms<BLACK, Count>(p, white_pawn_attacks, KingZone<WHITE>(p.white_king), black, sink);
-  PawnTerms<WHITE, Count>(p, white, black, sink);
-  PawnTerms<BLACK, Count>(p, black, white, sink);
+  const Bitboard passed = pawns.template Of<Count>(p, sink);
+  PasserTerms<WHITE, Count>(p, passed, black, sink);
+  PasserTerms<BLACK, Count>(p, passed, white, sink);
   KingTerms<WHITE, Count>(p, white, black, sink);
   KingTerms<BLACK, Count>(p, black, white, sink);
   ThreatTerms<WHITE, Count>(p, white, black, sink);

@@ -15,28 +15,6 @@
 #include "search/search_group.h"
 #include "search/stop_test.h"
 
-void ReportLine(SearchThread& t, int depth, int score, const Move* line, ThinkingEvent event, int rank) {
-  const ThinkingReport report = {depth, score, GroupNodes(t), line, event, rank, t.selective_depth};
-  t.observer->thinking(t.observer->context, report);
-}
-
-namespace {
-
-bool Holds(const Move* moves, int count, Move m) {
-  for (int i = 0; i < count; ++i) {
-    if (moves[i] == m) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool IsRootMoveAllowed(const SearchThread& t, Move m) {
-  const SearchLimits& limits = *t.limits;
-  if (limits.root_move_count > 0 && !Holds(limits.root_moves, limits.root_move_count, m)) return false;
-  return !Holds(t.excluded_root_moves, t.excluded_root_move_count, m);
-}
-
 namespace {
 
 // The root moves the search may play.
@@ -87,23 +65,6 @@ int MultiPvIteration(SearchThread& t, int depth, int lines, RankedLine* ranked) 
 }
 
 }  // namespace
-
-bool SoftLimitPassed(const SearchThread& t) {
-  const SearchLimits& limits = *t.limits;
-  if (!limits.soft_ends_iterations || limits.pondering) return false;
-  return CentisecondsBetween(limits.start_ms, t.observer->wall_clock_ms(t.observer->context)) >=
-         limits.soft_limit;
-}
-
-void MarkRepetition(Position& position, const uint64_t* history) {
-  position.repeated = 0;
-  for (int slot = position.repetition_end - 3; slot >= position.repetition_start; slot -= 2) {
-    if (history[slot] == position.hash_key) {
-      position.repeated = 1;
-      return;
-    }
-  }
-}
 
 int RootSearch(SearchThread& t, int depth) {
   Position& root = t.positions[0];
@@ -228,23 +189,4 @@ SearchResult Iterate(SearchThread& t, const Position& position, const uint64_t* 
   }
 
   return ResultOf(t, limits);
-}
-
-SearchResult ResultOf(const SearchThread& t, const SearchLimits& limits) {
-  SearchResult result;
-  result.line_move = t.pv[0][0];
-  result.best_move = limits.pondering || t.input_pending ? 0 : t.pv[0][0];
-  result.ponder_move = result.best_move != 0 ? t.pv[0][1] : 0;
-  result.line_reply = t.pv[0][0] != 0 ? t.pv[0][1] : 0;
-  result.selective_depth = t.selective_depth;
-  result.last_score = t.last_score;
-  result.iteration_depth = t.iteration_depth;
-  result.stopped = t.abort_search;
-  result.ended_by_input = t.input_pending;
-  result.pondering = limits.pondering;
-  result.branch_factor = t.branch_factor;
-  result.counters = t.counters;
-  result.all_nodes = GroupNodes(t);
-  result.poll_countdown = t.poll_at - t.counters.search_nodes;
-  return result;
 }

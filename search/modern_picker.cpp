@@ -80,7 +80,7 @@ void StartPicker(ModernState& s, int ply, Move table_move, bool captures_only) {
   picker.counter = s.counter_moves[s.stack[ply + STACK_OFFSET - 1].piece_square];
 }
 
-Move NextPickedMove(ModernState& s, const Position& position, int ply, bool skip_quiets) {
+Move NextPickedMove(ModernState& s, const Position& position, int ply, bool in_order) {
   ModernPicker& picker = s.pickers[ply];
   for (;;) {
     switch (picker.stage) {
@@ -128,26 +128,21 @@ Move NextPickedMove(ModernState& s, const Position& position, int ply, bool skip
       }
       case STAGE_KILLER1:
         picker.stage = STAGE_KILLER2;
-        if (!skip_quiets && UsableQuiet(picker, position, picker.killers[0])) return picker.killers[0];
+        if (UsableQuiet(picker, position, picker.killers[0])) return picker.killers[0];
         picker.killers[0] = picker.killers[0] == picker.table_move ? 0 : picker.killers[0];
         break;
       case STAGE_KILLER2:
         picker.stage = STAGE_COUNTER;
-        if (!skip_quiets && picker.killers[1] != picker.killers[0] &&
-            UsableQuiet(picker, position, picker.killers[1]))
+        if (picker.killers[1] != picker.killers[0] && UsableQuiet(picker, position, picker.killers[1]))
           return picker.killers[1];
         break;
       case STAGE_COUNTER:
         picker.stage = STAGE_GENERATE_QUIETS;
-        if (!skip_quiets && picker.counter != picker.killers[0] && picker.counter != picker.killers[1] &&
+        if (picker.counter != picker.killers[0] && picker.counter != picker.killers[1] &&
             UsableQuiet(picker, position, picker.counter))
           return picker.counter;
         break;
       case STAGE_GENERATE_QUIETS: {
-        if (skip_quiets) {
-          picker.stage = STAGE_BAD_CAPTURES;
-          break;
-        }
         // Quiet moves follow the captures in the list.
         picker.next = picker.count;
         Move* const first = picker.moves + picker.count;
@@ -167,7 +162,10 @@ Move NextPickedMove(ModernState& s, const Position& position, int ply, bool skip
         break;
       }
       case STAGE_QUIETS: {
-        const int index = skip_quiets ? -1 : BestScored(picker, picker.next, picker.count);
+        // Late quiet moves are handed out as they stand: the search looks
+        // only for the checks among them, in any order.
+        const int index = in_order ? (picker.next < picker.count ? picker.next : -1)
+                                   : BestScored(picker, picker.next, picker.count);
         if (index < 0) {
           picker.stage = STAGE_BAD_CAPTURES;
           break;

@@ -21,6 +21,7 @@
 #include "eval/modern_evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "movegen/tables.h"
 #include "search/hash_table.h"
 #include "search/modern_picker.h"
 #include "search/search_group.h"
@@ -44,6 +45,30 @@ inline int StandsInCheck(const Position& c) {
   return c.white_to_move ? IsAttacked(c, c.white_king, BLACK) : IsAttacked(c, c.black_king, WHITE);
 }
 inline bool IsQuiet(Move m) { return MoveCaptured(m) == 0 && MovePromotion(m) == 0; }
+// False when quiet move m of p surely gives no check: its piece cannot reach
+// the enemy king from the to-square on any board, and the from-square is on
+// no line through that king that the move could uncover. Castling is
+// always a candidate (its rook checks).
+inline bool MayGiveCheck(const Position& p, Move m) {
+  const int king = p.white_to_move ? p.black_king : p.white_king;
+  const int from = MoveFrom(m), to = MoveTo(m);
+  if (direction_table[from][king] != 0) return true;
+  const int line = direction_table[to][king];
+  switch (MovePiece(m)) {
+    case PAWN:
+      return ((p.white_to_move ? white_pawn_attacks[to] : black_pawn_attacks[to]) & square_bit[king]) != 0;
+    case KNIGHT:
+      return (knight_attacks[to] & square_bit[king]) != 0;
+    case BISHOP:
+      return line != 0 && IsDiagonal(unsigned(line));
+    case ROOK:
+      return line != 0 && !IsDiagonal(unsigned(line));
+    case QUEEN:
+      return line != 0;
+    default:
+      return to - from == 2 || from - to == 2;
+  }
+}
 inline int Min(int a, int b) { return a < b ? a : b; }
 inline int Max(int a, int b) { return a > b ? a : b; }
 
@@ -112,8 +137,8 @@ inline bool BoundCuts(const TableEntry& entry, int beta) {
          (entry.bound == HASH_UPPER && entry.score < beta);
 }
 
-inline int StaticScore(const Position& position) {
-  const int v = ModernEvaluate(position);
+inline int StaticScore(ModernState& s, const Position& position) {
+  const int v = ModernEvaluate(position, s.pawn_cache);
   return v > MATE_THRESHOLD - 1 ? MATE_THRESHOLD - 1 : v < 1 - MATE_THRESHOLD ? 1 - MATE_THRESHOLD : v;
 }
 
@@ -246,7 +271,7 @@ int Quiesce(SearchThread& t, int ply, int alpha, int beta) {
   if (ply > t.selective_depth) t.selective_depth = ply;
   const Position& position = s.positions[ply];
   const int in_check = s.stack[ply + STACK_OFFSET].in_check;
-  if (ply >= MODERN_MAX_PLY - 1) return in_check ? 0 : StaticScore(position);
+  if (ply >= MODERN_MAX_PLY - 1) return in_check ? 0 : StaticScore(s, position);
 
   const TableEntry entry = ProbeTable(position, ply);
   if (!PV && entry.found && BoundCuts(entry, beta)) return entry.score;
@@ -254,7 +279,7 @@ int Quiesce(SearchThread& t, int ply, int alpha, int beta) {
   int best = NO_SCORE;
   int stand = NO_SCORE;
   if (!in_check) {
-    stand = StaticScore(position);
+    stand = StaticScore(s, position);
     // A table bound on the right side is a better guess than the static score.
     if (entry.found && (entry.bound == HASH_EXACT || (entry.bound == HASH_LOWER) == (entry.score > stand)))
       stand = entry.score;
@@ -309,7 +334,7 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   const Move excluded = ss->excluded;
   if (!excluded) {
     if (IsDraw(position, t.key_history) || position.repeated) return 0;
-    if (ply >= MODERN_MAX_PLY - 1) return ss->in_check ? 0 : StaticScore(position);
+    if (ply >= MODERN_MAX_PLY - 1) return ss->in_check ? 0 : StaticScore(s, position);
     // No mate found below can be shorter than one already in reach.
     alpha = Max(alpha, MatedAt(ply));
     beta = Min(beta, MatingAt(ply + 1));
@@ -330,7 +355,7 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   if (in_check) {
     ss->static_eval = NO_SCORE;
   } else {
-    if (!excluded) ss->static_eval = StaticScore(position);
+    if (!excluded) ss->static_eval = StaticScore(s, position);
     eval = ss->static_eval;
     if (entry.found && (entry.bound == HASH_EXACT || (entry.bound == HASH_LOWER) == (entry.score > eval)))
       eval = entry.score;
@@ -402,11 +427,24 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
   int seen = 0;        // legal moves met, searched or pruned
   const int original_alpha = alpha;
   const bool has_pieces = HasPieces(position);
+  // Set once late-move pruning has begun: of the quiet moves left only the
+  // checks are searched, so they need no ordering.
+  bool late_quiets = false;
   StartPicker(s, ply, table_move, false);
   for (Move m = NextPickedMove(s, position, ply, false); m != 0;
-       m = NextPickedMove(s, position, ply, false)) {
+       m = NextPickedMove(s, position, ply, late_quiets)) {
     if (m == excluded) continue;
     const bool quiet = IsQuiet(m);
+    // Once late-move pruning has begun only quiet checks are searched.
+    if (late_quiets && quiet && !MayGiveCheck(position, m)) {
+#ifdef CHECK_FILTER
+      CopyPosition(child, position);
+      MakeMove(child, m, t.key_history);
+      if (!LeftInCheck(child) && StandsInCheck(child)) __builtin_trap();
+#endif
+      ++seen;
+      continue;
+    }
     const int history = quiet ? QuietHistory(s, position, ply, m) : 0;
     // Shallow pruning, once a move has shown the node is not lost: first
     // what the exchange on the move's square condemns.
@@ -428,7 +466,10 @@ int Search(SearchThread& t, int ply, int alpha, int beta, int depth, bool cut_no
     // score reaches and a quiet move may still better), and those the
     // histories call bad.
     if (may_prune && quiet && !gives_check) {
-      if (seen > LateMoveLimit(depth, improving)) continue;
+      if (seen > LateMoveLimit(depth, improving)) {
+        late_quiets = true;
+        continue;
+      }
       if (!in_check && reduced < 7 && alpha < MATE_BOUND && ss->static_eval + 110 + 110 * reduced <= alpha)
         continue;
       if (reduced < 3 && history < -2000 * depth) continue;
@@ -650,6 +691,7 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
   std::memset(s.continuation, 0, sizeof s.continuation);
   std::memset(s.capture_history, 0, sizeof s.capture_history);
   std::memset(s.counter_moves, 0, sizeof s.counter_moves);
+  ClearModernPawnCache(s.pawn_cache);
   for (ModernPly& row : s.stack) row = {0, PIECE_SQUARES, NO_SCORE, 0, 0, {0, 0}};
   s.stack[STACK_OFFSET].in_check = t.in_check[0];
   s.null_move_min_ply = 0;

@@ -3,7 +3,8 @@
 // move, singular extensions) and a quiescence search that answers checks.
 #pragma once
 
-#include "search/iterate.h"
+#include "search/root_moves.h"
+#include "search/search_result.h"
 
 // Iterate for limits.style MODERN: the same contract, with the modern
 // style's depth limit (MODERN_MAX_ITERATION_DEPTH).

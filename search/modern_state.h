@@ -1,11 +1,13 @@
 // The selective search's own record, beside a thread's other search state:
-// its per-ply rows (deeper than the original search's), its move lists and
-// the history tables that order and reduce its quiet moves.
+// its per-ply rows (deeper than the original search's), its move lists, the
+// history tables that order and reduce its quiet moves and the evaluation's
+// pawn-structure cache.
 #pragma once
 
 #include <cstdint>
 
 #include "board/types.h"
+#include "eval/modern_pawn_cache.h"
 
 // The deepest ply the selective search reaches (extensions and the checks of
 // its quiescence search included), and its deepest iteration: the table keeps
@@ -79,6 +81,8 @@ struct ModernState {
   // The share of the soft limit this move may take, in hundredths: set
   // after each iteration by how settled its result is.
   int time_scale;
+  // The evaluation's pawn structures, this thread's own.
+  ModernPawnCache pawn_cache;
 };
 
 // The history index of move m played by the side to move of p.

@@ -403,16 +403,18 @@ TEST_P(ModernSession, MoveNowAnswersWithTheBestMoveSoFar) {
 TEST_P(ModernSession, ThinkingLinesOnlyAfterPostAndMovesInCoordinates) {
   REQUIRE_PROGRAM(GetParam());
   // Castling is written as the king's move, in the answer and in the line
-  // (the king stands on a half-open file, which castling leaves).
-  const char* castles = "setboard r3k2r/pppp1ppp/8/8/8/8/PPPPNPPP/R3K2R w KQkq - 0 1\n";
+  // (an opening whose king has nothing better to do).
+  const char* castles = "setboard rn1qk2r/pbppbppp/1p2pn2/8/2PP4/5NP1/PP2PPBP/RNBQK2R w KQkq - 2 6\n";
   Result result = Run({{kOpen + "sd 5\n" + castles + "go\n", 0, ""},
-                       {"post\nforce\n" + std::string(castles) + "go\n", 0, "\nmove "},
+                       // A new table first, so that the second search repeats the
+                       // first, castling the same way.
+                       {"memory 32\npost\nforce\n" + std::string(castles) + "go\n", 0, "\nmove "},
                        {"printmove 24964\nquit\n", 0, "\nmove "}});
   ASSERT_FALSE(result.wait_failed) << result.output;
   const size_t first = result.output.find("\nmove ");
   EXPECT_TRUE(ThinkingLines(result.output.substr(0, first)).empty()) << result.output;
-  // Both searches castle (which way is the search's choice), written as
-  // the king's move in the answer and at the head of the last line.
+  // Both searches castle, the same way, written as the king's move in the
+  // answer and at the head of the last line.
   const std::vector<ThinkingLine> lines = ThinkingLines(result.output.substr(first));
   ASSERT_FALSE(lines.empty()) << result.output;
   const std::vector<std::string> answers = Answers(result.output);

@@ -1,7 +1,8 @@
 // The modern evaluation: a position scores the same as its colour-turned
 // twin and as its mirror image across the board's middle file; the term
-// counts the tuner reads give the evaluation's own score; and a few plain
-// chess judgements come out the right way round.
+// counts the tuner reads give the evaluation's own score; a pawn-structure
+// cache changes no score; and a few plain chess judgements come out the
+// right way round.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -118,6 +119,31 @@ TEST(ModernEvaluationTest, TermCountsGiveTheScore) {
     const int white = (mg * phase + eg * (MAX_PHASE - phase)) / MAX_PHASE;
     EXPECT_EQ(p.white_to_move ? white : -white, ModernEvaluate(p)) << fen;
     EXPECT_EQ(ModernEvaluateWith(p, modern_weights), ModernEvaluate(p)) << fen;
+  }
+}
+
+// One cache through every position twice (the second time from its
+// entries), then positions whose pawns stand as in an earlier one but whose
+// kings and pieces do not: the passed pawns' piece terms are never cached.
+TEST(ModernEvaluationTest, PawnCacheChangesNoScore) {
+  static ModernPawnCache cache;
+  ClearModernPawnCache(cache);
+  const char* const same_pawns[] = {
+      "8/5ppp/5k2/3P4/8/8/5PPP/1K6 w - - 0 40",
+      "6k1/3r1ppp/8/3P4/8/8/5PPP/6K1 b - - 0 40",
+      "8/8/8/1P1k4/8/5K2/8/8 b - - 0 60",
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const char* fen : POSITIONS) {
+      Position p;
+      ASSERT_TRUE(ReadFen(fen, p));
+      EXPECT_EQ(ModernEvaluate(p), ModernEvaluate(p, cache)) << fen << " pass " << pass;
+    }
+  }
+  for (const char* fen : same_pawns) {
+    Position p;
+    ASSERT_TRUE(ReadFen(fen, p));
+    EXPECT_EQ(ModernEvaluate(p), ModernEvaluate(p, cache)) << fen;
   }
 }
 
