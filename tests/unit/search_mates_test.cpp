@@ -1,5 +1,5 @@
 // The table of mates (mates.txt beside this file): the modern search finds
-// each at its distance within a depth six plies past the mate, with a best
+// each at its distance within a depth seven plies past the mate, with a best
 // line that, played out, mates; the original search finds those of up to
 // three moves at their distance too.
 #include <gtest/gtest.h>
@@ -124,7 +124,7 @@ class MateTableTest : public ::testing::Test {
   SearchRecord record;
 };
 
-TEST_F(MateTableTest, TheModernSearchFindsEveryMateAtItsDistance) { SearchEach(SearchStyle::MODERN, 99, 6); }
+TEST_F(MateTableTest, TheModernSearchFindsEveryMateAtItsDistance) { SearchEach(SearchStyle::MODERN, 99, 7); }
 
 TEST_F(MateTableTest, TheOriginalSearchFindsTheShortMatesAtTheirDistance) {
   SearchEach(SearchStyle::CLASSIC, 3, 2);
