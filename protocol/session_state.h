@@ -69,6 +69,10 @@ struct XboardState {
   // clock, and its moves per session (0: the base is for the whole game).
   int level_base = 12000;
   int level_moves = 0;
+  // The last thinking line shown was a root move's fail-high: if its
+  // re-search does not confirm it, the iteration's end is shown, so the
+  // front end's last line names the move the engine plays.
+  bool fail_high_shown = false;
 };
 
 // What "ponderhit" does to the running "go ponder": the clock's plan it

@@ -537,12 +537,14 @@ const ModernRow XBOARD_TABLE[] = {
 namespace {
 
 // xboard hears of a line once, after "post": the end of an iteration repeats
-// it. Mates in moves, castling as the king's move, moves only.
+// it, unless the last line shown was a fail-high its re-search refuted.
+// Mates in moves, castling as the king's move, moves only.
 void XboardThinking(void* listener, const ThinkingReport& report) {
-  const Engine& engine = *static_cast<const Engine*>(listener);
+  Engine& engine = *static_cast<Engine*>(listener);
   // Lines searched only for a playing level's choice are not shown.
-  if (!engine.session.post_thinking || report.event == ThinkingEvent::ITERATION_END || report.multipv > 1)
-    return;
+  if (!engine.session.post_thinking || report.multipv > 1) return;
+  if (report.event == ThinkingEvent::ITERATION_END && !engine.xboard.fail_high_shown) return;
+  engine.xboard.fail_high_shown = report.event == ThinkingEvent::FAIL_HIGH;
   const ThinkingStyle style = {1, 1, 1};
   char line[THINKING_LINE_SIZE];
   printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(engine.clock), line));
@@ -561,6 +563,7 @@ const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE,
                                   nullptr};
 
 void NewXboardGame(Engine& engine) {
+  engine.xboard.fail_high_shown = false;
   if (engine.xboard.depth_before_sd >= 0) search_depth_limit = engine.xboard.depth_before_sd;
   engine.xboard.depth_before_sd = -1;
   engine.clock.time_left = engine.xboard.level_base;

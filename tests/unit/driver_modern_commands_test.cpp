@@ -3,6 +3,7 @@
 // ending it, or left waiting), read through the poll a search makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "game/clock.h"
 #include "game/engine_state.h"
 #include "game/engine_tables.h"
+#include "game/engine_voice.h"
+#include "game/notation.h"
 #include "movegen/tables.h"
 #include "protocol/input_queue.h"
 #include "protocol/modern_session.h"
@@ -111,6 +114,32 @@ void ExpectANewGameBringsTheTablesIn(Engine& engine, const char* line) {
   HandleModernLine(engine, line);
   ::testing::internal::GetCapturedStdout();
   EXPECT_TRUE(WarmUpTablesFor(0)) << line;
+}
+
+// xboard shows a line once: the end of an iteration is shown again only
+// after a root move's fail-high that its re-search did not confirm, so the
+// front end's last line names the move the engine goes on to play.
+TEST_F(ModernCommands, XboardShowsTheIterationsEndAfterARefutedFailHigh) {
+  const Move best[] = {ParseMove(game_position, "e2e4"), 0};
+  const Move failed_high[] = {ParseMove(game_position, "d2d4"), 0};
+  const auto report = [](ThinkingEvent event, const Move* line) {
+    return ThinkingReport{5, 30, 1000, line, event, 1, 7};
+  };
+  UseEngineVoice(*XBOARD_PROTOCOL.voice, &engine);
+  const auto shown = [&](std::initializer_list<ThinkingReport> reports) {
+    ::testing::internal::CaptureStdout();
+    for (const ThinkingReport& r : reports) VoiceThinking(r);
+    return ::testing::internal::GetCapturedStdout();
+  };
+  const std::string confirmed =
+      shown({report(ThinkingEvent::NEW_BEST, best), report(ThinkingEvent::ITERATION_END, best)});
+  EXPECT_EQ(std::count(confirmed.begin(), confirmed.end(), '\n'), 1) << confirmed;
+  const std::string refuted =
+      shown({report(ThinkingEvent::NEW_BEST, best), report(ThinkingEvent::FAIL_HIGH, failed_high),
+             report(ThinkingEvent::ITERATION_END, best)});
+  ASSERT_EQ(std::count(refuted.begin(), refuted.end(), '\n'), 3) << refuted;
+  const std::string last = refuted.substr(refuted.rfind('\n', refuted.size() - 2) + 1);
+  EXPECT_NE(last.find("e2e4"), std::string::npos) << refuted;
 }
 
 TEST_F(ModernCommands, XboardNewBringsTheTablesIn) { ExpectANewGameBringsTheTablesIn(engine, "new"); }
