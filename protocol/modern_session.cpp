@@ -460,7 +460,7 @@ void NewModernGame(Engine& engine) {
   NewXboardGame(engine);
 }
 
-void ResetModernSession(Engine& engine) {
+void ResetModernSession(Engine& engine, bool modern) {
   engine.session.post_thinking = 1;
   engine.session.prompt_hidden = 0;
   analyze_mode = 0;
@@ -470,7 +470,7 @@ void ResetModernSession(Engine& engine) {
   engine.session.analysis = Analysis();
   // The session starts in xboard; the default programs keep their voice.
   engine.protocol = &XBOARD_PROTOCOL;
-  UseEngineVoice(extended_mode ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE, &engine);
+  UseEngineVoice(modern ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE, &engine);
   engine.clock.move_time_limit = 0;
   engine.clock.increment_fraction = 0;
   engine.settings = Settings();
