@@ -31,21 +31,20 @@ void PlaceModernFiles() {
   }
 }
 
-// uci_at_start (--uci): UCI from the start, without a banner.
-int RunEngine(Engine& engine, bool uci_at_start) {
-  if (extended_mode) PlaceModernFiles();
+int RunEngine(Engine& engine, const StartMode& start) {
+  if (start.modern) PlaceModernFiles();
   OpenLogFiles();
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
   srand(unsigned(time(nullptr)));
   InitTablesAtStart();  // the transposition table allocated, its pages still to be brought in
   NewGame();
   StartGameRecord();
-  if (!extended_mode) {
+  if (!start.modern) {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
     WarmUpTables();
     return CommandLoop(engine);
   }
-  if (uci_at_start) {
+  if (start.uci_at_start) {
     StartInUci(engine);
   } else {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
@@ -60,13 +59,13 @@ int RunEngine(Engine& engine, bool uci_at_start) {
 
 int main(int argc, char** argv) {
   int status = 0;
-  bool uci_at_start = false;
-  if (!ReadProgramOptions(argc, argv, &status, &uci_at_start)) return status;
+  StartMode start;
+  if (!ReadProgramOptions(argc, argv, &status, &start)) return status;
   // Ended through exit, as a return from main would: the browser build
   // without threads returns from main at its first wait for input, long
   // before the session ends, and hears of the end only from exit.
   // The engine lives as long as the program: the browser build without
   // threads leaves main at its first wait for input and runs on after.
   static Engine engine;
-  std::exit(RunEngine(engine, uci_at_start));
+  std::exit(RunEngine(engine, start));
 }

@@ -49,7 +49,7 @@ void PrintUsage(const char* program) {
 
 }  // namespace
 
-int ReadProgramOptions(int argc, const char* const* argv, int* exit_status, bool* uci_at_start) {
+int ReadProgramOptions(int argc, const char* const* argv, int* exit_status, StartMode* start) {
   const char* program = ProgramName(argc > 0 ? argv[0] : nullptr);
   int extended = argc > 0 && argv[0] && IsModernName(program);
   bool uci = false;
@@ -74,8 +74,8 @@ int ReadProgramOptions(int argc, const char* const* argv, int* exit_status, bool
       return 0;
     }
   }
-  extended_mode = extended;
-  *uci_at_start = uci;
+  start->modern = extended != 0;
+  start->uci_at_start = uci;
   *exit_status = 0;
   return 1;
 }

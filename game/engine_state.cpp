@@ -9,7 +9,6 @@ int ponder_enabled = 0;
 int auto_display = 0;
 int search_pending = 0;
 int search_depth_limit = MAX_ITERATION_DEPTH;
-int extended_mode = 0;
 int analyze_mode = 0;
 
 bool InputNoticed() {

@@ -11,8 +11,7 @@ extern int search_pending;
 // Deepest iteration of the engine's own searches (its turn, pondering and
 // "testgame"): 19 always; only tests lower it to keep their searches short.
 extern int search_depth_limit;
-extern int extended_mode;  // the modern mode is on (set before start-up)
-extern int analyze_mode;   // between "analyze" and "exit"
+extern int analyze_mode;  // between "analyze" and "exit"
 // Whether a search can see lines arrive at all: after "xboard" (or "uci"),
 // or when standard input is a terminal. A search fed from a file or a pipe
 // otherwise runs to its own end, as in the default mode.

@@ -5,6 +5,7 @@
 
 #include "game/clock.h"
 #include "protocol/session_state.h"
+#include "protocol/settings.h"
 
 struct Protocol;
 extern const Protocol XBOARD_PROTOCOL;
@@ -17,6 +18,9 @@ struct Engine {
   // The engine's clock: the time control, the time left and the limits of
   // the move being searched.
   Clock clock;
+  // The values of the options a front end sets (Hash, Threads, MultiPV,
+  // Move Overhead, the playing level, resigning, the log files).
+  Settings settings;
   // The modern session between its lines: the search running, the refused
   // position, the draw and resign outlook, the analysis.
   SessionState session;

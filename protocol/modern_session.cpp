@@ -141,11 +141,11 @@ SearchResult SearchIn(Engine& engine, SearchState state, const Position& root, i
 
 // Takes the engine's own search into its outlook, and resigns when the
 // outlook and the settings say so.
-void ConsiderResigning(Outlook& o, const SearchResult& searched) {
+void ConsiderResigning(const Settings& settings, Outlook& o, const SearchResult& searched) {
   o.last_score = searched.last_score;
   o.score_known = true;
-  o.lost_searches = searched.last_score <= -resign_threshold ? o.lost_searches + 1 : 0;
-  if (!resign_enabled || force_mode || o.lost_searches < 2) return;
+  o.lost_searches = searched.last_score <= -settings.resign_threshold ? o.lost_searches + 1 : 0;
+  if (!settings.resign_enabled || force_mode || o.lost_searches < 2) return;
   printf("resign\n");
   force_mode = 1;
 }
@@ -165,8 +165,8 @@ SearchLimits ModernLimits(const Clock& clock, int pondering, int max_depth) {
 SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, SearchLimits limits) {
   // The engine's own moves (and the pondering on them) at the level asked
   // for; an analysis at full strength.
-  if (limit_strength && state != SearchState::ANALYSING)
-    LimitToLevel(limits, LevelForElo(strength_elo, engine.session.level_seed));
+  if (engine.settings.limit_strength && state != SearchState::ANALYSING)
+    LimitToLevel(limits, LevelForElo(engine.settings.strength_elo, engine.session.level_seed));
   UseModernPollInterval(limits);
   // A node limit is looked at in every hundredth of it at least.
   const int64_t node_limit = limits.node_limit;
@@ -229,7 +229,7 @@ Next XboardTurn(Engine& engine) {
   if (best == 0) best = MoveWithoutSearch();
   if (best == 0) return Next::INPUT;
   PlayEngineMove(engine.clock, best);
-  ConsiderResigning(engine.session.outlook, searched);
+  ConsiderResigning(engine.settings, engine.session.outlook, searched);
   return Next::PONDER;
 }
 
@@ -460,7 +460,7 @@ void NewModernGame(Engine& engine) {
   NewXboardGame(engine);
 }
 
-void ResetModernSession(Engine& engine) {
+void ResetModernSession(Engine& engine, bool modern) {
   engine.session.post_thinking = 1;
   engine.session.prompt_hidden = 0;
   analyze_mode = 0;
@@ -470,10 +470,10 @@ void ResetModernSession(Engine& engine) {
   engine.session.analysis = Analysis();
   // The session starts in xboard; the default programs keep their voice.
   engine.protocol = &XBOARD_PROTOCOL;
-  UseEngineVoice(extended_mode ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE, &engine);
+  UseEngineVoice(modern ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE, &engine);
   engine.clock.move_time_limit = 0;
   engine.clock.increment_fraction = 0;
-  ResetOptions();
+  engine.settings = Settings();
   ResetInputQueue();
   ResetXboardCommands(engine);
   NewModernGame(engine);

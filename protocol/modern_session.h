@@ -117,8 +117,9 @@ void StartNewGame(Engine& engine);
 // Game-level state of the session back to a new game's.
 void NewModernGame(Engine& engine);
 // All of the session's state as at start-up, for tests and the fuzz
-// targets that run many sessions in one process (with ResetUci for UCI's).
-void ResetModernSession(Engine& engine);
+// targets that run many sessions in one process (with ResetUci for UCI's);
+// modern: the session speaks xboard's modern voice, else the default one.
+void ResetModernSession(Engine& engine, bool modern);
 
 // The thinking line's time field: centiseconds since the search began.
 long ThinkingTime(const Clock& clock);

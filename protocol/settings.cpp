@@ -16,61 +16,50 @@
 #include "search/hash_table.h"
 #include "search/strength_level.h"
 
-int resign_enabled = 0;
-int resign_threshold = 800;
-int log_files_enabled = 1;
-int hash_megabytes = 64;
-int search_threads = 1;
-int ponder_allowed = 0;
-int multi_pv = 1;
-int move_overhead_ms = 30;
-int analyse_mode = 0;
-int limit_strength = 0;
-int strength_elo = FULL_STRENGTH_ELO;
-
 namespace {
 
 // The table's size a 32-bit program can still find room for.
 constexpr int MOST_HASH_MEGABYTES = sizeof(void*) >= 8 ? 65536 : 1024;
 
 // Turning the files on starts the log with the moves of the game so far.
-bool LogFilesChanged() {
-  SetLogFilesOn(log_files_enabled != 0);
-  if (log_files_enabled) {
+bool LogFilesChanged(const Settings& settings) {
+  SetLogFilesOn(settings.log_files_enabled != 0);
+  if (settings.log_files_enabled) {
     OpenLogFiles();
     RewriteLogFile();
   }
   return true;
 }
 
-bool HashChanged() { return SetHashTableSize(uint64_t(hash_megabytes)) != 0; }
+bool HashChanged(const Settings& settings) {
+  return SetHashTableSize(uint64_t(settings.hash_megabytes)) != 0;
+}
 
-bool ThreadsChanged() { return SetSearchThreads(search_threads); }
+bool ThreadsChanged(const Settings& settings) { return SetSearchThreads(settings.search_threads); }
 
-bool ClearHash() {
+bool ClearHash(const Settings&) {
   ClearHashTable();
   return true;
 }
 
 const EngineOption OPTIONS[] = {
-    // name              kind                initial low  high                 value              changed
-    // offered
-    {"Resign", OptionKind::CHECK, 0, 0, 1, &resign_enabled, nullptr, OFFERED_XBOARD},
-    {"Resign threshold", OptionKind::SPIN, 800, 100, 10000, &resign_threshold, nullptr, OFFERED_XBOARD},
-    {"Hash", OptionKind::SPIN, 64, 1, MOST_HASH_MEGABYTES, &hash_megabytes, HashChanged, OFFERED_UCI},
-    {"Threads", OptionKind::SPIN, 1, 1, PROCESSORS, &search_threads, ThreadsChanged, OFFERED_UCI},
-    {"Clear Hash", OptionKind::BUTTON, 0, 0, 0, nullptr, ClearHash, OFFERED_UCI},
-    {"Ponder", OptionKind::CHECK, 0, 0, 1, &ponder_allowed, nullptr, OFFERED_UCI},
-    {"MultiPV", OptionKind::SPIN, 1, 1, 64, &multi_pv, nullptr, OFFERED_UCI},
-    {"Move Overhead", OptionKind::SPIN, 30, 0, 5000, &move_overhead_ms, nullptr, OFFERED_BOTH},
-    {"UCI_AnalyseMode", OptionKind::CHECK, 0, 0, 1, &analyse_mode, nullptr, OFFERED_UCI},
-    {"Log files", OptionKind::CHECK, 1, 0, 1, &log_files_enabled, LogFilesChanged, OFFERED_BOTH},
+    // name, kind, low, high, the field it sets, called on a change, offered
+    {"Resign", OptionKind::CHECK, 0, 1, &Settings::resign_enabled, nullptr, OFFERED_XBOARD},
+    {"Resign threshold", OptionKind::SPIN, 100, 10000, &Settings::resign_threshold, nullptr, OFFERED_XBOARD},
+    {"Hash", OptionKind::SPIN, 1, MOST_HASH_MEGABYTES, &Settings::hash_megabytes, HashChanged, OFFERED_UCI},
+    {"Threads", OptionKind::SPIN, 1, PROCESSORS, &Settings::search_threads, ThreadsChanged, OFFERED_UCI},
+    {"Clear Hash", OptionKind::BUTTON, 0, 0, nullptr, ClearHash, OFFERED_UCI},
+    {"Ponder", OptionKind::CHECK, 0, 1, &Settings::ponder_allowed, nullptr, OFFERED_UCI},
+    {"MultiPV", OptionKind::SPIN, 1, 64, &Settings::multi_pv, nullptr, OFFERED_UCI},
+    {"Move Overhead", OptionKind::SPIN, 0, 5000, &Settings::move_overhead_ms, nullptr, OFFERED_BOTH},
+    {"UCI_AnalyseMode", OptionKind::CHECK, 0, 1, &Settings::analyse_mode, nullptr, OFFERED_UCI},
+    {"Log files", OptionKind::CHECK, 0, 1, &Settings::log_files_enabled, LogFilesChanged, OFFERED_BOTH},
     // A playing level: the same two values under each protocol's names.
-    {"UCI_LimitStrength", OptionKind::CHECK, 0, 0, 1, &limit_strength, nullptr, OFFERED_UCI},
-    {"UCI_Elo", OptionKind::SPIN, FULL_STRENGTH_ELO, LOWEST_LEVEL_ELO, FULL_STRENGTH_ELO, &strength_elo,
-     nullptr, OFFERED_UCI},
-    {"Limit Strength", OptionKind::CHECK, 0, 0, 1, &limit_strength, nullptr, OFFERED_XBOARD},
-    {"Elo", OptionKind::SPIN, FULL_STRENGTH_ELO, LOWEST_LEVEL_ELO, FULL_STRENGTH_ELO, &strength_elo, nullptr,
+    {"UCI_LimitStrength", OptionKind::CHECK, 0, 1, &Settings::limit_strength, nullptr, OFFERED_UCI},
+    {"UCI_Elo", OptionKind::SPIN, LOWEST_LEVEL_ELO, FULL_STRENGTH_ELO, &Settings::strength_elo, nullptr,
+     OFFERED_UCI},
+    {"Limit Strength", OptionKind::CHECK, 0, 1, &Settings::limit_strength, nullptr, OFFERED_XBOARD},
+    {"Elo", OptionKind::SPIN, LOWEST_LEVEL_ELO, FULL_STRENGTH_ELO, &Settings::strength_elo, nullptr,
      OFFERED_XBOARD},
 };
 
@@ -102,15 +91,19 @@ int CheckValue(const char* text) {
 
 }  // namespace
 
+int OptionValue(const Settings& settings, const EngineOption& option) {
+  return option.value ? settings.*option.value : 0;
+}
+
 int OptionHigh(const EngineOption& option) {
   return option.high == PROCESSORS ? ProcessorCount() : option.high;
 }
 
-bool SetThreadCount(int count) {
-  const int before = search_threads;
-  search_threads = count;
-  if (ThreadsChanged()) return true;
-  search_threads = before;
+bool SetThreadCount(Settings& settings, int count) {
+  const int before = settings.search_threads;
+  settings.search_threads = count;
+  if (ThreadsChanged(settings)) return true;
+  settings.search_threads = before;
   return false;
 }
 
@@ -121,8 +114,9 @@ const EngineOption* FindOption(const char* name, unsigned protocol) {
   return nullptr;
 }
 
-SetResult SetOption(const EngineOption& option, const char* text) {
-  if (option.kind == OptionKind::BUTTON) return option.changed() ? SetResult::DONE : SetResult::FAILED;
+SetResult SetOption(Settings& settings, const EngineOption& option, const char* text) {
+  if (option.kind == OptionKind::BUTTON)
+    return option.changed(settings) ? SetResult::DONE : SetResult::FAILED;
   int value;
   if (option.kind == OptionKind::CHECK) {
     value = CheckValue(text);
@@ -133,20 +127,21 @@ SetResult SetOption(const EngineOption& option, const char* text) {
       return SetResult::BAD_VALUE;
     value = int(number);
   }
-  const int before = *option.value;
+  int& field = settings.*option.value;
+  const int before = field;
   if (before == value) return SetResult::DONE;
-  *option.value = value;
-  if (option.changed && !option.changed()) {
-    *option.value = before;
+  field = value;
+  if (option.changed && !option.changed(settings)) {
+    field = before;
     return SetResult::FAILED;
   }
   return SetResult::DONE;
 }
 
-void AnnounceOptions(unsigned protocol) {
+void AnnounceOptions(const Settings& settings, unsigned protocol) {
   for (const EngineOption& option : OPTIONS) {
     if (!(option.offered & protocol)) continue;
-    const int value = option.value ? *option.value : 0;
+    const int value = OptionValue(settings, option);
     if (protocol == OFFERED_XBOARD) {
       if (option.kind == OptionKind::CHECK) {
         printf("feature option=\"%s -check %d\"\n", option.name, value);
@@ -173,10 +168,4 @@ bool SizeTablesForMemory(int megabytes) {
   constexpr int PAWN_TABLE_MEGABYTES = int(sizeof(pawn_hash_table) >> 20);
   const int rest = megabytes - PAWN_TABLE_MEGABYTES;
   return SetHashTableSize(uint64_t(rest > 1 ? rest : 1)) != 0;
-}
-
-void ResetOptions() {
-  for (const EngineOption& option : OPTIONS) {
-    if (option.value) *option.value = option.initial;
-  }
 }

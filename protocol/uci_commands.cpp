@@ -137,7 +137,7 @@ Next SetOptionCommand(Engine& engine, const CommandLine& c) {
     InfoString("Unknown option: %s", name);
     return Next::INPUT;
   }
-  switch (SetOption(*option, value)) {
+  switch (SetOption(engine.settings, *option, value)) {
     case SetResult::DONE:
       if (engine.uci.debug_on) InfoString("%s set", option->name);
       break;
@@ -151,7 +151,7 @@ Next SetOptionCommand(Engine& engine, const CommandLine& c) {
       break;
     case SetResult::FAILED:
       InfoString("Option %s could not be set to %s (not enough memory); it stays %d", option->name, value,
-                 option->value ? *option->value : 0);
+                 OptionValue(engine.settings, *option));
       break;
   }
   return Next::INPUT;
@@ -331,15 +331,16 @@ Next Unknown(Engine&, const CommandLine& c) {
   return Next::INPUT;
 }
 
-// The clock's plan for the side to move, and whether there is one at all.
-bool PlanFor(const GoRequest& g, ClockPlan* plan) {
+// The clock's plan for the side to move, the overhead kept for the answer,
+// and whether there is one at all.
+bool PlanFor(const GoRequest& g, int overhead_ms, ClockPlan* plan) {
   const int side = game_position.white_to_move ? WHITE : BLACK;
   if (g.movetime_ms <= 0 && g.time_ms[side] < 0) return false;
   ClockInput input;
   input.time_ms = g.time_ms[side] > 0 ? g.time_ms[side] : 0;
   input.inc_ms = g.inc_ms[side] > 0 ? g.inc_ms[side] : 0;
   input.moves_to_go = g.moves_to_go;
-  input.overhead_ms = move_overhead_ms;
+  input.overhead_ms = overhead_ms;
   input.movetime_ms = g.movetime_ms;
   *plan = PlanMove(input);
   return true;
@@ -406,7 +407,7 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   if (g.mate > 0 && 2 * g.mate < max_depth) max_depth = 2 * g.mate;
 
   ClockPlan plan;
-  const bool timed = PlanFor(g, &plan);
+  const bool timed = PlanFor(g, engine.settings.move_overhead_ms, &plan);
   const bool open_ended = g.ponder || g.infinite;
   engine.uci.pondering.plan = plan;
   engine.uci.pondering.timed = timed && !g.infinite;
@@ -429,7 +430,7 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   limits.node_limit = g.nodes;
   limits.root_move_count = g.searchmove_count;
   limits.root_moves = g.searchmoves;
-  limits.multi_pv = multi_pv;
+  limits.multi_pv = engine.settings.multi_pv;
   const SearchResult searched = RunSearch(engine, state, game_position, limits);
   Move best = searched.best_move;
   // Open-ended, it waits for its end; a pondering search taken up by
@@ -445,8 +446,9 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   // is the move of the last first line shown, never one of an iteration
   // the front end has not seen. A playing level's move is its own choice
   // among those lines.
-  const bool level_chose = limit_strength && state != SearchState::ANALYSING;
-  if (multi_pv > 1 && !level_chose && engine.uci.shown.line[0] != 0 && engine.uci.shown.line[0] != best) {
+  const bool level_chose = engine.settings.limit_strength && state != SearchState::ANALYSING;
+  if (engine.settings.multi_pv > 1 && !level_chose && engine.uci.shown.line[0] != 0 &&
+      engine.uci.shown.line[0] != best) {
     best = engine.uci.shown.line[0];
     expected = engine.uci.shown.line[1];
   }
@@ -519,7 +521,7 @@ Next Uci(Engine& engine, const CommandLine&) {
   StartInUci(engine);
   printf("id name Tarn %s\n", ENGINE_VERSION);
   printf("id author Ostvar\n");
-  AnnounceOptions(OFFERED_UCI);
+  AnnounceOptions(engine.settings, OFFERED_UCI);
   printf("uciok\n");
   return Next::INPUT;
 }
@@ -529,9 +531,9 @@ void UciThinking(void* listener, const ThinkingReport& report) {
   if (!engine.session.post_thinking) return;
   // In k-best mode the k lines go out together, at the end of each
   // iteration, so that a front end never shows lines of two depths.
-  if (multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;
+  if (engine.settings.multi_pv > 1 && report.event != ThinkingEvent::ITERATION_END) return;
   // Lines searched only for a playing level's choice are not shown.
-  if (report.multipv > multi_pv) return;
+  if (report.multipv > engine.settings.multi_pv) return;
   WriteInfo(engine, report.depth, report.selective_depth, report.score, report.line,
             report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0, report.multipv > 0 ? report.multipv : 1);
 }

@@ -69,7 +69,7 @@ Next Protover(Engine& engine, const CommandLine&) {
   printf("feature myname=\"TARN %s by Ostvar, Nl.\" variants=\"normal\" colors=0 reuse=1 time=1",
          ENGINE_VERSION);
   printf(" ping=1 setboard=1 analyze=1 playother=1 pause=1 memory=1 smp=1 name=1 sigint=0 sigterm=0\n");
-  AnnounceOptions(OFFERED_XBOARD);
+  AnnounceOptions(engine.settings, OFFERED_XBOARD);
   // The front end waits for done=1 before it starts a game and a clock:
   // the tables are brought in before it.
   WarmUpTables();
@@ -359,20 +359,20 @@ Next Memory(Engine&, const CommandLine& c) {
 
 // "cores N": the searches on N threads, as many as there are processors at
 // most.
-Next Cores(Engine&, const CommandLine& c) {
+Next Cores(Engine& engine, const CommandLine& c) {
   if (c.count < 2 || ReadNumber(c.tokens[1]) < 1) {
     printf("Error (cores: a number of 1 or more): %s\n", c.text);
     return Next::INPUT;
   }
   const int processors = ProcessorCount();
   const int cores = ReadNumber(c.tokens[1]);
-  if (!SetThreadCount(cores < processors ? cores : processors))
+  if (!SetThreadCount(engine.settings, cores < processors ? cores : processors))
     printf("Error (no threads to be had): %s\n", c.text);
   return Next::INPUT;
 }
 
 // "option NAME=VALUE", the name as the feature announced it.
-Next Option(Engine&, const CommandLine& c) {
+Next Option(Engine& engine, const CommandLine& c) {
   char name[MODERN_LINE_SIZE];
   std::snprintf(name, sizeof name, "%s", Argument(c.text, "option"));
   char* equals = std::strchr(name, '=');
@@ -386,7 +386,7 @@ Next Option(Engine&, const CommandLine& c) {
     printf("Error (unknown option): %s\n", name);
     return Next::INPUT;
   }
-  switch (SetOption(*option, value)) {
+  switch (SetOption(engine.settings, *option, value)) {
     case SetResult::DONE:
       break;
     case SetResult::BAD_VALUE:
@@ -578,7 +578,7 @@ void StartXboardClock(Engine& engine) {
   input.moves_to_go = engine.xboard.level_moves > 0
                           ? engine.xboard.level_moves - (game_ply / 2) % engine.xboard.level_moves
                           : 0;
-  input.overhead_ms = move_overhead_ms;
+  input.overhead_ms = engine.settings.move_overhead_ms;
   input.movetime_ms = int64_t(engine.clock.move_time_limit) * 10;
   StartPlannedClock(engine.clock, PlanMove(input));
   if (!front_end) printf("Start clock at %0.2f\n", engine.clock.time_left / 100.0);

@@ -144,6 +144,8 @@ namespace {
 
 // The engine every fuzz run feeds, reset before each run.
 Engine engine;
+// The target feeds the modern mode's lines (ResetExtendedEngine).
+bool modern_lines = false;
 
 }  // namespace
 
@@ -168,7 +170,7 @@ void ResetEngine() {
   search_pending = 0;
   engine.quit_requested = 0;
   search_depth_limit = FUZZ_SEARCH_DEPTH;
-  ResetModernSession(engine);
+  ResetModernSession(engine, modern_lines);
   ResetUci(engine);
 
   engine.clock.search_start_ms = 0;
@@ -183,7 +185,7 @@ void ResetEngine() {
 }
 
 void ResetExtendedEngine() {
-  extended_mode = 1;
+  modern_lines = true;
   ResetEngine();
   search_depth_limit = 2;
   FeedStandardInput(nullptr, 0);
@@ -217,7 +219,7 @@ void CheckGame() {
 void Command(const char* line) { Command(line, nullptr); }
 
 void Command(const char* line, void (*after_line)()) {
-  if (extended_mode) {
+  if (modern_lines) {
     Next next = HandleModernLine(engine, line);
     CheckGame();
     if (after_line) after_line();

@@ -206,14 +206,12 @@ TEST_F(Diagnostics, AnswersToFilesThatCannotBeUsed) {
     ScratchDirectory dir;
     ASSERT_TRUE(dir.ok());
     c.make();
-    extended_mode = c.modern;
     // The modern voice's rules for files, over the default voice.
     EngineVoice voice = DEFAULT_VOICE;
     if (c.modern) voice.files = MODERN_FILES;
     UseEngineVoice(voice, nullptr);
     EXPECT_EQ(Run(c.line), c.reply);
     UseEngineVoice(DEFAULT_VOICE, nullptr);
-    extended_mode = 0;
     SetHashTableSize(64);
   }
 }

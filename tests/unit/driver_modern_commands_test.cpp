@@ -26,20 +26,18 @@ class ModernCommands : public ::testing::Test {
   static void SetUpTestSuite() { InitTables(); }
 
   void SetUp() override {
-    extended_mode = 1;
     front_end = 1;
     engine.quit_requested = 0;
     NewGame();
-    ResetModernSession(engine);
+    ResetModernSession(engine, true);
     ResetUci(engine);
     engine.clock.time_left = 12000;
     engine.clock.increment = 0;
   }
 
   void TearDown() override {
-    ResetModernSession(engine);
+    ResetModernSession(engine, true);
     ResetUci(engine);
-    extended_mode = 0;
     front_end = 0;
   }
 

@@ -30,15 +30,13 @@ TEST(ProgramOptions, DecideWhetherAndHowTheEngineStarts) {
       {{}, 1, 0, 0},
   };
   for (const Case& c : cases) {
-    extended_mode = 0;
     int status = -1;
-    bool uci = false;
-    EXPECT_EQ(ReadProgramOptions(int(c.argv.size()), c.argv.data(), &status, &uci), c.starts)
+    StartMode start;
+    EXPECT_EQ(ReadProgramOptions(int(c.argv.size()), c.argv.data(), &status, &start), c.starts)
         << c.argv.size();
     EXPECT_EQ(status, c.status);
-    EXPECT_EQ(extended_mode, c.extended);
+    EXPECT_EQ(start.modern, c.extended != 0);
   }
-  extended_mode = 0;
 }
 
 }  // namespace
