@@ -21,46 +21,41 @@ constexpr uint32_t kSeed[55] = {
     0x2FF5717C, 0x54BDED92, 0x783A9487, 0xE767978C, 0x3052D5CD, 0x16ECA191, 0x8EAF6D15,
 };
 
-uint32_t state[55];
-int index_j = 54;
-int index_k = 23;
-bool loaded = false;
-
-void LoadSeed() {
-  for (int i = 0; i < 55; ++i) state[i] = kSeed[i];
-  index_j = 54;
-  index_k = 23;
-  loaded = true;
-}
-
-uint32_t Draw() {
-  if (!loaded) LoadSeed();
-  state[index_j] += state[index_k];
-  uint32_t result = state[index_j];
-  index_j = index_j == 0 ? 54 : index_j - 1;
-  index_k = index_k == 0 ? 54 : index_k - 1;
+uint32_t Draw(KeyGenerator& g) {
+  g.state[g.index_j] += g.state[g.index_k];
+  uint32_t result = g.state[g.index_j];
+  g.index_j = g.index_j == 0 ? 54 : g.index_j - 1;
+  g.index_k = g.index_k == 0 ? 54 : g.index_k - 1;
   return result;
 }
 
 }  // namespace
 
-uint64_t RandomKey() {
-  uint64_t low = Draw();
-  uint64_t high = Draw();
+KeyGenerator SeededKeyGenerator() {
+  KeyGenerator g;
+  for (int i = 0; i < 55; ++i) g.state[i] = kSeed[i];
+  g.index_j = 54;
+  g.index_k = 23;
+  return g;
+}
+
+uint64_t RandomKey(KeyGenerator& g) {
+  uint64_t low = Draw(g);
+  uint64_t high = Draw(g);
   return low | high << 32;
 }
 
 void InitKeys() {
-  // Restarting from the seed makes every call draw the same keys.
-  LoadSeed();
+  // A generator from the seed makes every call draw the same keys.
+  KeyGenerator g = SeededKeyGenerator();
   for (int square = 0; square < 64; ++square) {
     for (int colour = WHITE; colour >= BLACK; --colour)
-      for (int piece = PAWN; piece <= KING; ++piece) piece_keys[colour][piece][square] = RandomKey();
-    enpassant_keys[square] = RandomKey();
+      for (int piece = PAWN; piece <= KING; ++piece) piece_keys[colour][piece][square] = RandomKey(g);
+    enpassant_keys[square] = RandomKey(g);
   }
-  for (int right = 0; right < 4; ++right) castling_keys[right] = RandomKey();
-  repetition_key = RandomKey();
-  side_key = RandomKey();
+  for (int right = 0; right < 4; ++right) castling_keys[right] = RandomKey(g);
+  repetition_key = RandomKey(g);
+  side_key = RandomKey(g);
 }
 
 uint64_t ComputePawnKey(const Position& p) {

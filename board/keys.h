@@ -12,8 +12,17 @@ extern uint64_t side_key;
 
 enum { CASTLE_WHITE_OO = 0, CASTLE_WHITE_OOO = 1, CASTLE_BLACK_OO = 2, CASTLE_BLACK_OOO = 3 };
 
-uint64_t RandomKey();  // two 32-bit draws, first in the low half
-void InitKeys();       // draws all 838 keys in stream order
+// The generator's state: 55 words and the two lags' places in them.
+struct KeyGenerator {
+  uint32_t state[55];
+  int index_j;
+  int index_k;
+};
+KeyGenerator SeededKeyGenerator();    // at the start of the fixed stream
+uint64_t RandomKey(KeyGenerator& g);  // two 32-bit draws, first in the low half
+// Draws all 838 keys in stream order from a seeded generator, once at
+// start-up; the tables are read-only afterwards.
+void InitKeys();
 
 // Keys of a position computed from its board and rights, not incrementally.
 uint64_t ComputeHashKey(const Position& p);

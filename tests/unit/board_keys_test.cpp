@@ -75,8 +75,9 @@ TEST(Keys, RedrawingGivesTheSameKeysAndTheGeneratorContinuesBehindThem) {
   InitKeys();
   EXPECT_EQ(side_key, side);
   EXPECT_EQ(piece_keys[WHITE][PAWN][0], pawn);
-  EXPECT_EQ(RandomKey(), ReferenceKeys(839)[838]);
-  InitKeys();
+  KeyGenerator g = SeededKeyGenerator();
+  for (int i = 0; i < 838; ++i) RandomKey(g);
+  EXPECT_EQ(RandomKey(g), ReferenceKeys(839)[838]);
 }
 
 class NewGameTest : public ::testing::Test {
