@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "app/program_options.h"
-#include "board/new_game.h"
 #include "game/clock.h"
 #include "game/engine_tables.h"
 #include "game/game_record.h"
@@ -37,8 +36,7 @@ int RunEngine(Engine& engine, const StartMode& start) {
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
   srand(unsigned(time(nullptr)));
   InitTablesAtStart();  // the transposition table allocated, its pages still to be brought in
-  NewGame();
-  StartGameRecord();
+  NewGame(engine.game);
   if (!start.modern) {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
     WarmUpTables();

@@ -212,10 +212,8 @@ bool ReadFen(const char* fen, Position& p, FenCounters* counters) {
   p.repetition_end = 1;
   p.repeated = 0;
 
-  // The side that has just moved may not have left its king attacked. A
-  // refused text leaves the key history as it was.
+  // The side that has just moved may not have left its king attacked.
   if (MoverInCheck(p)) return false;
-  key_history[0] = p.hash_key;
   if (counters) *counters = read;
   return true;
 }

@@ -11,9 +11,10 @@ struct FenCounters {
 };
 
 // Fills every field of p from fen: board, sets, line words, material, counts,
-// rights, en-passant target, untouched squares, both keys and a history of one
-// key at slot 0, and the move counters when `counters` is given. Returns
-// false, leaving p unspecified and key_history untouched, when the text is not
+// rights, en-passant target, untouched squares, both keys and a stretch of
+// keys one long from slot 0 (a key history that keeps it holds hash_key
+// there), and the move counters when `counters` is given. Returns
+// false, leaving p unspecified, when the text is not
 // a well-formed, consistent position (one king each, no pawn on the first or
 // last rank, rights only with king and rook at home, a target square that a
 // double step could have left, the side not to move not in check, counters of

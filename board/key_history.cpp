@@ -1,8 +1,6 @@
-// The game's key history of the current reversible stretch and the draw
-// test over a history: the hundred-ply rule and third occurrence.
+// The draw test over a key history: the hundred-ply rule and third
+// occurrence.
 #include "board/types.h"
-
-uint64_t key_history[KEY_HISTORY_SIZE];
 
 int IsDraw(Position& p, const uint64_t* history) {
   const int start = p.repetition_start;

@@ -286,5 +286,3 @@ void MakeMoveUnrecorded(Position& p, Move m) {
   if (p.white_to_move) MakeMoveFor<WHITE, false>(p, m, nullptr);
   else MakeMoveFor<BLACK, false>(p, m, nullptr);
 }
-
-void MakeMove(Position& p, Move m) { MakeMove(p, m, key_history); }

@@ -1,15 +1,10 @@
-// The game's position and per-game flags, the initial position and the
-// new-game set-up, and the line-occupancy words derived from a set of squares.
+// The initial position, and the line-occupancy words derived from a set of
+// squares.
 #include "board/new_game.h"
 
 #include <cstring>
 
 #include "board/keys.h"
-
-Position game_position;
-int force_mode = 0;
-int engine_side = BLACK;
-int game_ply = 0;
 
 namespace {
 
@@ -45,8 +40,8 @@ void SetLineOccupancy(Position& p) {
   }
 }
 
-void NewGame() {
-  Position& p = game_position;
+Position InitialPosition() {
+  Position p;
   std::memcpy(p.board, kInitialBoard, sizeof p.board);
 
   p.white_pawns = 0xFFull << 8;
@@ -87,14 +82,10 @@ void NewGame() {
   p.hash_key ^= castling_keys[CASTLE_WHITE_OO] ^ castling_keys[CASTLE_WHITE_OOO] ^
                 castling_keys[CASTLE_BLACK_OO] ^ castling_keys[CASTLE_BLACK_OOO] ^ side_key;
 
-  key_history[0] = p.hash_key;
   p.repetition_start = 0;
   p.repetition_end = 1;
   p.repeated = 0;
   p.white_to_move = 1;
   SetLineOccupancy(p);
-
-  force_mode = 0;
-  engine_side = BLACK;
-  game_ply = 0;
+  return p;
 }

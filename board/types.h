@@ -74,7 +74,7 @@ struct alignas(16) Position {
   alignas(8) Bitboard untouched_squares;
   uint64_t hash_key;
   uint64_t pawn_hash_key;
-  int32_t repetition_start;  // index into key_history
+  int32_t repetition_start;  // index into the key history
   int32_t repetition_end;    // index of the next free slot
   int32_t repeated;
   int32_t white_to_move;
@@ -83,21 +83,14 @@ struct alignas(16) Position {
   int32_t diag_file_occ[8];
   int32_t diag_rank_occ[8];
 
-  // Static evaluation for the side to move (eval/evaluate.cpp).
-  int Evaluate(int alpha, int beta) const;
+  // Static evaluation for the side to move (eval/evaluate.cpp), with the
+  // engine playing engine_side (its draws score -DRAW_SCORE).
+  int Evaluate(int engine_side, int alpha, int beta) const;
   // Material outcome of the exchange started by m on its to-square (eval/static_exchange.cpp).
   int StaticExchange(Move m) const;
 };
 static_assert(sizeof(Position) == 672, "one layout on every platform");
 
-// Keys of the game's positions since its last irreversible move, from slot
-// 0; moves made on copies of the game's position append behind them as
-// scratch space. A search keeps a history of its own (the game's part
-// copied in), so that searches never write this one.
-extern uint64_t key_history[KEY_HISTORY_SIZE];
-
 // Draw by the hundred-ply rule or third occurrence, over the keys that
 // p.repetition_start and p.repetition_end index in history; sets p.repeated.
 int IsDraw(Position& p, const uint64_t* history);
-// The same over the game's key history.
-inline int IsDraw(Position& p) { return IsDraw(p, key_history); }

@@ -6,7 +6,6 @@
 
 #include "board/bits.h"
 #include "board/masks.h"
-#include "board/new_game.h"
 #include "movegen/tables.h"
 
 namespace {
@@ -168,7 +167,7 @@ int FullEvaluate(const Position& p, PawnHashEntry* pawn_table) {
   return p.white_to_move ? total : -total;
 }
 
-int Position::Evaluate(int alpha, int beta) const {
+int Position::Evaluate(int engine_side, int alpha, int beta) const {
   int score;
   if (EvaluateWithoutTerms(*this, engine_side, alpha, beta, &score)) return score;
   return FullEvaluate(*this, pawn_hash_table);

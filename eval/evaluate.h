@@ -4,7 +4,6 @@
 // board/types.h.
 #pragma once
 
-#include "board/new_game.h"
 #include "board/types.h"
 
 extern int piece_value[7];  // 0, 100, 300, 300, 500, 900, 4500
@@ -45,8 +44,8 @@ int PawnStructureScore(const Position& p, PawnHashEntry* table);
 // nobody can win and the engine (playing engine_side) should not steer
 // into, or material alone so far outside the window that the terms cannot
 // bring it back (alpha or beta is the score then). Otherwise it gives 0,
-// and the score is FullEvaluate. Position::Evaluate passes the game's
-// engine_side and pawn_hash_table.
+// and the score is FullEvaluate. Position::Evaluate passes the
+// engine_side it is given and pawn_hash_table.
 constexpr int LAZY_MARGIN = 100;
 inline int EvaluateWithoutTerms(const Position& p, int engine_side, int alpha, int beta, int* score) {
   if (!(p.white_pawns | p.black_pawns) && p.white_material <= 300 && p.black_material <= 300) {

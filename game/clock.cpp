@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "board/new_game.h"
 #include "game/engine_state.h"
+#include "game/game_record.h"
 #include "platform/platform.h"
 #include "search/statistics.h"
 
@@ -42,7 +42,7 @@ unsigned long ElapsedCentiseconds(const Clock& clock) {
   return CentisecondsBetween(clock.search_start_ms, WallClockMs());
 }
 
-void StartClockAt(Clock& clock, long now_ms) {
+void StartClockAt(Clock& clock, int game_ply, long now_ms) {
   const int64_t t = clock.time_left;
   // The increment in centiseconds: with whole seconds (all but the extended
   // "level") every figure below equals the one from the seconds.
@@ -112,7 +112,7 @@ void StopClockAt(Clock& clock, long now_ms) {
   if (!front_end) printf("Stop clock, time remaining %0.2f\n", clock.time_left / 100.0);
 }
 
-SearchLimits ClockLimits(const Clock& clock, int pondering, int max_depth) {
+SearchLimits ClockLimits(const Clock& clock, const Game& game, int pondering, int max_depth) {
   SearchLimits limits = {};
   limits.start_ms = clock.search_start_ms;
   limits.soft_limit = clock.soft_limit;
@@ -122,11 +122,12 @@ SearchLimits ClockLimits(const Clock& clock, int pondering, int max_depth) {
   limits.poll_countdown = clock.poll_countdown;
   limits.max_depth = max_depth;
   limits.pondering = pondering;
-  limits.engine_side = engine_side;
+  limits.engine_side = game.engine_side;
+  limits.key_history = game.key_history;
   return limits;
 }
 
-void StartClock(Clock& clock) { StartClockAt(clock, WallClockMs()); }
+void StartClock(Clock& clock, int game_ply) { StartClockAt(clock, game_ply, WallClockMs()); }
 
 void StopClock(Clock& clock) { StopClockAt(clock, WallClockMs()); }
 

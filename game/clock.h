@@ -27,14 +27,16 @@ struct Clock {
   long thinking_start_ms = 0;
 };
 
-void StartClock(Clock& clock);
+// Starts the clock for the engine's move after game_ply plies of its game
+// (the moves still to come are reckoned from them), and charges it.
+void StartClock(Clock& clock, int game_ply);
 void StopClock(Clock& clock);
 // Centiseconds from the clock's start to now; safe across the 32-bit wrap.
 unsigned long ElapsedCentiseconds(const Clock& clock);
 
 // The same steps with the wall-clock reading given, so that the limits and
 // the charge can be checked for any reading, the 32-bit wrap included.
-void StartClockAt(Clock& clock, long now_ms);
+void StartClockAt(Clock& clock, int game_ply, long now_ms);
 void StopClockAt(Clock& clock, long now_ms);
 // The modern modes' clock: the time for one move planned from the time
 // left, the increment and the moves to the next time control, less the
@@ -60,7 +62,10 @@ void PlanLimits(SearchLimits& limits, const ClockPlan& plan, long now_ms);
 // figures, which its charge after the move reads. Writes no clock message.
 void StartPlannedClock(Clock& clock, const ClockPlan& plan);
 
-// The limits of the clock as it stands, for a search up to max_depth;
-// pondering: without a time limit. The search's poll countdown starts from
-// the clock's, and the engine's search stores what is left of it there again.
-SearchLimits ClockLimits(const Clock& clock, int pondering, int max_depth);
+struct Game;
+// The limits of the clock as it stands, for a search of the game up to
+// max_depth (the game gives the side the engine plays and the keys before
+// the root); pondering: without a time limit. The search's poll countdown
+// starts from the clock's, and the engine's search stores what is left of
+// it there again.
+SearchLimits ClockLimits(const Clock& clock, const Game& game, int pondering, int max_depth);

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "board/make_move.h"
-#include "board/new_game.h"
 #include "game/arguments.h"
 #include "game/clock.h"
 #include "game/engine_search.h"
@@ -123,8 +122,9 @@ double Ratio(double a, double b) { return b != 0 ? a / b : 0.0; }
 
 }  // namespace
 
-void PrintEvaluation(Position& p) {
-  int score = p.Evaluate(-INFINITE_SCORE, INFINITE_SCORE);
+void PrintEvaluation(const Game& game) {
+  const Position& p = game.position;
+  int score = p.Evaluate(game.engine_side, -INFINITE_SCORE, INFINITE_SCORE);
   if (!p.white_to_move) score = -score;
   printf("Evaluation of current positon: %0.2f\n", score / 100.0);
 }
@@ -134,46 +134,45 @@ void PrintMoveWord(const char* number) {
   printf("%s\n", ProtocolMoveText(Move(ReadNumber(number)), text));
 }
 
-void TracePv(const char* const* moves, int count) {
-  Position copy = game_position;
+void TracePv(const Game& game, const char* const* moves, int count) {
+  Position copy = game.position;
   for (int i = 0; i < count; ++i) {
     const Move m = ParseMove(copy, moves[i]);
     if (m == 0 || !IsLegalMove(copy, m)) {
       printf("Invalid move: %s\n", moves[i]);
       return;
     }
-    MakeMove(copy, m);
+    MakeMoveUnrecorded(copy, m);
   }
 }
 
-int ReadMoveFile(const char* name) {
+int ReadMoveFile(Game& game, const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
     printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
     return 0;
   }
-  force_mode = 1;
+  game.force_mode = 1;
   char line[FILE_LINE_SIZE];
   while (ReadFileLine(file, line)) {
-    const Move m = ParseMove(game_position, line);
-    if (m == 0 || !IsLegalMove(game_position, m)) {
+    const Move m = ParseMove(game.position, line);
+    if (m == 0 || !IsLegalMove(game.position, m)) {
       printf("Illegal move: %s\n", line);
       break;
     }
-    PlayGameMove(m);
+    PlayGameMove(game, m);
   }
   fclose(file.file);
   return 1;
 }
 
-int TestGame(Clock& clock, const char* name) {
+int TestGame(Clock& clock, Game& game, const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
     printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
     return 0;
   }
-  NewGame();
-  StartGameRecord();
+  NewGame(game);
   int64_t nodes = 0, quiet = 0, leaves = 0;
   int64_t highs = 0, highs_first = 0, highs_hash = 0, highs_null = 0;
   double factor_sum = 0;
@@ -183,17 +182,17 @@ int TestGame(Clock& clock, const char* name) {
   int tested = 0;
   char line[FILE_LINE_SIZE];
   while (ReadFileLine(file, line)) {
-    const Move m = ParseMove(game_position, line);
-    if (m == 0 || !IsLegalMove(game_position, m)) {
+    const Move m = ParseMove(game.position, line);
+    if (m == 0 || !IsLegalMove(game.position, m)) {
       printf("Illegal move: %s\n", line);
       break;
     }
     if (tested) {
       // Each tested search runs under the limits the engine would use for
       // this move; the clock is not charged afterwards.
-      StartClock(clock);
+      StartClock(clock, game.ply);
       const SearchResult searched =
-          EngineSearch(clock, game_position, ClockLimits(clock, 0, search_depth_limit));
+          EngineSearch(clock, game.position, ClockLimits(clock, game, 0, search_depth_limit));
       if (searched.best_move != m) {
         printf("Difference found: %s\n", line);
         break;
@@ -211,7 +210,7 @@ int TestGame(Clock& clock, const char* name) {
         ++factor_count;
       }
     }
-    PlayGameMove(m);
+    PlayGameMove(game, m);
     tested = 1 - tested;
   }
   fclose(file.file);

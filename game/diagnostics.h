@@ -4,13 +4,15 @@
 
 #include "board/types.h"
 #include "game/clock.h"
+#include "game/game_record.h"
 
-void PrintEvaluation(Position& p);                  // "eval", from White's side
-void PrintMoveWord(const char* number);             // "printmove"
-void TracePv(const char* const* moves, int count);  // "tracepv": the tokens after the word
+void PrintEvaluation(const Game& game);  // "eval", from White's side
+void PrintMoveWord(const char* number);  // "printmove"
+// "tracepv": the tokens after the word, played on a copy of the game's position.
+void TracePv(const Game& game, const char* const* moves, int count);
 // "read" and "testgame": 1 when the file was processed, 0 when it could
 // not be opened.
-int ReadMoveFile(const char* name);
-int TestGame(Clock& clock, const char* name);
+int ReadMoveFile(Game& game, const char* name);
+int TestGame(Clock& clock, Game& game, const char* name);
 void LoadHash();
 void DumpHash();

@@ -66,7 +66,7 @@ SearchResult EngineSearch(Clock& clock, const Position& position, SearchLimits l
   const long ms_start = WallClockMs();
   running = &limits;
   const SearchResult result =
-      IterateWithHelpers(engine_thread, position, key_history, limits, engine_observer);
+      IterateWithHelpers(engine_thread, position, limits.key_history, limits, engine_observer);
   running = nullptr;
   clock.poll_countdown = result.poll_countdown;
   ponder_move = result.ponder_move;

@@ -8,7 +8,6 @@
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/make_move.h"
-#include "board/new_game.h"
 #include "game/board_display.h"
 #include "game/clock.h"
 #include "game/engine_search.h"
@@ -23,8 +22,9 @@
 #include "search/hash_table.h"
 #include "search/iterate.h"
 
-void KeepGameHistoryBounded() {
-  Position& p = game_position;
+void KeepGameHistoryBounded(Game& game) {
+  Position& p = game.position;
+  uint64_t* const key_history = game.key_history;
   if (p.repetition_end - p.repetition_start <= GAME_HISTORY_KEEP) return;
   const int first = p.repetition_end - GAME_HISTORY_KEEP;
   for (int i = 0; i < GAME_HISTORY_KEEP; ++i) key_history[i] = key_history[first + i];
@@ -32,26 +32,26 @@ void KeepGameHistoryBounded() {
   p.repetition_end = GAME_HISTORY_KEEP;
 }
 
-void AdvanceGame(Move m) {
-  Position& p = game_position;
-  MakeMove(p, m);
-  ++game_ply;
+void AdvanceGame(Game& game, Move m) {
+  Position& p = game.position;
+  MakeMove(p, m, game.key_history);
+  ++game.ply;
   if (p.repetition_end == p.repetition_start + 1) {
-    key_history[0] = key_history[p.repetition_start];
+    game.key_history[0] = game.key_history[p.repetition_start];
     p.repetition_start = 0;
     p.repetition_end = 1;
   }
-  KeepGameHistoryBounded();
+  KeepGameHistoryBounded(game);
 }
 
 namespace {
 
 // A result claim; the game is over, so the engine stops playing.
-int ClaimResult(const char* result, const char* reason) {
+int ClaimResult(Game& game, const char* result, const char* reason) {
   // Analysis plays no game: its moves end nothing.
   if (!analyze_mode) printf(CurrentVoice().claims.form, result, reason);
-  RecordGameEnd(force_mode);
-  force_mode = 1;
+  RecordGameEnd(game, game.force_mode);
+  game.force_mode = 1;
   return 1;
 }
 
@@ -59,14 +59,11 @@ int ClaimResult(const char* result, const char* reason) {
 // not take the claim (PyChess finds its draws itself, by its own count)
 // goes on sending moves and waits for answers, and an engine that had
 // stopped would lose on time.
-int ClaimDraw(const char* reason) {
-  if (!CurrentVoice().claims.draw_plays_on) return ClaimResult("1/2-1/2", reason);
+int ClaimDraw(Game& game, const char* reason) {
+  if (!CurrentVoice().claims.draw_plays_on) return ClaimResult(game, "1/2-1/2", reason);
   if (!analyze_mode) printf(CurrentVoice().claims.form, "1/2-1/2", reason);
   return 0;
 }
-
-// The move a pondering search works on, kept for hints.
-Move pondered_move = 0;
 
 constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAull;
 
@@ -83,42 +80,44 @@ int InsufficientMaterial(const Position& p) {
   return knights == 0 && ((bishops & LIGHT_SQUARES) == 0 || (bishops & ~LIGHT_SQUARES) == 0);
 }
 
-int PlayGameMove(Move m) {
-  AdvanceGame(m);
-  RecordGameMove(m);
+int PlayGameMove(Game& game, Move m) {
+  AdvanceGame(game, m);
+  RecordGameMove(game, m);
 
   char text[8];
   LogPrintf("%s\n", CoordinateText(m, text));
-  return ClaimGameEnd();
+  return ClaimGameEnd(game);
 }
 
-int ClaimMateOrStalemate() {
+int ClaimMateOrStalemate(Game& game) {
   Move moves[LEGAL_LIST_SIZE];
-  if (GenerateLegalMoves(game_position, moves) != moves) return 0;
-  return ClaimGameEnd();
+  if (GenerateLegalMoves(game.position, moves) != moves) return 0;
+  return ClaimGameEnd(game);
 }
 
-int ClaimGameEnd() {
-  Position& p = game_position;
+int ClaimGameEnd(Game& game) {
+  Position& p = game.position;
   Move moves[LEGAL_LIST_SIZE];
   if (GenerateLegalMoves(p, moves) == moves) {
-    if (!InCheck(p)) return ClaimResult("1/2-1/2", "Stalemate");
-    if (!p.white_to_move) return ClaimResult("1-0", "White mates");
-    return ClaimResult("0-1", "Black mates");
+    if (!InCheck(p)) return ClaimResult(game, "1/2-1/2", "Stalemate");
+    if (!p.white_to_move) return ClaimResult(game, "1-0", "White mates");
+    return ClaimResult(game, "0-1", "Black mates");
   }
   // The draw test also answers the hundred-ply rule, which the modern mode
   // names as such, as it names the draw by material that the default
   // mode leaves unclaimed.
   const bool fifty = p.repetition_end - p.repetition_start > 100;
   const ClaimRules& claims = CurrentVoice().claims;
-  if (IsDraw(p))
-    return ClaimDraw(claims.names_fifty_moves && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
-  if (claims.insufficient_material && InsufficientMaterial(p)) return ClaimDraw("Insufficient material");
+  if (IsDraw(p, game.key_history))
+    return ClaimDraw(game,
+                     claims.names_fifty_moves && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
+  if (claims.insufficient_material && InsufficientMaterial(p))
+    return ClaimDraw(game, "Insufficient material");
   return 0;
 }
 
-int SetSideToMove(int white) {
-  Position& p = game_position;
+int SetSideToMove(Game& game, int white) {
+  Position& p = game.position;
   if ((p.white_to_move != 0) == (white != 0)) return 1;
   // The side to move is in check: handing the move to the other side would
   // let it capture the king, and no game goes on from there.
@@ -133,23 +132,20 @@ int SetSideToMove(int white) {
   p.enpassant_square = -1;
   p.enpassant_bitboard = 0;
   // The older keys had the other side to move: start the stretch afresh.
-  key_history[0] = p.hash_key;
+  game.key_history[0] = p.hash_key;
   p.repetition_start = 0;
   p.repetition_end = 1;
   p.repeated = 0;
   // Moves before the switch cannot be replayed onto it.
-  StartGameRecord();
+  StartGameRecord(game);
   return 1;
 }
 
-bool SetUpPosition(const char* fen) {
+bool SetUpPosition(Game& game, const char* fen) {
   Position read;
   FenCounters counters;
-  const uint64_t first_key = key_history[0];
-  if (!ReadFen(fen, read, &counters) || !HasPlayableMaterial(read)) {
-    key_history[0] = first_key;
-    return false;
-  }
+  if (!ReadFen(fen, read, &counters) || !HasPlayableMaterial(read)) return false;
+  uint64_t* const key_history = game.key_history;
   // The reversible plies before the position stand in the key history as
   // keys of no real position, so that the hundred-ply rule counts them.
   const int reversible =
@@ -158,74 +154,73 @@ bool SetUpPosition(const char* fen) {
   key_history[reversible] = read.hash_key;
   read.repetition_start = 0;
   read.repetition_end = reversible + 1;
-  game_position = read;
+  game.position = read;
   const int fullmove = counters.fullmove_number < 1        ? 1
                        : counters.fullmove_number > 100000 ? 100000
                                                            : counters.fullmove_number;
-  game_ply = 2 * (fullmove - 1) + (read.white_to_move ? 0 : 1);
+  game.ply = 2 * (fullmove - 1) + (read.white_to_move ? 0 : 1);
   ponder_move = 0;
-  StartGameRecord();
+  StartGameRecord(game);
   return true;
 }
 
-Move FindPonderMove() {
+Move FindPonderMove(const Game& game) {
   if (ponder_move == 0) {
     // The table's move is looked up on a marked copy: the game's own flag
     // is the one its moves and end-of-game tests gave it, which a take-back's
     // replay gives it again.
-    Position copy = game_position;
-    MarkRepetition(copy);
+    Position copy = game.position;
+    MarkRepetition(copy, game.key_history);
     const Move stored = StoredMove(copy);
-    if (!IsValidMove(game_position, stored)) return 0;
+    if (!IsValidMove(game.position, stored)) return 0;
     ponder_move = stored;
   }
   return ponder_move;
 }
 
-bool StartPondering(Clock& clock) {
+bool StartPondering(Clock& clock, Game& game) {
   // The modern mode's input thread sees every line; the default mode's test
   // of waiting input cannot ask every pipe.
   const bool noticed = CurrentVoice().lines_noticed();
-  if (!ponder_enabled || force_mode || !noticed) return false;
+  if (!ponder_enabled || game.force_mode || !noticed) return false;
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.
-  if (!IsValidMove(game_position, ponder_move) || !IsLegalMove(game_position, ponder_move)) {
+  if (!IsValidMove(game.position, ponder_move) || !IsLegalMove(game.position, ponder_move)) {
     ReportError("Pondermove is not valid in this position");
     return false;
   }
   char text[8];
   printf(front_end ? "Hint: %s\n" : "Pondering move %s\n", ProtocolMoveText(ponder_move, text));
-  pondered_move = ponder_move;
+  game.pondered_move = ponder_move;
   clock.thinking_start_ms = WallClockMs();
   return true;
 }
 
-void PonderAfterMove(Clock& clock) {
-  if (FindPonderMove() == 0 || !StartPondering(clock)) return;
-  Position copy = game_position;
-  MakeMove(copy, pondered_move);
-  EngineSearch(clock, copy, ClockLimits(clock, 1, search_depth_limit));
+void PonderAfterMove(Clock& clock, Game& game) {
+  if (FindPonderMove(game) == 0 || !StartPondering(clock, game)) return;
+  Position copy = game.position;
+  MakeMove(copy, game.pondered_move, game.key_history);
+  EngineSearch(clock, copy, ClockLimits(clock, game, 1, search_depth_limit));
 }
 
-Move PonderedMove() { return pondered_move; }
-
-Move ExpectedReply() {
-  if (ponder_move != 0 && IsLegalMove(game_position, ponder_move)) return ponder_move;
-  if (pondered_move != 0 && IsLegalMove(game_position, pondered_move)) return pondered_move;
-  Position copy = game_position;
-  MarkRepetition(copy);
+Move ExpectedReply(const Game& game) {
+  const Position& p = game.position;
+  if (ponder_move != 0 && IsLegalMove(p, ponder_move)) return ponder_move;
+  if (game.pondered_move != 0 && IsLegalMove(p, game.pondered_move)) return game.pondered_move;
+  Position copy = p;
+  MarkRepetition(copy, game.key_history);
   const Move stored = StoredMove(copy);
-  return stored != 0 && IsLegalMove(game_position, stored) ? stored : 0;
+  return stored != 0 && IsLegalMove(p, stored) ? stored : 0;
 }
 
-Move MoveWithoutSearch() {
+Move MoveWithoutSearch(const Game& game) {
   Move moves[LEGAL_LIST_SIZE];
-  const Move* const end = GenerateLegalMoves(game_position, moves);
+  const Move* const end = GenerateLegalMoves(game.position, moves);
   if (end == moves) return 0;
   // The table's move for the position is what the search would have tried
   // first; taken only when it is in the legal list.
-  Position copy = game_position;
-  MarkRepetition(copy);
+  Position copy = game.position;
+  MarkRepetition(copy, game.key_history);
   const Move stored = StoredMove(copy);
   for (const Move* it = moves; it != end; ++it) {
     if (*it == stored) return stored;
@@ -233,34 +228,35 @@ Move MoveWithoutSearch() {
   return moves[0];
 }
 
-void EngineTurn(Clock& clock) {
-  if (!search_pending) StartClock(clock);
+void EngineTurn(Clock& clock, Game& game) {
+  if (!search_pending) StartClock(clock, game.ply);
   clock.thinking_start_ms = clock.search_start_ms;
-  const SearchResult result = EngineSearch(clock, game_position, ClockLimits(clock, 0, search_depth_limit));
+  const SearchResult result =
+      EngineSearch(clock, game.position, ClockLimits(clock, game, 0, search_depth_limit));
   Move best = result.best_move;
   // The clock can stop the search before any root move has been searched to
   // the end; waiting for input would then lose on time, so the engine still
   // answers.
-  if (best == 0 && !result.ended_by_input) best = MoveWithoutSearch();
+  if (best == 0 && !result.ended_by_input) best = MoveWithoutSearch(game);
   if (best == 0) {
     // Only a search ended by waiting input is resumed; no move for any
     // other reason (no legal move at the root) leaves nothing pending.
     search_pending = result.ended_by_input ? 1 : 0;
     return;
   }
-  AnswerMove(clock, best);
+  AnswerMove(clock, game, best);
 }
 
-void PlayEngineMove(Clock& clock, Move best) {
+void PlayEngineMove(Clock& clock, Game& game, Move best) {
   search_pending = 0;
   char text[8];
   printf("move %s\n", ProtocolMoveText(best, text));
   StopClock(clock);
-  PlayGameMove(best);
-  if (!front_end && auto_display) DrawBoard(game_position);
+  PlayGameMove(game, best);
+  if (!front_end && auto_display) DrawBoard(game.position);
 }
 
-void AnswerMove(Clock& clock, Move best) {
-  PlayEngineMove(clock, best);
-  PonderAfterMove(clock);
+void AnswerMove(Clock& clock, Game& game, Move best) {
+  PlayEngineMove(clock, game, best);
+  PonderAfterMove(clock, game);
 }

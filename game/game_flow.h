@@ -1,77 +1,74 @@
-// One move of the game: playing it on game_position with the result
+// One move of the game: playing it on the game's position with the result
 // claims, the engine's own turn with its answer, and pondering afterwards.
 #pragma once
 
 #include "board/types.h"
 #include "game/clock.h"
+#include "game/game_record.h"
 
-// The most keys the game keeps in its reversible stretch; after more than
-// 100 the draw test answers 1 whatever the older keys were.
-constexpr int GAME_HISTORY_KEEP = 101;
+// Plays a legal move on the game's position, logs it and claims mate,
+// stalemate or a draw; returns 1 when the game is over after it.
+int PlayGameMove(Game& game, Move m);
 
-// Plays a legal move on game_position, logs it and claims mate, stalemate
-// or a draw; returns 1 when the game is over after it.
-int PlayGameMove(Move m);
-
-// Claims mate, stalemate or a draw when game_position is over, setting
-// force mode; returns 1 then, else 0. The modern mode claims its draws but
-// plays on (returning 0), as long as the front end sends moves.
-int ClaimGameEnd();
+// Claims mate, stalemate or a draw when the game is over, setting force
+// mode; returns 1 then, else 0. The modern mode claims its draws but plays
+// on (returning 0), as long as the front end sends moves.
+int ClaimGameEnd(Game& game);
 // Claims mate or stalemate when the side to move has no move; 1 then.
-int ClaimMateOrStalemate();
+int ClaimMateOrStalemate(Game& game);
 
-// The board part of a game move: makes it on game_position, counts it and
-// keeps the game's key history at the front of its array. Nothing is
+// The board part of a game move: makes it on the game's position, counts it
+// and keeps the game's key history at the front of its array. Nothing is
 // logged, recorded or claimed.
-void AdvanceGame(Move m);
+void AdvanceGame(Game& game, Move m);
 
 // The engine's answer `best` (a legal move): written, the clock stopped, the
 // move played.
-void PlayEngineMove(Clock& clock, Move best);
+void PlayEngineMove(Clock& clock, Game& game, Move best);
 // The default mode's answer: PlayEngineMove, then pondering.
-void AnswerMove(Clock& clock, Move best);
+void AnswerMove(Clock& clock, Game& game, Move best);
 
 // The think ending of the default command loop: search, answer, ponder.
-void EngineTurn(Clock& clock);
+void EngineTurn(Clock& clock, Game& game);
 
-// A legal move of game_position for a search that ended on the clock
+// A legal move of the game's position for a search that ended on the clock
 // without one: the table's move when it is legal, else the first of the
 // legal list; 0 when there is no legal move.
-Move MoveWithoutSearch();
+Move MoveWithoutSearch(const Game& game);
 
 // The reply to expect after the engine's move: the search's second move,
 // else the table's move for the position, kept in ponder_move; 0 when
 // there is none.
-Move FindPonderMove();
+Move FindPonderMove(const Game& game);
 // Whether to ponder on ponder_move now: pondering on, not in force mode, a
-// legal move; then announces it and notes it as the pondered move.
-bool StartPondering(Clock& clock);
-// The move the last pondering search began with.
-Move PonderedMove();
+// legal move; then announces it and notes it as the game's pondered move.
+bool StartPondering(Clock& clock, Game& game);
 // After the engine's move in the default mode: finds the reply to expect
 // and, when pondering is on, searches it until input arrives.
-void PonderAfterMove(Clock& clock);
+void PonderAfterMove(Clock& clock, Game& game);
 
-// A move to suggest in game_position: the reply expected after the engine's
-// move, else the table's move for the position; 0 when there is none.
-Move ExpectedReply();
+// A move to suggest in the game's position: the reply expected after the
+// engine's move, else the table's move for the position; 0 when there is
+// none.
+Move ExpectedReply(const Game& game);
 
-// Sets up game_position from a FEN with both move counters (the halfmove
-// clock counts towards the hundred-ply rule) and starts the game record
-// there; false, changing nothing, for a malformed or illegal position.
-bool SetUpPosition(const char* fen);
+// Sets up the game's position from a FEN with both move counters (the
+// halfmove clock counts towards the hundred-ply rule) and starts the game
+// record there; false, changing nothing, for a malformed or illegal
+// position.
+bool SetUpPosition(Game& game, const char* fen);
 
 // Whether neither side can ever mate: no pawns, rooks or queens, and at
 // most one minor piece, or bishops only, all on squares of one colour.
 int InsufficientMaterial(const Position& p);
 
-// Makes `white` (1) or Black (0) the side to move of game_position. When
+// Makes `white` (1) or Black (0) the side to move of the game. When
 // the side really changes, the en-passant target is cleared and the key
 // history starts afresh from the new key. Returns 0, changing nothing,
 // when the side to move is in check, since the other side could then take
 // its king.
-int SetSideToMove(int white);
+int SetSideToMove(Game& game, int white);
 
 // Moves the last GAME_HISTORY_KEEP keys of the game's stretch to the front
 // when it holds more, so the history never outgrows its array.
-void KeepGameHistoryBounded();
+void KeepGameHistoryBounded(Game& game);

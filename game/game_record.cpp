@@ -1,5 +1,5 @@
-// The game record behind "undo" and "remove": a start position and the
-// moves since, replayed on a take-back.
+// The game and its record behind "undo" and "remove": a start position and
+// the moves since, replayed on a take-back.
 #include "game/game_record.h"
 
 #include <cstring>
@@ -12,37 +12,24 @@
 
 namespace {
 
-struct GameStart {
-  Position position;
-  uint64_t keys[GAME_HISTORY_KEEP];  // the game's key stretch, from slot 0
-  int key_count;
-  int ply;
-};
-
-GameStart start;
-Move moves[GAME_RECORD_SIZE];
-int move_count = 0;
-int end_index = -1;  // moves up to and including the one that ended the game
-int force_before_end = 0;
-
 // The stretch of the game's keys: it always begins at slot 0 and never
 // holds more than GAME_HISTORY_KEEP keys (KeepGameHistoryBounded).
-void SaveStart(GameStart& into) {
-  const Position& p = game_position;
+void SaveStart(const Game& game, GameStart& into) {
+  const Position& p = game.position;
   into.position = p;
   int first = p.repetition_start;
   if (p.repetition_end - first > GAME_HISTORY_KEEP) first = p.repetition_end - GAME_HISTORY_KEEP;
   into.key_count = p.repetition_end - first;
-  std::memcpy(into.keys, key_history + first, sizeof(uint64_t) * into.key_count);
+  std::memcpy(into.keys, game.key_history + first, sizeof(uint64_t) * into.key_count);
   into.position.repetition_start = 0;
   into.position.repetition_end = into.key_count;
-  into.ply = game_ply;
+  into.ply = game.ply;
 }
 
-void RestoreStart(const GameStart& from) {
-  game_position = from.position;
-  std::memcpy(key_history, from.keys, sizeof(uint64_t) * from.key_count);
-  game_ply = from.ply;
+void RestoreStart(Game& game, const GameStart& from) {
+  game.position = from.position;
+  std::memcpy(game.key_history, from.keys, sizeof(uint64_t) * from.key_count);
+  game.ply = from.ply;
 }
 
 // Replays the first `count` recorded moves from the start. A move played
@@ -50,108 +37,83 @@ void RestoreStart(const GameStart& from) {
 // sets the position's repetition flag whenever the side to move has a
 // move (the table keys such positions apart); the replay makes the same
 // scan, so the game comes back with the flags it had.
-void ReplayFromStart(int count) {
-  RestoreStart(start);
+void ReplayFromStart(Game& game, int count) {
+  RestoreStart(game, game.record.start);
   for (int i = 0; i < count; ++i) {
-    AdvanceGame(moves[i]);
+    AdvanceGame(game, game.record.moves[i]);
     Move legal[LEGAL_LIST_SIZE];
-    if (GenerateLegalMoves(game_position, legal) != legal) IsDraw(game_position);
+    if (GenerateLegalMoves(game.position, legal) != legal) IsDraw(game.position, game.key_history);
   }
 }
 
 // A full record keeps its newer half: the start moves forward over the
 // older half, and the game itself is put back as it was.
-void FoldOlderHalf() {
-  static GameStart live;
-  SaveStart(live);
+void FoldOlderHalf(Game& game) {
+  MoveRecord& record = game.record;
+  GameStart live;
+  SaveStart(game, live);
   const int fold = GAME_RECORD_SIZE / 2;
-  ReplayFromStart(fold);
-  SaveStart(start);
-  std::memmove(moves, moves + fold, sizeof(Move) * (move_count - fold));
-  move_count -= fold;
-  if (end_index >= 0) end_index = end_index > fold ? end_index - fold : -1;
-  RestoreStart(live);
+  ReplayFromStart(game, fold);
+  SaveStart(game, record.start);
+  std::memmove(record.moves, record.moves + fold, sizeof(Move) * (record.move_count - fold));
+  record.move_count -= fold;
+  if (record.end_index >= 0) record.end_index = record.end_index > fold ? record.end_index - fold : -1;
+  RestoreStart(game, live);
 }
 
 }  // namespace
 
-void StartGameRecord() {
-  SaveStart(start);
-  move_count = 0;
-  end_index = -1;
+void NewGame(Game& game) {
+  game.position = InitialPosition();
+  game.key_history[0] = game.position.hash_key;
+  game.force_mode = 0;
+  game.engine_side = BLACK;
+  game.ply = 0;
+  StartGameRecord(game);
 }
 
-void RecordGameMove(Move m) {
-  if (move_count == GAME_RECORD_SIZE) FoldOlderHalf();
-  moves[move_count++] = m;
+void StartGameRecord(Game& game) {
+  SaveStart(game, game.record.start);
+  game.record.move_count = 0;
+  game.record.end_index = -1;
 }
 
-void RecordGameEnd(int force_before) {
-  if (end_index >= 0) return;
-  end_index = move_count;
-  force_before_end = force_before;
+void RecordGameMove(Game& game, Move m) {
+  MoveRecord& record = game.record;
+  if (record.move_count == GAME_RECORD_SIZE) FoldOlderHalf(game);
+  record.moves[record.move_count++] = m;
 }
 
-int RecordedMoves() { return move_count; }
+void RecordGameEnd(Game& game, int force_before) {
+  MoveRecord& record = game.record;
+  if (record.end_index >= 0) return;
+  record.end_index = record.move_count;
+  record.force_before_end = force_before;
+}
 
-int TakeBackMoves(int plies, int* ended, int* force_before) {
-  if (plies > move_count) plies = move_count;
+int RecordedMoves(const Game& game) { return game.record.move_count; }
+
+int TakeBackMoves(Game& game, int plies, int* ended, int* force_before) {
+  MoveRecord& record = game.record;
+  if (plies > record.move_count) plies = record.move_count;
   if (plies < 0) plies = 0;
   *ended = 0;
   if (plies == 0) return 0;
-  const int keep = move_count - plies;
-  if (end_index > keep) {
+  const int keep = record.move_count - plies;
+  if (record.end_index > keep) {
     *ended = 1;
-    if (force_before) *force_before = force_before_end;
-    end_index = -1;
+    if (force_before) *force_before = record.force_before_end;
+    record.end_index = -1;
   }
-  ReplayFromStart(keep);
-  move_count = keep;
-  RewriteLogFile();
+  ReplayFromStart(game, keep);
+  record.move_count = keep;
+  RewriteLogFile(game);
   return plies;
 }
 
-void RewriteLogFile() {
+void RewriteLogFile(const Game& game) {
   RestartLogFile();
   char text[8];
-  for (int i = 0; i < move_count; ++i) LogPrintf("%s\n", CoordinateText(moves[i], text));
-}
-
-namespace {
-
-// One kept game: the position, its key history, the record and its ply.
-struct KeptGame {
-  Position position;
-  uint64_t keys[KEY_HISTORY_SIZE];
-  int ply;
-  GameStart start;
-  Move moves[GAME_RECORD_SIZE];
-  int move_count;
-  int end_index;
-  int force_before_end;
-};
-KeptGame kept;
-
-}  // namespace
-
-void KeepGame() {
-  kept.position = game_position;
-  std::memcpy(kept.keys, key_history, sizeof kept.keys);
-  kept.ply = game_ply;
-  kept.start = start;
-  std::memcpy(kept.moves, moves, sizeof(Move) * size_t(move_count));
-  kept.move_count = move_count;
-  kept.end_index = end_index;
-  kept.force_before_end = force_before_end;
-}
-
-void BringBackGame() {
-  game_position = kept.position;
-  std::memcpy(key_history, kept.keys, sizeof kept.keys);
-  game_ply = kept.ply;
-  start = kept.start;
-  std::memcpy(moves, kept.moves, sizeof(Move) * size_t(kept.move_count));
-  move_count = kept.move_count;
-  end_index = kept.end_index;
-  force_before_end = kept.force_before_end;
+  for (int i = 0; i < game.record.move_count; ++i)
+    LogPrintf("%s\n", CoordinateText(game.record.moves[i], text));
 }

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "board/new_game.h"
 #include "game/clock.h"
 #include "game/engine_state.h"
 #include "game/game_flow.h"
@@ -48,10 +47,10 @@ void FinishCommand(Engine& engine, Ending ending) {
       search_pending = 0;
       break;
     case Ending::RESUME:
-      if (search_pending) EngineTurn(engine.clock);
+      if (search_pending) EngineTurn(engine.clock, engine.game);
       break;
     case Ending::THINK:
-      EngineTurn(engine.clock);
+      EngineTurn(engine.clock, engine.game);
       break;
   }
 }

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/new_game.h"
 #include "game/board_display.h"
 #include "game/clock.h"
 #include "game/diagnostics.h"
@@ -52,10 +51,9 @@ bool Xboard(Engine&, const CommandLine&) {
   return true;
 }
 
-bool New(Engine&, const CommandLine&) {
+bool New(Engine& engine, const CommandLine&) {
   RestartLogFile();
-  NewGame();
-  StartGameRecord();
+  NewGame(engine.game);
   return true;
 }
 
@@ -72,23 +70,23 @@ bool Quit(Engine& engine, const CommandLine&) {
   return true;
 }
 
-bool Force(Engine&, const CommandLine&) {
-  force_mode = 1;
+bool Force(Engine& engine, const CommandLine&) {
+  engine.game.force_mode = 1;
   return true;
 }
 
 // "white" and "black": force mode, the side to move, the engine on the other.
-bool SideToMove(const CommandLine& c, int white) {
-  force_mode = 1;
-  if (!SetSideToMove(white)) printf("Error (king in check): %s\n", c.text);
-  engine_side = white ? BLACK : WHITE;
+bool SideToMove(Game& game, const CommandLine& c, int white) {
+  game.force_mode = 1;
+  if (!SetSideToMove(game, white)) printf("Error (king in check): %s\n", c.text);
+  game.engine_side = white ? BLACK : WHITE;
   return true;
 }
-bool White(Engine&, const CommandLine& c) { return SideToMove(c, WHITE); }
-bool Black(Engine&, const CommandLine& c) { return SideToMove(c, BLACK); }
+bool White(Engine& engine, const CommandLine& c) { return SideToMove(engine.game, c, WHITE); }
+bool Black(Engine& engine, const CommandLine& c) { return SideToMove(engine.game, c, BLACK); }
 
-bool Display(Engine&, const CommandLine&) {
-  DrawBoard(game_position);
+bool Display(Engine& engine, const CommandLine&) {
+  DrawBoard(engine.game.position);
   return true;
 }
 
@@ -114,19 +112,22 @@ bool PrintMove(Engine&, const CommandLine& c) {
   return true;
 }
 
-bool TraceLine(Engine&, const CommandLine& c) {
-  TracePv(c.tokens + 1, c.count - 1);
+bool TraceLine(Engine& engine, const CommandLine& c) {
+  TracePv(engine.game, c.tokens + 1, c.count - 1);
   return true;
 }
 
-bool Read(Engine&, const CommandLine& c) { return c.count >= 2 && ReadMoveFile(c.tokens[1]); }
+bool Read(Engine& engine, const CommandLine& c) {
+  return c.count >= 2 && ReadMoveFile(engine.game, c.tokens[1]);
+}
 bool Test(Engine& engine, const CommandLine& c) {
-  return c.count >= 2 && TestGame(engine.clock, c.tokens[1]);
+  return c.count >= 2 && TestGame(engine.clock, engine.game, c.tokens[1]);
 }
 
-bool Go(Engine&, const CommandLine&) {
-  engine_side = game_position.white_to_move ? WHITE : BLACK;
-  force_mode = 0;
+bool Go(Engine& engine, const CommandLine&) {
+  Game& game = engine.game;
+  game.engine_side = game.position.white_to_move ? WHITE : BLACK;
+  game.force_mode = 0;
   return true;
 }
 
@@ -150,8 +151,8 @@ bool DumpHashCommand(Engine&, const CommandLine&) {
   return true;
 }
 
-bool Evaluation(Engine&, const CommandLine&) {
-  PrintEvaluation(game_position);
+bool Evaluation(Engine& engine, const CommandLine&) {
+  PrintEvaluation(engine.game);
   return true;
 }
 
@@ -217,18 +218,18 @@ const DefaultRow DEFAULT_TABLE[] = {
 };
 
 // Any other line: a move of the side to move, or not a command at all.
-Ending GameMoveLine(const char* line) {
-  const Move m = ParseMove(game_position, line);
+Ending GameMoveLine(Game& game, const char* line) {
+  const Move m = ParseMove(game.position, line);
   if (m == 0) {
     printf("Error (unknown command): %s\n", line);
     return Ending::RESUME;
   }
-  if (!IsLegalMove(game_position, m)) {
+  if (!IsLegalMove(game.position, m)) {
     printf("Illegal move: %s\n", line);
     return Ending::RESUME;
   }
-  if (PlayGameMove(m)) return Ending::NEXT;
-  return force_mode ? Ending::NEXT : Ending::THINK;
+  if (PlayGameMove(game, m)) return Ending::NEXT;
+  return game.force_mode ? Ending::NEXT : Ending::THINK;
 }
 
 }  // namespace
@@ -239,5 +240,5 @@ Ending HandleLine(Engine& engine, const char* line) {
     if (!Matches(line, split.command, row.word, row.match, row.length)) continue;
     return row.handler(engine, split.command) ? row.ends : Ending::RESUME;
   }
-  return GameMoveLine(line);
+  return GameMoveLine(engine.game, line);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/clock.h"
+#include "game/game_record.h"
 #include "protocol/session_state.h"
 #include "protocol/settings.h"
 
@@ -27,4 +28,8 @@ struct Engine {
   // What each dialect keeps of its own.
   XboardState xboard;
   UciState uci;
+
+  // The game being played: its position and key history, its plies, the
+  // side the engine plays, force mode and the record of its moves.
+  Game game;
 };

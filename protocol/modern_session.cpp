@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "board/make_move.h"
-#include "board/new_game.h"
 #include "game/clock.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
@@ -136,24 +135,24 @@ int LookBehindWaitingLine(Engine& engine) {
 }
 
 SearchResult SearchIn(Engine& engine, SearchState state, const Position& root, int ponder) {
-  return RunSearch(engine, state, root, ModernLimits(engine.clock, ponder, search_depth_limit));
+  return RunSearch(engine, state, root, ModernLimits(engine.clock, engine.game, ponder, search_depth_limit));
 }
 
 // Takes the engine's own search into its outlook, and resigns when the
 // outlook and the settings say so.
-void ConsiderResigning(const Settings& settings, Outlook& o, const SearchResult& searched) {
+void ConsiderResigning(const Settings& settings, Game& game, Outlook& o, const SearchResult& searched) {
   o.last_score = searched.last_score;
   o.score_known = true;
   o.lost_searches = searched.last_score <= -settings.resign_threshold ? o.lost_searches + 1 : 0;
-  if (!settings.resign_enabled || force_mode || o.lost_searches < 2) return;
+  if (!settings.resign_enabled || game.force_mode || o.lost_searches < 2) return;
   printf("resign\n");
-  force_mode = 1;
+  game.force_mode = 1;
 }
 
 }  // namespace
 
-SearchLimits ModernLimits(const Clock& clock, int pondering, int max_depth) {
-  SearchLimits limits = ClockLimits(clock, pondering, max_depth);
+SearchLimits ModernLimits(const Clock& clock, const Game& game, int pondering, int max_depth) {
+  SearchLimits limits = ClockLimits(clock, game, pondering, max_depth);
   // The modern clock's rule is the modern mode's always.
   limits.soft_ends_iterations = 1;
   limits.multi_pv = 1;
@@ -208,14 +207,15 @@ void UseProtocol(Engine& engine, const Protocol& chosen) {
 Next XboardTurn(Engine& engine) {
   // Asked to move in a position without a move (set up, or after the
   // claim), the engine claims the result again instead of searching.
-  if (engine.session.position_refused || ClaimMateOrStalemate()) return Next::INPUT;
+  Game& game = engine.game;
+  if (engine.session.position_refused || ClaimMateOrStalemate(game)) return Next::INPUT;
   // The tables are in before the clock starts, however soon after the
   // first lines the front end asks for a move.
   WarmUpTables();
   StartXboardClock(engine);
   engine.clock.thinking_start_ms = engine.clock.search_start_ms;
   engine.session.ending.move_now_requested = 0;
-  const SearchResult searched = SearchIn(engine, SearchState::THINKING, game_position, 0);
+  const SearchResult searched = SearchIn(engine, SearchState::THINKING, game.position, 0);
   Move best = searched.best_move;
   const int move_now = engine.session.ending.move_now_requested;
   engine.session.ending.move_now_requested = 0;
@@ -223,31 +223,32 @@ Next XboardTurn(Engine& engine) {
   // the search is dropped.
   if (searched.ended_by_input && !move_now) return Next::INPUT;
   const Move line_move = searched.line_move;
-  if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
+  if (best == 0 && line_move != 0 && IsLegalMove(game.position, line_move)) best = line_move;
   // The clock can stop the search before any root move has been searched
   // to the end; the engine still answers.
-  if (best == 0) best = MoveWithoutSearch();
+  if (best == 0) best = MoveWithoutSearch(game);
   if (best == 0) return Next::INPUT;
-  PlayEngineMove(engine.clock, best);
-  ConsiderResigning(engine.settings, engine.session.outlook, searched);
+  PlayEngineMove(engine.clock, game, best);
+  ConsiderResigning(engine.settings, game, engine.session.outlook, searched);
   return Next::PONDER;
 }
 
 namespace {
 
 Next Ponder(Engine& engine) {
-  if (engine.session.position_refused || FindPonderMove() == 0 || !StartPondering(engine.clock))
+  Game& game = engine.game;
+  if (engine.session.position_refused || FindPonderMove(game) == 0 || !StartPondering(engine.clock, game))
     return Next::INPUT;
-  Position copy = game_position;
-  MakeMove(copy, PonderedMove());
+  Position copy = game.position;
+  MakeMove(copy, game.pondered_move, game.key_history);
   SearchIn(engine, SearchState::PONDERING, copy, 1);
   return Next::INPUT;
 }
 
-void NoteAnalysedPosition(Analysis& analysis) {
-  analysis.key = game_position.hash_key;
-  analysis.ply = game_ply;
-  analysis.key_count = game_position.repetition_end;
+void NoteAnalysedPosition(Analysis& analysis, const Game& game) {
+  analysis.key = game.position.hash_key;
+  analysis.ply = game.ply;
+  analysis.key_count = game.position.repetition_end;
   analysis.start_ms = WallClockMs();
   analysis.wanted = 1;
 }
@@ -255,20 +256,21 @@ void NoteAnalysedPosition(Analysis& analysis) {
 // Where no line can be noticed, an open-ended analysis could never be ended:
 // the position is searched for a fixed time instead, as "st" would, and the
 // next line is read after it. The game clock is not charged.
-void AnalyseForAWhile(Clock& clock) {
+void AnalyseForAWhile(Clock& clock, const Game& game) {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
   WarmUpTables();
   StartPlannedClock(clock, {slice_ms, slice_ms});
-  EngineSearch(clock, game_position, ModernLimits(clock, 0, search_depth_limit));
+  EngineSearch(clock, game.position, ModernLimits(clock, game, 0, search_depth_limit));
 }
 
 void Analyse(Engine& engine) {
+  Game& game = engine.game;
   search_pending = 0;
-  force_mode = 1;
-  const Position& p = game_position;
-  if (p.hash_key != engine.session.analysis.key || game_ply != engine.session.analysis.ply ||
+  game.force_mode = 1;
+  const Position& p = game.position;
+  if (p.hash_key != engine.session.analysis.key || game.ply != engine.session.analysis.ply ||
       p.repetition_end != engine.session.analysis.key_count) {
-    NoteAnalysedPosition(engine.session.analysis);
+    NoteAnalysedPosition(engine.session.analysis, game);
   }
   // A line already waiting (come with "analyze" itself) is taken as the
   // analysis takes it: one it answers while it runs (".", "ping") is left
@@ -280,18 +282,18 @@ void Analyse(Engine& engine) {
     if (first == Effect::STOP) engine.session.ending.stopped_state = SearchState::ANALYSING;
     if (first != Effect::TAKE) return;
   }
-  if (CountLegalMoves(game_position) == 0) {
+  if (CountLegalMoves(p) == 0) {
     engine.session.analysis.wanted = 0;
     return;
   }
   engine.clock.thinking_start_ms = engine.session.analysis.start_ms;
   if (InputNoticed()) {
-    const SearchResult searched = SearchIn(engine, SearchState::ANALYSING, game_position, 1);
+    const SearchResult searched = SearchIn(engine, SearchState::ANALYSING, p, 1);
     // Ended by a line, it goes on after that line; ended by itself (depth
     // limit, mate) it waits for a new position.
     engine.session.analysis.wanted = searched.ended_by_input;
   } else {
-    AnalyseForAWhile(engine.clock);
+    AnalyseForAWhile(engine.clock, game);
     engine.session.analysis.wanted = 0;
   }
 }
@@ -300,16 +302,18 @@ void Analyse(Engine& engine) {
 
 namespace {
 
-bool AcceptsDraw(const Outlook& o) { return o.score_known && o.last_score <= 0 && game_ply >= 80; }
+bool AcceptsDraw(const Outlook& o, int game_ply) {
+  return o.score_known && o.last_score <= 0 && game_ply >= 80;
+}
 
 }  // namespace
 
-bool EngineAcceptsDraw(const Engine& engine) { return AcceptsDraw(engine.session.outlook); }
+bool EngineAcceptsDraw(const Engine& engine) { return AcceptsDraw(engine.session.outlook, engine.game.ply); }
 
 void StartAnalysis(Engine& engine) {
   analyze_mode = 1;
-  force_mode = 1;
-  NoteAnalysedPosition(engine.session.analysis);
+  engine.game.force_mode = 1;
+  NoteAnalysedPosition(engine.session.analysis, engine.game);
 }
 
 void StopSearch(Engine& engine) {
@@ -444,8 +448,7 @@ void StartNewGame(Engine& engine) {
   // in first, not in the first move's time.
   WarmUpTables();
   RestartLogFile();
-  NewGame();
-  StartGameRecord();
+  NewGame(engine.game);
   NewModernGame(engine);
 }
 

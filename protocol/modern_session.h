@@ -54,11 +54,11 @@ struct Protocol {
 // at start-up).
 void UseProtocol(Engine& engine, const Protocol& protocol);
 
-// The limits of a modern search: the clock's as it stands (pondering:
-// without a time limit) up to max_depth, under the modern clock's rule,
+// The limits of a modern search of the game: the clock's as it stands
+// (pondering: without a time limit) up to max_depth, under the modern clock's rule,
 // with one line. A protocol's turn adds what its command asks for (a node
 // limit, the root moves, the lines of MultiPV).
-SearchLimits ModernLimits(const Clock& clock, int pondering, int max_depth);
+SearchLimits ModernLimits(const Clock& clock, const Game& game, int pondering, int max_depth);
 // Runs one search in a state within its limits (its polls made often
 // enough for the modern mode and its node limit); the poll answers the
 // lines that come meanwhile. Returns the search's result.

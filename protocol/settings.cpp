@@ -22,22 +22,23 @@ namespace {
 constexpr int MOST_HASH_MEGABYTES = sizeof(void*) >= 8 ? 65536 : 1024;
 
 // Turning the files on starts the log with the moves of the game so far.
-bool LogFilesChanged(const Settings& settings) {
+bool LogFilesChanged(const Settings& settings, const Game& game) {
   SetLogFilesOn(settings.log_files_enabled != 0);
   if (settings.log_files_enabled) {
     OpenLogFiles();
-    RewriteLogFile();
+    RewriteLogFile(game);
   }
   return true;
 }
 
-bool HashChanged(const Settings& settings) {
+bool HashChanged(const Settings& settings, const Game&) {
   return SetHashTableSize(uint64_t(settings.hash_megabytes)) != 0;
 }
 
 bool ThreadsChanged(const Settings& settings) { return SetSearchThreads(settings.search_threads); }
+bool ThreadsOptionChanged(const Settings& settings, const Game&) { return ThreadsChanged(settings); }
 
-bool ClearHash(const Settings&) {
+bool ClearHash(const Settings&, const Game&) {
   ClearHashTable();
   return true;
 }
@@ -47,7 +48,8 @@ const EngineOption OPTIONS[] = {
     {"Resign", OptionKind::CHECK, 0, 1, &Settings::resign_enabled, nullptr, OFFERED_XBOARD},
     {"Resign threshold", OptionKind::SPIN, 100, 10000, &Settings::resign_threshold, nullptr, OFFERED_XBOARD},
     {"Hash", OptionKind::SPIN, 1, MOST_HASH_MEGABYTES, &Settings::hash_megabytes, HashChanged, OFFERED_UCI},
-    {"Threads", OptionKind::SPIN, 1, PROCESSORS, &Settings::search_threads, ThreadsChanged, OFFERED_UCI},
+    {"Threads", OptionKind::SPIN, 1, PROCESSORS, &Settings::search_threads, ThreadsOptionChanged,
+     OFFERED_UCI},
     {"Clear Hash", OptionKind::BUTTON, 0, 0, nullptr, ClearHash, OFFERED_UCI},
     {"Ponder", OptionKind::CHECK, 0, 1, &Settings::ponder_allowed, nullptr, OFFERED_UCI},
     {"MultiPV", OptionKind::SPIN, 1, 64, &Settings::multi_pv, nullptr, OFFERED_UCI},
@@ -114,9 +116,9 @@ const EngineOption* FindOption(const char* name, unsigned protocol) {
   return nullptr;
 }
 
-SetResult SetOption(Settings& settings, const EngineOption& option, const char* text) {
+SetResult SetOption(Settings& settings, const Game& game, const EngineOption& option, const char* text) {
   if (option.kind == OptionKind::BUTTON)
-    return option.changed(settings) ? SetResult::DONE : SetResult::FAILED;
+    return option.changed(settings, game) ? SetResult::DONE : SetResult::FAILED;
   int value;
   if (option.kind == OptionKind::CHECK) {
     value = CheckValue(text);
@@ -131,7 +133,7 @@ SetResult SetOption(Settings& settings, const EngineOption& option, const char* 
   const int before = field;
   if (before == value) return SetResult::DONE;
   field = value;
-  if (option.changed && !option.changed(settings)) {
+  if (option.changed && !option.changed(settings, game)) {
     field = before;
     return SetResult::FAILED;
   }

@@ -7,6 +7,8 @@
 
 #include "search/strength_level.h"
 
+struct Game;
+
 // The settings' values; a new record holds each option's initial value.
 struct Settings {
   int resign_enabled = 0;                // "Resign": the engine gives up lost games
@@ -35,10 +37,10 @@ struct EngineOption {
   OptionKind kind;
   int low, high;         // a spin's range (OptionHigh reads high)
   int Settings::*value;  // the field it sets; null for a button
-  // Called with the settings after the value has changed (a button: when
-  // pressed); false when it could not be taken, and the value is then put
-  // back. May be null.
-  bool (*changed)(const Settings&);
+  // Called with the settings and the game after the value has changed (a
+  // button: when pressed); false when it could not be taken, and the value
+  // is then put back. May be null.
+  bool (*changed)(const Settings&, const Game&);
   unsigned offered;
 };
 
@@ -58,8 +60,9 @@ const EngineOption* FindOption(const char* name, unsigned protocol);
 enum class SetResult { DONE, BAD_VALUE, FAILED };
 // Sets an option from its text ("1", "true", "on" for a check; a button
 // takes none); BAD_VALUE when the text is no value of the option, FAILED
-// when the engine could not take it. Either way nothing changes then.
-SetResult SetOption(Settings& settings, const EngineOption& option, const char* text);
+// when the engine could not take it. Either way nothing changes then. The
+// game is what an option that starts the log writes into it.
+SetResult SetOption(Settings& settings, const Game& game, const EngineOption& option, const char* text);
 
 // Writes the options of a protocol with their values in the settings:
 // "feature option=..." lines for xboard, "option name ..." lines for UCI.

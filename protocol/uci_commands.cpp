@@ -19,7 +19,6 @@
 #include <cstring>
 
 #include "board/make_move.h"
-#include "board/new_game.h"
 #include "game/clock.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
@@ -137,7 +136,7 @@ Next SetOptionCommand(Engine& engine, const CommandLine& c) {
     InfoString("Unknown option: %s", name);
     return Next::INPUT;
   }
-  switch (SetOption(engine.settings, *option, value)) {
+  switch (SetOption(engine.settings, engine.game, *option, value)) {
     case SetResult::DONE:
       if (engine.uci.debug_on) InfoString("%s set", option->name);
       break;
@@ -165,7 +164,7 @@ Next UciNewGame(Engine& engine, const CommandLine&) {
 // "position startpos|fen <fen> [moves <move>...]": the whole command or
 // nothing; a position or a move that is refused leaves the last good
 // position.
-Next PositionCommand(Engine&, const CommandLine& c) {
+Next PositionCommand(Engine& engine, const CommandLine& c) {
   int moves_at = c.count;
   for (int i = 1; i < c.count; ++i) {
     if (SameWord(c.tokens[i], "moves")) {
@@ -182,24 +181,25 @@ Next PositionCommand(Engine&, const CommandLine& c) {
     InfoString("position needs startpos or fen <position>");
     return Next::INPUT;
   }
-  KeepGame();
-  if (!SetUpPosition(fen)) {
-    BringBackGame();
+  // The new game is set up beside the one played, which it replaces only
+  // when the whole command is good.
+  Game set_up = engine.game;
+  if (!SetUpPosition(set_up, fen)) {
     InfoString("Illegal position, the last one kept: %s", fen);
     return Next::INPUT;
   }
   for (int i = moves_at + 1; i < c.count; ++i) {
-    const Move m = ParseMove(game_position, c.tokens[i]);
-    if (m == 0 || !IsLegalMove(game_position, m)) {
-      BringBackGame();
+    const Move m = ParseMove(set_up.position, c.tokens[i]);
+    if (m == 0 || !IsLegalMove(set_up.position, m)) {
       InfoString("Illegal move %s (move %d), the last position kept", c.tokens[i], i - moves_at);
       return Next::INPUT;
     }
-    AdvanceGame(m);
-    RecordGameMove(m);
+    AdvanceGame(set_up, m);
+    RecordGameMove(set_up, m);
   }
+  engine.game = set_up;
   ponder_move = 0;
-  RewriteLogFile();
+  RewriteLogFile(engine.game);
   return Next::INPUT;
 }
 
@@ -266,10 +266,10 @@ Next Go(Engine& engine, const CommandLine& c) {
     if (SameWord(word, "searchmoves")) {
       // The moves up to the next word that is none.
       while (i + 1 < c.count) {
-        const Move m = ParseMove(game_position, c.tokens[i + 1]);
+        const Move m = ParseMove(engine.game.position, c.tokens[i + 1]);
         if (m == 0) break;
         ++i;
-        if (!IsLegalMove(game_position, m)) {
+        if (!IsLegalMove(engine.game.position, m)) {
           InfoString("searchmoves: %s is not a legal move here, left out", c.tokens[i]);
         } else if (g.searchmove_count < LEGAL_LIST_SIZE) {
           g.searchmoves[g.searchmove_count++] = m;
@@ -331,10 +331,9 @@ Next Unknown(Engine&, const CommandLine& c) {
   return Next::INPUT;
 }
 
-// The clock's plan for the side to move, the overhead kept for the answer,
+// The clock's plan for side (the one to move), the overhead kept for the answer,
 // and whether there is one at all.
-bool PlanFor(const GoRequest& g, int overhead_ms, ClockPlan* plan) {
-  const int side = game_position.white_to_move ? WHITE : BLACK;
+bool PlanFor(const GoRequest& g, int side, int overhead_ms, ClockPlan* plan) {
   if (g.movetime_ms <= 0 && g.time_ms[side] < 0) return false;
   ClockInput input;
   input.time_ms = g.time_ms[side] > 0 ? g.time_ms[side] : 0;
@@ -395,10 +394,11 @@ void WriteInfo(Engine& engine, int depth, int selective_depth, int score, const 
 
 // The search of a "go", then its answer from the search's result.
 Next UciTurn(Engine& engine, const GoRequest& g) {
+  Game& game = engine.game;
   Move legal[LEGAL_LIST_SIZE];
-  const Move* legal_end = GenerateLegalMoves(game_position, legal);
+  const Move* legal_end = GenerateLegalMoves(game.position, legal);
   if (legal_end == legal) {
-    printf("info depth 0 score %s\n", InCheck(game_position) ? "mate 0" : "cp 0");
+    printf("info depth 0 score %s\n", InCheck(game.position) ? "mate 0" : "cp 0");
     printf("bestmove 0000\n");
     return Next::INPUT;
   }
@@ -407,7 +407,8 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   if (g.mate > 0 && 2 * g.mate < max_depth) max_depth = 2 * g.mate;
 
   ClockPlan plan;
-  const bool timed = PlanFor(g, engine.settings.move_overhead_ms, &plan);
+  const int side = game.position.white_to_move ? WHITE : BLACK;
+  const bool timed = PlanFor(g, side, engine.settings.move_overhead_ms, &plan);
   const bool open_ended = g.ponder || g.infinite;
   engine.uci.pondering.plan = plan;
   engine.uci.pondering.timed = timed && !g.infinite;
@@ -425,13 +426,13 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   engine.uci.shown = ShownLines();
   // The search's limits: the clock's plan (or none) to the depth asked,
   // and the node limit, the root moves and the lines of the command.
-  SearchLimits limits = ModernLimits(engine.clock, no_clock, max_depth);
+  SearchLimits limits = ModernLimits(engine.clock, game, no_clock, max_depth);
   if (!no_clock) PlanLimits(limits, plan, engine.clock.thinking_start_ms);
   limits.node_limit = g.nodes;
   limits.root_move_count = g.searchmove_count;
   limits.root_moves = g.searchmoves;
   limits.multi_pv = engine.settings.multi_pv;
-  const SearchResult searched = RunSearch(engine, state, game_position, limits);
+  const SearchResult searched = RunSearch(engine, state, game.position, limits);
   Move best = searched.best_move;
   // Open-ended, it waits for its end; a pondering search taken up by
   // "ponderhit" is the engine's own and answers when it ends.
@@ -439,8 +440,8 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
     HoldSearchUntilStopped(engine, state);
 
   const Move line_move = searched.line_move;
-  if (best == 0 && line_move != 0 && IsLegalMove(game_position, line_move)) best = line_move;
-  if (best == 0) best = MoveWithoutSearch();
+  if (best == 0 && line_move != 0 && IsLegalMove(game.position, line_move)) best = line_move;
+  if (best == 0) best = MoveWithoutSearch(game);
   Move expected = line_move == best ? searched.line_reply : 0;
   // With several lines they go out at an iteration's end only: the answer
   // is the move of the last first line shown, never one of an iteration
@@ -460,8 +461,8 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   }
   char text[8], reply[8];
   if (expected != 0) {
-    Position after = game_position;
-    MakeMove(after, best);
+    Position after = game.position;
+    MakeMoveUnrecorded(after, best);
     if (!IsLegalMove(after, expected)) expected = 0;
   }
   if (expected != 0) {

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/new_game.h"
 #include "game/board_display.h"
 #include "game/clock.h"
 #include "game/diagnostics.h"
@@ -99,21 +98,21 @@ Next Quit(Engine& engine, const CommandLine&) {
 
 // --- Who plays ------------------------------------------------------------
 
-Next Force(Engine&, const CommandLine&) {
-  force_mode = 1;
+Next Force(Engine& engine, const CommandLine&) {
+  engine.game.force_mode = 1;
   return Next::INPUT;
 }
 
 // "white" and "black": force mode, that side on move, the engine playing
 // the other. A side already on move changes nothing of the position.
-Next SideToMove(const CommandLine& c, int white) {
-  force_mode = 1;
-  if (!SetSideToMove(white)) printf("Error (king in check): %s\n", c.text);
-  engine_side = white ? BLACK : WHITE;
+Next SideToMove(Game& game, const CommandLine& c, int white) {
+  game.force_mode = 1;
+  if (!SetSideToMove(game, white)) printf("Error (king in check): %s\n", c.text);
+  game.engine_side = white ? BLACK : WHITE;
   return Next::INPUT;
 }
-Next White(Engine&, const CommandLine& c) { return SideToMove(c, WHITE); }
-Next Black(Engine&, const CommandLine& c) { return SideToMove(c, BLACK); }
+Next White(Engine& engine, const CommandLine& c) { return SideToMove(engine.game, c, WHITE); }
+Next Black(Engine& engine, const CommandLine& c) { return SideToMove(engine.game, c, BLACK); }
 
 // There is no position to play on after a refused "setboard".
 bool NoPosition(const Engine& engine, const CommandLine& c) {
@@ -124,23 +123,25 @@ bool NoPosition(const Engine& engine, const CommandLine& c) {
 
 Next Go(Engine& engine, const CommandLine& c) {
   if (NoPosition(engine, c)) return Next::INPUT;
-  engine_side = game_position.white_to_move ? WHITE : BLACK;
-  force_mode = 0;
+  Game& game = engine.game;
+  game.engine_side = game.position.white_to_move ? WHITE : BLACK;
+  game.force_mode = 0;
   return Next::THINK;
 }
 
 // The engine plays the side not on move and ponders while it waits.
 Next PlayOther(Engine& engine, const CommandLine& c) {
   if (NoPosition(engine, c)) return Next::INPUT;
-  engine_side = game_position.white_to_move ? BLACK : WHITE;
-  force_mode = 0;
+  Game& game = engine.game;
+  game.engine_side = game.position.white_to_move ? BLACK : WHITE;
+  game.force_mode = 0;
   ponder_move = 0;
   return Next::PONDER;
 }
 
-Next Result(Engine&, const CommandLine&) {
+Next Result(Engine& engine, const CommandLine&) {
   // The game is over, whatever the board says.
-  force_mode = 1;
+  engine.game.force_mode = 1;
   return Next::INPUT;
 }
 
@@ -244,7 +245,7 @@ Next Ping(Engine&, const CommandLine& c) {
 }
 
 Next Hint(Engine& engine, const CommandLine&) {
-  const Move m = engine.session.position_refused ? 0 : ExpectedReply();
+  const Move m = engine.session.position_refused ? 0 : ExpectedReply(engine.game);
   char text[8];
   if (m != 0) printf("Hint: %s\n", ProtocolMoveText(m, text));
   return Next::INPUT;
@@ -277,7 +278,7 @@ Next MoveNow(Engine& engine, const CommandLine&) {
 
 Next SetBoard(Engine& engine, const CommandLine& c) {
   const char* fen = Argument(c.text, "setboard");
-  if (!SetUpPosition(fen)) {
+  if (!SetUpPosition(engine.game, fen)) {
     // The position refused is named: a front end that sets up an empty
     // board on purpose (to stop another engine's analysis) can tell its
     // own request from an error.
@@ -290,16 +291,17 @@ Next SetBoard(Engine& engine, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next TakeBack(const Engine& engine, const CommandLine& c, int plies) {
+Next TakeBack(Engine& engine, const CommandLine& c, int plies) {
   if (NoPosition(engine, c)) return Next::INPUT;
-  int ended = 0, force_before = force_mode;
-  if (TakeBackMoves(plies, &ended, &force_before) == 0) {
+  Game& game = engine.game;
+  int ended = 0, force_before = game.force_mode;
+  if (TakeBackMoves(game, plies, &ended, &force_before) == 0) {
     printf("Error (no move to take back): %s\n", c.text);
     return Next::INPUT;
   }
   // "remove" goes on playing the same colour, also when the moves taken
   // back had ended the game; "undo" comes in force mode.
-  if (ended && plies == 2) force_mode = force_before;
+  if (ended && plies == 2) game.force_mode = force_before;
   ponder_move = 0;
   return Next::INPUT;
 }
@@ -386,7 +388,7 @@ Next Option(Engine& engine, const CommandLine& c) {
     printf("Error (unknown option): %s\n", name);
     return Next::INPUT;
   }
-  switch (SetOption(engine.settings, *option, value)) {
+  switch (SetOption(engine.settings, engine.game, *option, value)) {
     case SetResult::DONE:
       break;
     case SetResult::BAD_VALUE:
@@ -401,13 +403,13 @@ Next Option(Engine& engine, const CommandLine& c) {
 
 // --- The engine's own commands ---------------------------------------------------
 
-Next Display(Engine&, const CommandLine&) {
-  DrawBoard(game_position);
+Next Display(Engine& engine, const CommandLine&) {
+  DrawBoard(engine.game.position);
   return Next::INPUT;
 }
 
-Next Evaluation(Engine&, const CommandLine&) {
-  PrintEvaluation(game_position);
+Next Evaluation(Engine& engine, const CommandLine&) {
+  PrintEvaluation(engine.game);
   return Next::INPUT;
 }
 
@@ -416,18 +418,18 @@ Next PrintMove(Engine&, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next TraceLine(Engine&, const CommandLine& c) {
-  TracePv(c.tokens + 1, c.count - 1);
+Next TraceLine(Engine& engine, const CommandLine& c) {
+  TracePv(engine.game, c.tokens + 1, c.count - 1);
   return Next::INPUT;
 }
 
-Next Read(Engine&, const CommandLine& c) {
-  if (c.count >= 2) ReadMoveFile(c.tokens[1]);
+Next Read(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) ReadMoveFile(engine.game, c.tokens[1]);
   return Next::INPUT;
 }
 
 Next Test(Engine& engine, const CommandLine& c) {
-  if (c.count >= 2) TestGame(engine.clock, c.tokens[1]);
+  if (c.count >= 2) TestGame(engine.clock, engine.game, c.tokens[1]);
   return Next::INPUT;
 }
 
@@ -450,25 +452,26 @@ Next AutoDisplay(Engine&, const CommandLine&) {
 
 // A move of the side to move, or not a command at all.
 Next MoveLine(Engine& engine, const CommandLine& c) {
-  const Move m = ParseMove(game_position, c.text);
+  Game& game = engine.game;
+  const Move m = ParseMove(game.position, c.text);
   if (m == 0) {
     printf("Error (unknown command): %s\n", c.text);
     return Next::INPUT;
   }
-  if (engine.session.position_refused || !IsLegalMove(game_position, m)) {
+  if (engine.session.position_refused || !IsLegalMove(game.position, m)) {
     printf("Illegal move: %s\n", c.text);
     return Next::INPUT;
   }
-  if (PlayGameMove(m)) return Next::INPUT;
-  return force_mode ? Next::INPUT : Next::THINK;
+  if (PlayGameMove(game, m)) return Next::INPUT;
+  return game.force_mode ? Next::INPUT : Next::THINK;
 }
 
 // Only a move that will be played ends a running search; anything else is
 // answered while it goes on.
 bool MoveStops(const Engine& engine, const CommandLine& c) {
   if (engine.session.position_refused) return false;
-  const Move m = ParseMove(game_position, c.text);
-  return m != 0 && IsLegalMove(game_position, m);
+  const Move m = ParseMove(engine.game.position, c.text);
+  return m != 0 && IsLegalMove(engine.game.position, m);
 }
 
 constexpr Effect T = Effect::TAKE, S = Effect::STOP, W = Effect::WAIT, K = Effect::SKIP;
@@ -576,7 +579,7 @@ void StartXboardClock(Engine& engine) {
   // The engine's moves so far in the session: its moves of the game, the
   // first of them the one it makes now.
   input.moves_to_go = engine.xboard.level_moves > 0
-                          ? engine.xboard.level_moves - (game_ply / 2) % engine.xboard.level_moves
+                          ? engine.xboard.level_moves - (engine.game.ply / 2) % engine.xboard.level_moves
                           : 0;
   input.overhead_ms = engine.settings.move_overhead_ms;
   input.movetime_ms = int64_t(engine.clock.move_time_limit) * 10;

@@ -15,5 +15,3 @@ bool SoftLimitPassed(const SearchThread& t);
 // Sets position.repeated when its key occurs earlier in history with the
 // same side to move.
 void MarkRepetition(Position& position, const uint64_t* history);
-// The same over the game's key history.
-inline void MarkRepetition(Position& position) { MarkRepetition(position, key_history); }

@@ -1,6 +1,6 @@
 // What the caller decides about one search: the clock figures the stop test
 // weighs, the poll period, the depth limit, pondering, the side the engine
-// plays and the search style; and the centiseconds between two readings of
+// plays, the search style and the game's keys before the root; and the centiseconds between two readings of
 // the millisecond clock.
 #pragma once
 
@@ -43,6 +43,10 @@ struct SearchLimits {
   // A playing level below full strength (the modern style): the root line
   // played is the level's choice among the last complete iteration's lines.
   StrengthLevel level;
+  // The game's keys before the root (its stretch from repetition_start),
+  // which the engine's searches copy into their thread's record for the
+  // draw test; the search itself is handed them with the root.
+  const uint64_t* key_history;
 };
 
 // Centiseconds between two wall-clock readings taken as signed 32-bit

@@ -161,11 +161,14 @@ int64_t SearchOne(const Position& position, int depth, SearchStyle style, double
   // No poll may end the search or cut it short: the tree must be fixed.
   limits.poll_interval = 4000000000u;
   limits.poll_countdown = int64_t(1) << 62;
+  // The root's stretch of keys is the root alone.
+  uint64_t history[KEY_HISTORY_SIZE];
+  history[position.repetition_start] = position.hash_key;
   const double start = SecondsNow();
   SearchResult result;
   {
     QuietOutput quiet;
-    result = IterateWithHelpers(bench_thread, position, key_history, limits, EngineObserver());
+    result = IterateWithHelpers(bench_thread, position, history, limits, EngineObserver());
   }
   *seconds = SecondsNow() - start;
   return result.all_nodes;

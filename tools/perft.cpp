@@ -38,7 +38,7 @@ uint64_t Perft(const Position& p, int depth) {
   uint64_t nodes = 0;
   for (const Move* m = list; m != end; ++m) {
     CopyPosition(child, p);
-    MakeMove(child, *m);
+    MakeMoveUnrecorded(child, *m);
     if (MoverInCheckAfter(p, child, *m, in_check)) continue;
     nodes += Perft(child, depth - 1);
   }
@@ -64,7 +64,7 @@ uint64_t Divide(const Position& root, int depth) {
   for (const Move* m = list; m != last; ++m) {
     Position child;
     CopyPosition(child, root);
-    MakeMove(child, *m);
+    MakeMoveUnrecorded(child, *m);
     const uint64_t count = depth == 1 ? 1 : Perft(child, depth - 1);
     char text[6];
     MoveText(*m, text);

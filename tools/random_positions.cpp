@@ -128,13 +128,11 @@ void Emit(const Position& p, int fullmove, const Move* moves, const Move* end, S
   char fen[FEN_BUFFER_SIZE];
   WriteFen(p, fullmove, fen);
   Position back;
-  const uint64_t saved_key = key_history[0];
   const bool same = ReadFen(fen, back) && std::memcmp(back.board, p.board, sizeof p.board) == 0 &&
                     back.white_to_move == p.white_to_move && back.WhiteOO == p.WhiteOO &&
                     back.WhiteOOO == p.WhiteOOO && back.blackOO == p.blackOO && back.blackOOO == p.blackOOO &&
                     back.enpassant_square == p.enpassant_square && back.hash_key == p.hash_key &&
                     back.pawn_hash_key == p.pawn_hash_key;
-  key_history[0] = saved_key;
   if (!same) {
     std::fprintf(stderr, "random_positions: the FEN reader does not give back %s\n", fen);
     ++summary.refused;
@@ -201,14 +199,14 @@ int main(int argc, char** argv) {
       for (int i = 0; i < int(end - moves); ++i) {
         Position& after = plies[ply + 1];
         CopyPosition(after, p);
-        MakeMove(after, moves[i]);
+        MakeMoveUnrecorded(after, moves[i]);
         weights[i] = Weight(p, moves[i], after);
         total += weights[i];
       }
       int pick = int(NextRandom() % uint64_t(total)), chosen = 0;
       while (pick >= weights[chosen]) pick -= weights[chosen++];
       CopyPosition(plies[ply + 1], p);
-      MakeMove(plies[ply + 1], moves[chosen]);
+      MakeMoveUnrecorded(plies[ply + 1], moves[chosen]);
       if (!p.white_to_move) ++fullmove;
     }
   }

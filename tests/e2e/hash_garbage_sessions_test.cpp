@@ -28,12 +28,11 @@ constexpr size_t kHashFileBytes = size_t(1) << 26;
 std::string FirstIllegal(const std::vector<std::string>& moves) {
   static const bool tables = (InitTables(), true);
   (void)tables;
-  NewGame();
-  Position p = game_position;
+  Position p = InitialPosition();
   for (const std::string& text : moves) {
     const Move m = ParseMove(p, text.c_str());
     if (m == 0 || !IsLegalMove(p, m)) return text;
-    MakeMove(p, m);
+    MakeMoveUnrecorded(p, m);
   }
   return "";
 }

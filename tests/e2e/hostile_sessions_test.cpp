@@ -45,12 +45,11 @@ std::string Drawing(const Position& p) {
 std::string DrawingAfter(const std::vector<std::string>& moves) {
   static const bool tables = (InitTables(), true);
   (void)tables;
-  NewGame();
-  Position p = game_position;
+  Position p = InitialPosition();
   for (const std::string& text : moves) {
     const Move m = ParseMove(p, text.c_str());
     if (m == 0 || !IsLegalMove(p, m)) return "(not legal: " + text + ")";
-    MakeMove(p, m);
+    MakeMoveUnrecorded(p, m);
   }
   return Drawing(p);
 }

@@ -75,7 +75,7 @@ void SearchFrom(const Position& p, int depth) {
   FuzzedEngine().clock.hard_limit = ~0ul;
   FuzzedEngine().clock.time_left = 2000000000;
   FuzzedEngine().clock.poll_countdown = 1000000000;
-  EngineSearch(FuzzedEngine().clock, p, ClockLimits(FuzzedEngine().clock, 0, depth));
+  EngineSearch(FuzzedEngine().clock, p, ClockLimits(FuzzedEngine().clock, FuzzedEngine().game, 0, depth));
 }
 
 void AddEntryOf(const Position& p, std::vector<bool>& taken) {
@@ -95,16 +95,16 @@ void AddEntryOf(const Position& p, std::vector<bool>& taken) {
 // as "hash" with the engine's own routine and kept for every input.
 void MakeGenuineFile() {
   ResetEngine();
-  NewGame();
-  SearchFrom(game_position, 5);
-  Position line = game_position;
+  NewGame(FuzzedEngine().game);
+  SearchFrom(FuzzedEngine().game.position, 5);
+  Position line = FuzzedEngine().game.position;
   for (const char* text : {"e2e4", "e7e5", "g1f3"}) {
     Move moves[256];
     const Move* end = GenerateLegalMoves(line, moves);
     for (const Move* m = moves; m != end; ++m) {
       char buffer[8];
       if (strcmp(CoordinateText(*m, buffer), text) == 0) {
-        MakeMove(line, *m);
+        MakeMove(line, *m, FuzzedEngine().game.key_history);
         break;
       }
     }
@@ -117,15 +117,15 @@ void MakeGenuineFile() {
 
   std::vector<bool> taken(HASH_TABLE_SIZE, false);
   // The start position, its children and grandchildren first.
-  NewGame();
-  const Position root = game_position;
+  NewGame(FuzzedEngine().game);
+  const Position root = FuzzedEngine().game.position;
   AddEntryOf(root, taken);
   Move first[256];
   const Move* first_end = GenerateLegalMoves(root, first);
   std::vector<Position> children;
   for (const Move* m = first; m != first_end; ++m) {
     Position child = root;
-    MakeMove(child, *m);
+    MakeMove(child, *m, FuzzedEngine().game.key_history);
     AddEntryOf(child, taken);
     children.push_back(child);
   }
@@ -134,7 +134,7 @@ void MakeGenuineFile() {
     const Move* second_end = GenerateLegalMoves(child, second);
     for (const Move* m = second; m != second_end; ++m) {
       Position grandchild = child;
-      MakeMove(grandchild, *m);
+      MakeMove(grandchild, *m, FuzzedEngine().game.key_history);
       AddEntryOf(grandchild, taken);
     }
   }

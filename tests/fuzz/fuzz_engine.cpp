@@ -103,15 +103,15 @@ bool SameGame(const Position& a, const Position& b) {
          memcmp(a.board, b.board, sizeof a.board) == 0;
 }
 
-// The engine's own move: game_position must be `before` with one move of
-// its legal list made.
-void CheckEngineMove(const Position& before) {
+// The engine's own move: the game's position must be `before` with one
+// move of its legal list made.
+void CheckEngineMove(const Game& game, const Position& before) {
   Move moves[256];
   const Move* const end = GenerateLegalMoves(before, moves);
   for (const Move* it = moves; it != end; ++it) {
     Position after = before;
-    MakeMove(after, *it);
-    if (SameGame(after, game_position)) return;
+    MakeMoveUnrecorded(after, *it);
+    if (SameGame(after, game.position)) return;
   }
   Fail("the engine played a move that is not legal");
 }
@@ -160,8 +160,7 @@ void ResetEngine() {
 
   ClearWrittenEntries();
   StartInputLimits();
-  NewGame();
-  StartGameRecord();
+  NewGame(engine.game);
   engine.clock.time_left = 12000;
   engine.clock.increment = 0;
   front_end = 0;
@@ -210,7 +209,7 @@ void WriteFile(const char* name, const uint8_t* data, size_t size) {
 }
 
 void CheckGame() {
-  const Position& p = game_position;
+  const Position& p = engine.game.position;
   if (CountOf(p, KING) != 1 || CountOf(p, -KING) != 1) Fail("a king is missing");
   if (p.board[p.white_king] != KING || p.board[p.black_king] != -KING) Fail("king squares");
   if (MoverInCheck(p)) Fail("the side not to move is in check");
@@ -224,10 +223,10 @@ void Command(const char* line, void (*after_line)()) {
     CheckGame();
     if (after_line) after_line();
     if (engine.quit_requested) return;
-    const Position before = game_position;
-    const int ply = game_ply;
+    const Position before = engine.game.position;
+    const int ply = engine.game.ply;
     next = FinishModernLine(engine, next);
-    if (game_ply == ply + 1) CheckEngineMove(before);
+    if (engine.game.ply == ply + 1) CheckEngineMove(engine.game, before);
     while (next != Next::INPUT) next = FinishModernLine(engine, next);
     FinishModernLine(engine, Next::INPUT);
     CheckGame();
@@ -237,10 +236,10 @@ void Command(const char* line, void (*after_line)()) {
   CheckGame();
   if (after_line) after_line();
   if (engine.quit_requested) return;
-  const Position before = game_position;
-  const int ply = game_ply;
+  const Position before = engine.game.position;
+  const int ply = engine.game.ply;
   FinishCommand(engine, ending);
-  if (game_ply == ply + 1) CheckEngineMove(before);
+  if (engine.game.ply == ply + 1) CheckEngineMove(engine.game, before);
   CheckGame();
 }
 
@@ -312,7 +311,7 @@ bool SamePosition(const Position& a, const uint64_t* a_keys, int a_count, const 
 
 int PlayLegalMove(unsigned index) {
   Move moves[256];
-  const Move* const end = GenerateLegalMoves(game_position, moves);
+  const Move* const end = GenerateLegalMoves(engine.game.position, moves);
   if (end == moves) return 0;
   char text[8];
   Command(CoordinateText(moves[index % unsigned(end - moves)], text));

@@ -55,7 +55,7 @@ void CheckConsistent(const Position& p);
 
 // Whether a and b are the same game state: board and every derived field,
 // rights, en-passant target, side, the repetition flag, and the keys of
-// their reversible stretches in key_history (`a_keys` and `b_keys` hold
+// their reversible stretches in the key history (`a_keys` and `b_keys` hold
 // copies of those stretches, `a_count` and `b_count` keys long).
 bool SamePosition(const Position& a, const uint64_t* a_keys, int a_count, const Position& b,
                   const uint64_t* b_keys, int b_count);

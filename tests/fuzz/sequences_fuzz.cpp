@@ -72,9 +72,11 @@ struct State {
 std::vector<State> states;
 
 State Current() {
-  const Position& p = game_position;
-  return {p, std::vector<uint64_t>(key_history + p.repetition_start, key_history + p.repetition_end),
-          game_ply};
+  const Position& p = FuzzedEngine().game.position;
+  return {p,
+          std::vector<uint64_t>(FuzzedEngine().game.key_history + p.repetition_start,
+                                FuzzedEngine().game.key_history + p.repetition_end),
+          FuzzedEngine().game.ply};
 }
 
 bool IsCurrent(const State& s) {
@@ -114,9 +116,9 @@ void AfterTypedMove() {
     return;
   }
   Position expected = states.back().position;
-  MakeMove(expected, typed_move);
-  if (game_position.hash_key != expected.hash_key ||
-      memcmp(game_position.board, expected.board, sizeof expected.board) != 0)
+  MakeMoveUnrecorded(expected, typed_move);
+  if (FuzzedEngine().game.position.hash_key != expected.hash_key ||
+      memcmp(FuzzedEngine().game.position.board, expected.board, sizeof expected.board) != 0)
     Fail("a typed move did not give its position");
   states.push_back(Current());
 }
@@ -124,8 +126,8 @@ void AfterTypedMove() {
 void AfterSetBoard() {
   refused = !setboard_valid;
   if (setboard_valid) {
-    if (game_position.hash_key != setboard_read.hash_key ||
-        memcmp(game_position.board, setboard_read.board, sizeof setboard_read.board) != 0)
+    if (FuzzedEngine().game.position.hash_key != setboard_read.hash_key ||
+        memcmp(FuzzedEngine().game.position.board, setboard_read.board, sizeof setboard_read.board) != 0)
       Fail("setboard did not set the position of its FEN");
     states.assign(1, Current());
   } else if (!IsCurrent(states.back())) {
@@ -137,16 +139,16 @@ void AfterSetBoard() {
 // they change the side to move; otherwise the moves before them stay.
 void AfterRestart() {
   if (restart_always) refused = false;
-  if (restart_always || game_position.white_to_move != states.back().position.white_to_move)
+  if (restart_always || FuzzedEngine().game.position.white_to_move != states.back().position.white_to_move)
     states.assign(1, Current());
   else if (!IsCurrent(states.back())) Fail("a side command changed the game without changing the side");
 }
 
 // After the loop's own step: the engine may have answered with a move.
 void AfterStep() {
-  CheckConsistent(game_position);
+  CheckConsistent(FuzzedEngine().game.position);
   if (IsCurrent(states.back())) return;
-  if (game_ply == states.back().ply + 1) {
+  if (FuzzedEngine().game.ply == states.back().ply + 1) {
     states.push_back(Current());
     return;
   }
@@ -162,9 +164,7 @@ void Step(const char* line, void (*after_line)()) {
 void SetBoard(const char* fen) {
   char line[200];
   snprintf(line, sizeof line, "setboard %s", fen);
-  const uint64_t first_key = key_history[0];
   setboard_valid = ReadFen(fen, setboard_read) && HasPlayableMaterial(setboard_read);
-  key_history[0] = first_key;
   Step(line, AfterSetBoard);
 }
 
@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (op <= 4 || op == 7 || op >= 12) ++i;
     if (op <= 4) {
       Move moves[256];
-      const Move* const end = GenerateLegalMoves(game_position, moves);
+      const Move* const end = GenerateLegalMoves(FuzzedEngine().game.position, moves);
       if (end == moves) continue;
       typed_move = moves[argument % unsigned(end - moves)];
       char text[8];
@@ -201,12 +201,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SetBoard(FENS[argument % FEN_COUNT]);
     } else if (op == 8) {
       char fen[FEN_BUFFER_SIZE];
-      WriteFen(game_position, game_ply / 2 + 1, fen);
+      WriteFen(FuzzedEngine().game.position, FuzzedEngine().game.ply / 2 + 1, fen);
       const State before = Current();
       SetBoard(fen);
       if (!setboard_valid) Fail("the FEN of the game's own position was refused");
-      if (memcmp(before.position.board, game_position.board, sizeof game_position.board) != 0 ||
-          before.position.hash_key != game_position.hash_key)
+      if (memcmp(before.position.board, FuzzedEngine().game.position.board,
+                 sizeof FuzzedEngine().game.position.board) != 0 ||
+          before.position.hash_key != FuzzedEngine().game.position.hash_key)
         Fail("setboard of the game's own FEN gave another position");
     } else if (op == 9) {
       Step("go", nullptr);

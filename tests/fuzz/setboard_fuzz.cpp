@@ -43,16 +43,16 @@ Position read, before;
 uint64_t before_key = 0;
 
 void AfterSetBoard() {
-  const Position& now = game_position;
+  const Position& now = FuzzedEngine().game.position;
   if (valid) {
     if (memcmp(now.board, read.board, sizeof read.board) != 0 || now.hash_key != read.hash_key ||
-        now.white_to_move != read.white_to_move || RecordedMoves() != 0)
+        now.white_to_move != read.white_to_move || RecordedMoves(FuzzedEngine().game) != 0)
       Fail("setboard did not set the position of its FEN");
     Move moves[256];
     const int listed = int(GenerateLegalMoves(now, moves) - moves);
     if (listed != CountLegalMoves(now)) Fail("the two legal-move routines disagree");
   } else if (memcmp(now.board, before.board, sizeof now.board) != 0 || now.hash_key != before.hash_key ||
-             key_history[now.repetition_end - 1] != before_key) {
+             FuzzedEngine().game.key_history[now.repetition_end - 1] != before_key) {
     Fail("a refused setboard changed the game");
   }
   CheckConsistent(now);
@@ -81,11 +81,9 @@ void RunInput(const uint8_t* data, size_t size) {
   if (flags & 16) PlayLegalMove(unsigned(length));
   if (FuzzedEngine().quit_requested) return;
 
-  const uint64_t first_key = key_history[0];
   valid = ReadFen(fen, read) && HasPlayableMaterial(read);
-  key_history[0] = first_key;
-  before = game_position;
-  before_key = key_history[before.repetition_end - 1];
+  before = FuzzedEngine().game.position;
+  before_key = FuzzedEngine().game.key_history[before.repetition_end - 1];
   Command(line, AfterSetBoard);
   if (FuzzedEngine().quit_requested) return;
 
@@ -95,7 +93,7 @@ void RunInput(const uint8_t* data, size_t size) {
     Command("undo");
     Command("remove");
   }
-  CheckConsistent(game_position);
+  CheckConsistent(FuzzedEngine().game.position);
   return;
 }
 

@@ -13,8 +13,7 @@
 namespace {
 
 TEST(ReadFen, InitialPositionEqualsTheNewGameSetUp) {
-  NewGame();
-  const Position& g = game_position;
+  const Position g = InitialPosition();
   Position p;
   ASSERT_TRUE(ReadFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", p));
   EXPECT_EQ(std::memcmp(p.board, g.board, sizeof p.board), 0);
@@ -53,7 +52,6 @@ TEST(ReadFen, InitialPositionEqualsTheNewGameSetUp) {
   EXPECT_EQ(std::memcmp(p.diag_h1_occ, g.diag_h1_occ, sizeof p.diag_h1_occ), 0);
   EXPECT_EQ(std::memcmp(p.diag_file_occ, g.diag_file_occ, sizeof p.diag_file_occ), 0);
   EXPECT_EQ(std::memcmp(p.diag_rank_occ, g.diag_rank_occ, sizeof p.diag_rank_occ), 0);
-  EXPECT_EQ(key_history[0], p.hash_key);
 }
 
 TEST(ReadFen, TargetRightsAndUntouchedSquares) {
@@ -117,7 +115,7 @@ TEST(ReadFen, RefusesMalformedOrInconsistentText) {
   EXPECT_TRUE(ReadFen("4k3/8/8/8/8/8/8/4K2r w - - 0 1", p));
 }
 
-TEST(ReadFen, CountersAndARefusalLeaveTheHistoryAlone) {
+TEST(ReadFen, CountersWithAndWithoutThemAndARefusalAtTheLastTest) {
   Position p;
   FenCounters counters = {-1, -1};
   ASSERT_TRUE(ReadFen("4k3/8/8/8/8/8/8/4K2R b K - 37 112", p, &counters));
@@ -126,10 +124,8 @@ TEST(ReadFen, CountersAndARefusalLeaveTheHistoryAlone) {
   ASSERT_TRUE(ReadFen("4k3/8/8/8/8/8/8/4K2R b K -", p, &counters));
   EXPECT_EQ(counters.halfmove_clock, 0);
   EXPECT_EQ(counters.fullmove_number, 1);
-  // A text refused only at its last test still leaves slot 0 as it was.
-  key_history[0] = 12345;
+  // The side not to move in check is the reader's last test.
   EXPECT_FALSE(ReadFen("4k2R/8/8/8/8/8/8/4K3 w - - 0 1", p, &counters));
-  EXPECT_EQ(key_history[0], 12345u);
 }
 
 TEST(HasPlayableMaterial, AllowsWhatPromotionsCanGiveAndNoMore) {

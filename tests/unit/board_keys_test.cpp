@@ -7,6 +7,7 @@
 
 #include "board/keys.h"
 #include "board/new_game.h"
+#include "game/game_record.h"
 
 namespace {
 
@@ -83,12 +84,13 @@ TEST(Keys, RedrawingGivesTheSameKeysAndTheGeneratorContinuesBehindThem) {
 class NewGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    force_mode = 1;
-    engine_side = WHITE;
-    game_ply = 17;
-    NewGame();
+    game.force_mode = 1;
+    game.engine_side = WHITE;
+    game.ply = 17;
+    NewGame(game);
   }
-  const Position& p = game_position;
+  Game game;
+  const Position& p = game.position;
 };
 
 TEST_F(NewGameTest, KeysFollowTheFromScratchRules) {
@@ -108,7 +110,7 @@ TEST_F(NewGameTest, KeysFollowTheFromScratchRules) {
 }
 
 TEST_F(NewGameTest, HistoryStartsWithTheKeyAtSlotZero) {
-  EXPECT_EQ(key_history[0], p.hash_key);
+  EXPECT_EQ(game.key_history[0], p.hash_key);
   EXPECT_EQ(p.repetition_start, 0);
   EXPECT_EQ(p.repetition_end, 1);
   EXPECT_EQ(p.repeated, 0);
@@ -150,9 +152,9 @@ TEST_F(NewGameTest, LineWordsOfTheInitialPosition) {
 }
 
 TEST_F(NewGameTest, ResetsThePerGameDriverFlags) {
-  EXPECT_EQ(force_mode, 0);
-  EXPECT_EQ(engine_side, BLACK);
-  EXPECT_EQ(game_ply, 0);
+  EXPECT_EQ(game.force_mode, 0);
+  EXPECT_EQ(game.engine_side, BLACK);
+  EXPECT_EQ(game.ply, 0);
 }
 
 }  // namespace

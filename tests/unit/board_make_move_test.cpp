@@ -11,6 +11,9 @@
 
 namespace {
 
+// The key history the tests' moves append to.
+uint64_t history[KEY_HISTORY_SIZE];
+
 int Square(const char* s) { return (s[1] - '1') * 8 + (s[0] - 'a'); }
 Bitboard Bit(const char* s) { return Bitboard(1) << Square(s); }
 
@@ -26,7 +29,7 @@ Move Play(Position& p, const char* text) {
   Move* end = GenerateLegalMoves(p, list);
   for (const Move* m = list; m != end; ++m)
     if (MoveFrom(*m) == from && MoveTo(*m) == to && MovePromotion(*m) == promotion) {
-      MakeMove(p, *m);
+      MakeMove(p, *m, history);
       return *m;
     }
   ADD_FAILURE() << "not legal: " << text;
@@ -40,12 +43,11 @@ Position FromFen(const char* fen) {
 }
 
 TEST(MakeMove, DoubleStepSetsTheTargetAndItsKey) {
-  NewGame();
-  Position p = game_position;
+  Position p = InitialPosition();
   EXPECT_EQ(Play(p, "e2e4"), 5900u);
   EXPECT_EQ(p.enpassant_square, 20);
   EXPECT_EQ(p.enpassant_bitboard, Bitboard(1) << 20);
-  EXPECT_EQ(p.untouched_squares, game_position.untouched_squares & ~Bit("e2"));
+  EXPECT_EQ(p.untouched_squares, InitialPosition().untouched_squares & ~Bit("e2"));
   EXPECT_EQ(p.repetition_start, 1);
   EXPECT_EQ(p.repetition_end, 2);
   EXPECT_EQ(p.white_to_move, 0);
@@ -63,8 +65,7 @@ TEST(MakeMove, DoubleStepSetsTheTargetAndItsKey) {
 }
 
 TEST(MakeMove, EnPassantRemovesTheVictimBehindTheToSquare) {
-  NewGame();
-  Position p = game_position;
+  Position p = InitialPosition();
   for (const char* m : {"e2e4", "a7a6", "e4e5", "d7d5"}) Play(p, m);
   const uint64_t key_before = p.hash_key, pawn_key_before = p.pawn_hash_key;
   const Move m = Play(p, "e5d6");
@@ -135,7 +136,7 @@ TEST(MakeMove, CastlingMovesTheRookAndStartsAStretch) {
     Position p = FromFen(c.fen);
     p.untouched_squares = ~Bitboard(0);
     const int sign = p.white_to_move ? 1 : -1;
-    MakeMove(p, c.word);
+    MakeMove(p, c.word, history);
     EXPECT_EQ(p.board[Square(c.king_to)], sign * KING) << c.word;
     EXPECT_EQ(p.board[Square(c.rook_to)], sign * ROOK) << c.word;
     EXPECT_EQ(p.board[Square(c.rook_from)], 0) << c.word;
@@ -180,8 +181,7 @@ TEST(MakeMove, RookTakenOnItsCornerLosesTheRight) {
 }
 
 TEST(MakeMove, HistorySlotAndStretchStart) {
-  NewGame();
-  Position p = game_position;
+  Position p = InitialPosition();
   struct Step {
     const char* move;
     bool irreversible;
@@ -190,19 +190,19 @@ TEST(MakeMove, HistorySlotAndStretchStart) {
     const int end_before = p.repetition_end, start_before = p.repetition_start;
     Play(p, s.move);
     EXPECT_EQ(p.repetition_end, end_before + 1) << s.move;
-    EXPECT_EQ(key_history[p.repetition_end - 1], p.hash_key) << s.move;
+    EXPECT_EQ(history[p.repetition_end - 1], p.hash_key) << s.move;
     EXPECT_EQ(p.repetition_start, s.irreversible ? end_before : start_before) << s.move;
   }
 }
 
 TEST(MakeMove, KeysDependOnThePositionNotThePath) {
-  NewGame();
-  Position a = game_position, b = game_position;
+  const Position start = InitialPosition();
+  Position a = start, b = start;
   for (const char* m : {"g1f3", "g8f6", "b1c3"}) Play(a, m);
   for (const char* m : {"b1c3", "g8f6", "g1f3"}) Play(b, m);
   EXPECT_EQ(a.hash_key, b.hash_key);
   // The same placement with and without an unusable target differs.
-  Position c = game_position;
+  Position c = start;
   Play(c, "e2e4");
   const Position d = FromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
   EXPECT_NE(c.hash_key, d.hash_key);

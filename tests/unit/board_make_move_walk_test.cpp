@@ -14,6 +14,9 @@
 
 namespace {
 
+// The key history the tests' moves append to.
+uint64_t history[KEY_HISTORY_SIZE];
+
 const int kValue[7] = {0, 100, 300, 300, 500, 900, 0};
 
 Bitboard Bit(int s) { return Bitboard(1) << s; }
@@ -140,7 +143,7 @@ const char* MoveEffectMismatch(const Position& before, Move m, const Position& a
   const bool irreversible = piece == PAWN || MoveCaptured(m) || castling;
   CHECK_EQ(after.repetition_start, irreversible ? before.repetition_end : before.repetition_start);
   CHECK_EQ(after.repetition_end, before.repetition_end + 1);
-  CHECK_EQ(key_history[after.repetition_end - 1], after.hash_key);
+  CHECK_EQ(history[after.repetition_end - 1], after.hash_key);
   CHECK_EQ(after.repeated, before.repeated);
   return nullptr;
 }
@@ -169,7 +172,7 @@ void Walk(const Position& p, int depth, int ply = 0) {
   Move* end = GenerateLegalMoves(p, list);
   for (const Move* m = list; m != end; ++m) {
     Position child = p;
-    MakeMove(child, *m);
+    MakeMove(child, *m, history);
     line[ply] = *m;
     const char* mismatch = DerivedFieldMismatch(child);
     if (!mismatch) mismatch = MoveEffectMismatch(p, *m, child);
@@ -206,11 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "r3k2r/1P4p1/8/8/5pP1/8/1p5P/R3K2R b KQkq g3 0 1"));
 
 TEST(MakeMoveWalkFromNewGame, SetUpPassesTheSameChecks) {
-  NewGame();
-  const char* mismatch = DerivedFieldMismatch(game_position);
+  const Position start = InitialPosition();
+  const char* mismatch = DerivedFieldMismatch(start);
   EXPECT_EQ(mismatch, nullptr) << (mismatch ? mismatch : "");
-  EXPECT_EQ(game_position.untouched_squares, game_position.occupied);
-  Walk(game_position, 3);
+  EXPECT_EQ(start.untouched_squares, start.occupied);
+  Walk(start, 3);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "board/fen.h"
-#include "board/new_game.h"
 #include "game/clock.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
 #include "game/engine_tables.h"
 #include "game/game_flow.h"
+#include "game/game_record.h"
 #include "game/notation.h"
 #include "movegen/generate.h"
 #include "movegen/tables.h"
@@ -22,8 +22,9 @@
 
 namespace {
 
-// The clock the tests set and read.
+// The clock and the game the tests set and read.
 Clock test_clock;
+Game game;
 
 class ClockStop : public ::testing::Test {
  protected:
@@ -51,7 +52,7 @@ class ClockStop : public ::testing::Test {
     test_clock.poll_countdown = 0;
     test_clock.search_start_ms = WallClockMs() - 2000;
     ::testing::internal::CaptureStdout();
-    EngineTurn(test_clock);
+    EngineTurn(test_clock, game);
     return ::testing::internal::GetCapturedStdout();
   }
 };
@@ -67,8 +68,8 @@ TEST_F(ClockStop, TheTurnStillAnswersWithALegalMove) {
   // The legal list of the initial position begins with the first capture or
   // quiet move the generators give; the expected answer is taken from it.
   Move first[256];
-  NewGame();
-  GenerateLegalMoves(game_position, first);
+  NewGame(game);
+  GenerateLegalMoves(game.position, first);
   char first_text[8];
   MoveText(first[0], first_text);
 
@@ -82,25 +83,26 @@ TEST_F(ClockStop, TheTurnStillAnswersWithALegalMove) {
   for (const StopCase& c : cases) {
     ClearHashTable();
     if (c.fen) {
-      ASSERT_TRUE(ReadFen(c.fen, game_position)) << c.name;
+      ASSERT_TRUE(ReadFen(c.fen, game.position)) << c.name;
+      game.key_history[0] = game.position.hash_key;
     } else {
-      NewGame();
+      NewGame(game);
     }
-    const Position before = game_position;
+    const Position before = game.position;
     Move legal[256];
     const Move* const legal_end = GenerateLegalMoves(before, legal);
     if (c.table_move) {
       Position root = before;
-      MarkRepetition(root);
+      MarkRepetition(root, game.key_history);
       StoreHash(root, 0, 1, 0, HASH_LOWER, ParseMove(before, c.table_move));
     }
-    const int ply = game_ply;
-    force_mode = 0;
+    const int ply = game.ply;
+    game.force_mode = 0;
     const std::string out = TurnWithoutTime();
     EXPECT_EQ(search_pending, 0) << c.name << out;
     if (legal_end == legal) {
       EXPECT_EQ(out.find("move "), std::string::npos) << c.name << out;
-      EXPECT_EQ(game_ply, ply) << c.name;
+      EXPECT_EQ(game.ply, ply) << c.name;
       continue;
     }
     const size_t at = out.find("move ");
@@ -110,7 +112,7 @@ TEST_F(ClockStop, TheTurnStillAnswersWithALegalMove) {
       EXPECT_EQ(answer, c.answer) << c.name << out;
     }
     EXPECT_TRUE(IsLegalMove(before, ParseMove(before, answer.c_str()))) << c.name << answer;
-    EXPECT_EQ(game_ply, ply + 1) << c.name;
+    EXPECT_EQ(game.ply, ply + 1) << c.name;
     EXPECT_NE(out.find("Stop clock, time remaining "), std::string::npos) << c.name << out;
   }
 }

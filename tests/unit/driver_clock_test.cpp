@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "board/new_game.h"
 #include "game/clock.h"
 #include "game/engine_state.h"
 #include "search/statistics.h"
@@ -15,6 +14,8 @@ namespace {
 
 // The clock the tests set and read.
 Clock test_clock;
+// The plies of the game the clock is started in.
+int game_ply = 0;
 
 struct LimitCase {
   int time;
@@ -34,7 +35,7 @@ TEST_P(ClockLimits, FollowTheRemainingTimeIncrementAndMovesPlayed) {
   test_clock.time_left = c.time;
   test_clock.increment = c.inc;
   game_ply = c.ply;
-  StartClockAt(test_clock, 123456);
+  StartClockAt(test_clock, game_ply, 123456);
   EXPECT_EQ(test_clock.soft_limit, c.soft);
   EXPECT_EQ(test_clock.hard_limit, c.hard);
   EXPECT_EQ(test_clock.poll_interval, 800000u >> c.poll_shift);
@@ -84,7 +85,7 @@ TEST(Clock, LowClockWithoutIncrementPollsWithinAFortiethOfTheTimeLeft) {
     test_clock.time_left = c.time;
     test_clock.increment = 0;
     game_ply = 0;
-    StartClockAt(test_clock, 0);
+    StartClockAt(test_clock, game_ply, 0);
     EXPECT_EQ(test_clock.soft_limit, 0u) << c.time;
     EXPECT_EQ(test_clock.hard_limit, 0u) << c.time;
     EXPECT_EQ(test_clock.poll_interval, c.poll) << c.time;
@@ -117,7 +118,7 @@ TEST(Clock, LowClockWithFractionalIncrementPollsWithinAFortiethOfTheTimeLeft) {
     test_clock.increment = c.inc;
     test_clock.increment_fraction = c.fraction;
     game_ply = 0;
-    StartClockAt(test_clock, 0);
+    StartClockAt(test_clock, game_ply, 0);
     EXPECT_EQ(test_clock.soft_limit, c.soft) << c.time << " " << c.fraction;
     EXPECT_EQ(test_clock.hard_limit, c.hard) << c.time << " " << c.fraction;
     EXPECT_EQ(test_clock.poll_interval, c.poll) << c.time << " " << c.fraction;
@@ -132,7 +133,7 @@ TEST(Clock, HugeIncrementKeepsLimitsWithinRange) {
   test_clock.time_left = INT_MAX;
   test_clock.increment = INT_MAX;
   game_ply = 0;
-  StartClockAt(test_clock, 0);
+  StartClockAt(test_clock, game_ply, 0);
   EXPECT_EQ(test_clock.hard_limit, static_cast<unsigned long>(INT_MAX / 2));
   EXPECT_GE(test_clock.soft_limit, static_cast<unsigned long>(INT_MAX / 50 / 2));
   front_end = 0;
@@ -143,7 +144,7 @@ TEST(Clock, StopChargesTheTimeUsedAndCreditsTheIncrement) {
   test_clock.time_left = 30000;
   test_clock.increment = 5;
   game_ply = 0;
-  StartClockAt(test_clock, 1000);
+  StartClockAt(test_clock, game_ply, 1000);
   StopClockAt(test_clock, 1000 + 1234);
   EXPECT_EQ(test_clock.time_left, 30377);  // 500 + 30000 - 123
   front_end = 0;
@@ -153,7 +154,7 @@ TEST(Clock, StopSaturatesInsteadOfOverflowing) {
   front_end = 1;
   test_clock.time_left = INT_MAX;
   test_clock.increment = INT_MAX;
-  StartClockAt(test_clock, 0);
+  StartClockAt(test_clock, game_ply, 0);
   StopClockAt(test_clock, 0);
   EXPECT_EQ(test_clock.time_left, INT_MAX);
   front_end = 0;
@@ -186,7 +187,7 @@ TEST(Clock, StopChargesAcrossTheWrap) {
   test_clock.time_left = 30000;
   test_clock.increment = 5;
   game_ply = 0;
-  StartClockAt(test_clock, INT32_MAX - 500L);
+  StartClockAt(test_clock, game_ply, INT32_MAX - 500L);
   StopClockAt(test_clock, long(INT32_MIN) + 733L);  // 1234 ms later
   EXPECT_EQ(test_clock.time_left, 30377);
   front_end = 0;
@@ -198,14 +199,14 @@ TEST(Clock, MessagesOnlyOutsideXboardMode) {
   game_ply = 0;
   front_end = 0;
   ::testing::internal::CaptureStdout();
-  StartClockAt(test_clock, 0);
+  StartClockAt(test_clock, game_ply, 0);
   StopClockAt(test_clock, 1500);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Start clock at 300.00\nStop clock, time remaining 298.50\n");
 
   front_end = 1;
   ::testing::internal::CaptureStdout();
-  StartClockAt(test_clock, 0);
+  StartClockAt(test_clock, game_ply, 0);
   StopClockAt(test_clock, 1500);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   front_end = 0;

@@ -23,7 +23,7 @@ class Commands : public ::testing::Test {
   static void SetUpTestSuite() { InitTables(); }
 
   void SetUp() override {
-    NewGame();
+    NewGame(engine.game);
     front_end = 0;
     ponder_enabled = 0;
     auto_display = 0;
@@ -171,25 +171,25 @@ TEST_F(Commands, ModeCommandsSetTheirFlags) {
   EXPECT_EQ(auto_display, 0);
 
   Run("white");
-  EXPECT_EQ(force_mode, 1);
-  EXPECT_EQ(engine_side, BLACK);
-  EXPECT_EQ(game_position.white_to_move, 1);
+  EXPECT_EQ(engine.game.force_mode, 1);
+  EXPECT_EQ(engine.game.engine_side, BLACK);
+  EXPECT_EQ(engine.game.position.white_to_move, 1);
   Run("go");
-  EXPECT_EQ(force_mode, 0);
-  EXPECT_EQ(engine_side, WHITE);
+  EXPECT_EQ(engine.game.force_mode, 0);
+  EXPECT_EQ(engine.game.engine_side, WHITE);
   Run("black");
-  EXPECT_EQ(force_mode, 1);
-  EXPECT_EQ(engine_side, WHITE);
-  EXPECT_EQ(game_position.white_to_move, 0);
+  EXPECT_EQ(engine.game.force_mode, 1);
+  EXPECT_EQ(engine.game.engine_side, WHITE);
+  EXPECT_EQ(engine.game.position.white_to_move, 0);
   Run("go");
-  EXPECT_EQ(engine_side, BLACK);
+  EXPECT_EQ(engine.game.engine_side, BLACK);
 
   Run("force");
   Run("e2e4");
   Run("new");
-  EXPECT_EQ(force_mode, 0);
-  EXPECT_EQ(engine_side, BLACK);
-  EXPECT_EQ(game_ply, 0);
+  EXPECT_EQ(engine.game.force_mode, 0);
+  EXPECT_EQ(engine.game.engine_side, BLACK);
+  EXPECT_EQ(engine.game.ply, 0);
   EXPECT_EQ(front_end, 1);  // kept across games
 
   Run("quit");
@@ -201,11 +201,11 @@ TEST_F(Commands, MovesEndNextInForceModeAndThinkOtherwise) {
   Ending ending;
   Run("e2e4", &ending);
   EXPECT_EQ(int(ending), int(Ending::THINK));
-  EXPECT_EQ(game_position.white_to_move, 0);
+  EXPECT_EQ(engine.game.position.white_to_move, 0);
   Run("force");
   Run("e7e5", &ending);
   EXPECT_EQ(int(ending), int(Ending::NEXT));
-  EXPECT_EQ(game_ply, 2);
+  EXPECT_EQ(engine.game.ply, 2);
 }
 
 TEST_F(Commands, NextDropsAPendingSearchAndResumeWithoutOneDoesNothing) {
@@ -240,14 +240,14 @@ TEST_F(Commands, GameEndsAreClaimedAndSetForceMode) {
       // Outside force mode each move but the last would be answered, so
       // the moves are entered in force mode and the flag cleared before
       // the last one to see that the claim sets it.
-      force_mode = played + 1 == int(c.moves.size()) ? 0 : 1;
+      engine.game.force_mode = played + 1 == int(c.moves.size()) ? 0 : 1;
       ::testing::internal::CaptureStdout();
       ending = HandleLine(engine, m);
       out += ::testing::internal::GetCapturedStdout();
       ++played;
     }
     EXPECT_EQ(out, c.claim);
-    EXPECT_EQ(force_mode, 1);
+    EXPECT_EQ(engine.game.force_mode, 1);
     EXPECT_EQ(int(ending), int(Ending::NEXT));
   }
 }
@@ -264,35 +264,35 @@ TEST_F(Commands, RepetitionIsClaimedOnTheEighthPlyOnly) {
 TEST_F(Commands, SideSwitchClearsTheEnPassantTargetAndRestartsTheHistory) {
   Run("force");
   PlayAll({"e2e4", "d7d5", "e4e5", "f7f5"});
-  ASSERT_EQ(game_position.enpassant_square, 45);  // f6, White to move
+  ASSERT_EQ(engine.game.position.enpassant_square, 45);  // f6, White to move
 
   Run("black");
   Run("white");
-  EXPECT_EQ(game_position.white_to_move, 1);
-  EXPECT_EQ(game_position.enpassant_square, -1);
-  EXPECT_EQ(game_position.enpassant_bitboard, 0u);
-  EXPECT_EQ(game_position.hash_key, ComputeHashKey(game_position));
-  EXPECT_EQ(game_position.repetition_start, 0);
-  EXPECT_EQ(game_position.repetition_end, 1);
-  EXPECT_EQ(key_history[0], game_position.hash_key);
+  EXPECT_EQ(engine.game.position.white_to_move, 1);
+  EXPECT_EQ(engine.game.position.enpassant_square, -1);
+  EXPECT_EQ(engine.game.position.enpassant_bitboard, 0u);
+  EXPECT_EQ(engine.game.position.hash_key, ComputeHashKey(engine.game.position));
+  EXPECT_EQ(engine.game.position.repetition_start, 0);
+  EXPECT_EQ(engine.game.position.repetition_end, 1);
+  EXPECT_EQ(engine.game.key_history[0], engine.game.position.hash_key);
 
   // The pawn on f5 can no longer be taken en passant.
   EXPECT_EQ(Run("e5f6"), "Illegal move: e5f6\n");
-  EXPECT_EQ(game_position.board[37], -PAWN);
-  EXPECT_EQ(game_position.board[36], PAWN);
+  EXPECT_EQ(engine.game.position.board[37], -PAWN);
+  EXPECT_EQ(engine.game.position.board[36], PAWN);
   EXPECT_EQ(Run("e5e6"), "");
-  EXPECT_EQ(game_position.board[37], -PAWN);
-  EXPECT_EQ(game_position.hash_key, ComputeHashKey(game_position));
-  EXPECT_EQ(game_position.pawn_hash_key, ComputePawnKey(game_position));
+  EXPECT_EQ(engine.game.position.board[37], -PAWN);
+  EXPECT_EQ(engine.game.position.hash_key, ComputeHashKey(engine.game.position));
+  EXPECT_EQ(engine.game.position.pawn_hash_key, ComputePawnKey(engine.game.position));
 }
 
 TEST_F(Commands, SideSwitchToTheSideAlreadyToMoveChangesNothing) {
   Run("force");
   PlayAll({"g1f3", "g8f6"});
-  const Position before = game_position;
+  const Position before = engine.game.position;
   Run("white");
-  EXPECT_EQ(game_position.hash_key, before.hash_key);
-  EXPECT_EQ(game_position.repetition_end, before.repetition_end);
+  EXPECT_EQ(engine.game.position.hash_key, before.hash_key);
+  EXPECT_EQ(engine.game.position.repetition_end, before.repetition_end);
 }
 
 TEST_F(Commands, RepetitionCountsFromTheSideSwitch) {
@@ -309,16 +309,17 @@ TEST_F(Commands, ThousandsOfReversibleMovesKeepTheHistoryBounded) {
     ::testing::internal::CaptureStdout();
     HandleLine(engine, cycle[i % 4]);
     ::testing::internal::GetCapturedStdout();
-    ASSERT_LE(game_position.repetition_end - game_position.repetition_start, GAME_HISTORY_KEEP);
-    ASSERT_EQ(key_history[game_position.repetition_end - 1], game_position.hash_key);
+    ASSERT_LE(engine.game.position.repetition_end - engine.game.position.repetition_start, GAME_HISTORY_KEEP);
+    ASSERT_EQ(engine.game.key_history[engine.game.position.repetition_end - 1],
+              engine.game.position.hash_key);
   }
-  EXPECT_EQ(game_ply, 4000);
-  EXPECT_EQ(game_position.repetition_start, 0);
-  EXPECT_EQ(game_position.repetition_end, GAME_HISTORY_KEEP);
-  EXPECT_EQ(IsDraw(game_position), 1);
+  EXPECT_EQ(engine.game.ply, 4000);
+  EXPECT_EQ(engine.game.position.repetition_start, 0);
+  EXPECT_EQ(engine.game.position.repetition_end, GAME_HISTORY_KEEP);
+  EXPECT_EQ(IsDraw(engine.game.position, engine.game.key_history), 1);
   // An irreversible move starts the stretch afresh at slot 0.
   EXPECT_EQ(Run("e2e4"), "");
-  EXPECT_EQ(game_position.repetition_end, 1);
+  EXPECT_EQ(engine.game.position.repetition_end, 1);
 }
 
 struct TrimCase {

@@ -29,7 +29,7 @@ class Diagnostics : public ::testing::Test {
   static void SetUpTestSuite() { InitTables(); }
 
   void SetUp() override {
-    NewGame();
+    NewGame(engine.game);
     front_end = 0;
     search_pending = 0;
     engine.clock.time_left = 12000;
@@ -47,7 +47,7 @@ class Diagnostics : public ::testing::Test {
 
 TEST_F(Diagnostics, DrawsTheInitialBoard) {
   ::testing::internal::CaptureStdout();
-  DrawBoard(game_position);
+  DrawBoard(engine.game.position);
   const std::string border = " +--+--+--+--+--+--+--+--+\n";
   const std::string empty = "|  |  |  |  |  |  |  |  |";
   std::string expected = "   a  b  c  d  e  f  g  h\n";
@@ -81,7 +81,7 @@ TEST_F(Diagnostics, EvaluationIsShownFromWhitesSide) {
     for (const char* m : c.moves) Run(m);
     EXPECT_EQ(Run("eval"), c.text);
     // The same value with the other side to move.
-    Run(game_position.white_to_move ? "black" : "white");
+    Run(engine.game.position.white_to_move ? "black" : "white");
     EXPECT_EQ(Run("eval"), c.text);
   }
 }
@@ -91,14 +91,14 @@ TEST_F(Diagnostics, ReadPlaysAMoveFileOnTheGame) {
   ASSERT_TRUE(dir.ok());
   ScratchDirectory::Write("game", "e2e4\ne7e5\ng1f3\n");
   EXPECT_EQ(Run("read game"), "");
-  EXPECT_EQ(force_mode, 1);
-  EXPECT_EQ(game_ply, 3);
-  EXPECT_EQ(game_position.white_to_move, 0);
-  EXPECT_EQ(game_position.board[21], KNIGHT);
+  EXPECT_EQ(engine.game.force_mode, 1);
+  EXPECT_EQ(engine.game.ply, 3);
+  EXPECT_EQ(engine.game.position.white_to_move, 0);
+  EXPECT_EQ(engine.game.position.board[21], KNIGHT);
   // The moves continue the game.
   ScratchDirectory::Write("more", "b8c6");
   EXPECT_EQ(Run("read more"), "");
-  EXPECT_EQ(game_ply, 4);
+  EXPECT_EQ(engine.game.ply, 4);
 }
 
 struct BadFileCase {
@@ -125,8 +125,8 @@ TEST_F(Diagnostics, ReadStopsAtTheFirstBadLine) {
     SetUp();
     ScratchDirectory::Write("game", c.contents);
     EXPECT_EQ(Run("read game"), c.output) << c.contents;
-    EXPECT_EQ(game_ply, c.plies) << c.contents;
-    EXPECT_EQ(force_mode, 1);
+    EXPECT_EQ(engine.game.ply, c.plies) << c.contents;
+    EXPECT_EQ(engine.game.force_mode, 1);
   }
 }
 
@@ -142,7 +142,7 @@ TEST_F(Diagnostics, TestGameWithoutATestedMoveShowsZeroAverages) {
             "Total: 0 nodes, leaf nodes 0.00%, real quiet nodes: 0.00%, nodes/leaf: 0.00\n"
             "Fail high nodes: 0.00%, of which first 0.00%, hash 0.00%, null 0.00%\n"
             "Average branch factor: 0.00\n");
-  EXPECT_EQ(game_ply, 1);
+  EXPECT_EQ(engine.game.ply, 1);
 }
 
 TEST_F(Diagnostics, TestGameSearchesOnAFreshClock) {
@@ -152,7 +152,7 @@ TEST_F(Diagnostics, TestGameSearchesOnAFreshClock) {
   // at its first poll before finishing a single iteration, and compare no
   // move at all.
   engine.clock.time_left = 200;
-  StartClockAt(engine.clock, 0);
+  StartClockAt(engine.clock, engine.game.ply, 0);
   engine.clock.poll_countdown = 0;
   ScratchDirectory::Write("game", "e2e4\ne7e5\n");
   const std::string out = Run("testgame game");

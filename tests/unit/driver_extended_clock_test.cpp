@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "board/new_game.h"
 #include "game/clock.h"
 #include "game/engine_state.h"
 #include "search/statistics.h"
@@ -14,6 +13,8 @@ namespace {
 
 // The clock the tests set and read.
 Clock test_clock;
+// The plies of the game the clock is started in.
+int game_ply = 0;
 
 struct Settings {
   Settings(int time, int inc, int fraction, int move_time) {
@@ -35,7 +36,7 @@ TEST(ExtendedClock, FractionalIncrementCountsInCentiseconds) {
   {
     // 0.1 s with ten seconds left: three quarters of it plus half the share.
     Settings s(1000, 0, 10, 0);
-    StartClockAt(test_clock, 0);
+    StartClockAt(test_clock, game_ply, 0);
     EXPECT_EQ(test_clock.soft_limit, 7u + (1000 / 50) / 2);
     EXPECT_EQ(test_clock.hard_limit, 500u);
     StopClockAt(test_clock, 1230);
@@ -44,7 +45,7 @@ TEST(ExtendedClock, FractionalIncrementCountsInCentiseconds) {
   {
     // Under ten seconds the increment alone sets the limits.
     Settings s(800, 2, 50, 0);
-    StartClockAt(test_clock, 0);
+    StartClockAt(test_clock, game_ply, 0);
     EXPECT_EQ(test_clock.soft_limit, 125u);
     EXPECT_EQ(test_clock.hard_limit, 200u);
     // ... and a poll comes within a fortieth of the time left.
@@ -52,7 +53,7 @@ TEST(ExtendedClock, FractionalIncrementCountsInCentiseconds) {
   }
   {
     Settings s(122, 0, 10, 0);
-    StartClockAt(test_clock, 0);
+    StartClockAt(test_clock, game_ply, 0);
     EXPECT_EQ(test_clock.soft_limit, 5u);
     EXPECT_EQ(test_clock.hard_limit, 8u);
     EXPECT_EQ(test_clock.poll_interval, 800000u * 122 / 4000);
@@ -61,7 +62,7 @@ TEST(ExtendedClock, FractionalIncrementCountsInCentiseconds) {
     // Whole seconds give the figures of the seconds themselves.
     Settings s(30000, 12, 0, 0);
     game_ply = 70;
-    StartClockAt(test_clock, 0);
+    StartClockAt(test_clock, game_ply, 0);
     EXPECT_EQ(test_clock.soft_limit, 1650u);
     EXPECT_EQ(test_clock.hard_limit, 15000u);
     EXPECT_EQ(test_clock.poll_interval, 800000u >> 1);
@@ -75,7 +76,7 @@ TEST(ExtendedClock, FixedTimePerMoveStopsJustBeforeIt) {
   } cases[] = {{100, 90}, {500, 490}, {20, 15}, {1, 1}};
   for (const auto& c : cases) {
     Settings s(30000, 5, 0, c.move_time);
-    StartClockAt(test_clock, 0);
+    StartClockAt(test_clock, game_ply, 0);
     EXPECT_EQ(test_clock.soft_limit, c.limit) << c.move_time;
     EXPECT_EQ(test_clock.hard_limit, c.limit) << c.move_time;
     EXPECT_EQ(test_clock.poll_interval, 800000u >> 4) << c.move_time;

@@ -27,7 +27,7 @@ class GameFlow : public ::testing::Test {
   static void SetUpTestSuite() { InitTables(); }
 
   void SetUp() override {
-    NewGame();
+    NewGame(engine.game);
     front_end = 0;
     ponder_enabled = 0;
     auto_display = 0;
@@ -51,21 +51,21 @@ TEST_F(GameFlow, AnOpponentMoveIsAnsweredAndCharged) {
   ASSERT_TRUE(std::regex_search(out, answer, std::regex("\nmove ([a-h][1-8][a-h][1-8])\n"))) << out;
   EXPECT_EQ(out.find("Start clock at 2.00\n"), 0u) << out;
   EXPECT_NE(out.find("\nStop clock, time remaining "), std::string::npos) << out;
-  EXPECT_EQ(game_ply, 2);
-  EXPECT_EQ(game_position.white_to_move, 1);
+  EXPECT_EQ(engine.game.ply, 2);
+  EXPECT_EQ(engine.game.position.white_to_move, 1);
   EXPECT_EQ(search_pending, 0);
   // The answer was a Black move of the position after 1.e4.
-  NewGame();
+  NewGame(engine.game);
   Run("force");
   Run("e2e4");
-  EXPECT_TRUE(IsLegalMove(game_position, ParseMove(game_position, answer[1].str().c_str())));
+  EXPECT_TRUE(IsLegalMove(engine.game.position, ParseMove(engine.game.position, answer[1].str().c_str())));
 }
 
 TEST_F(GameFlow, AnInterruptedSearchResumesOnTheClockOfItsFirstStart) {
   for (const Ending ending : {Ending::RESUME, Ending::THINK}) {
     SetUp();
     ::testing::internal::CaptureStdout();
-    StartClock(engine.clock);
+    StartClock(engine.clock, engine.game.ply);
     ::testing::internal::GetCapturedStdout();
     const long started = engine.clock.search_start_ms;
     search_pending = 1;
@@ -83,7 +83,7 @@ TEST_F(GameFlow, AnInterruptedSearchResumesOnTheClockOfItsFirstStart) {
 TEST_F(GameFlow, ASearchWithoutLegalMovesLeavesNothingPending) {
   Run("force");
   for (const char* m : {"f2f3", "e7e5", "g2g4", "d8h4"}) Run(m);
-  ASSERT_EQ(force_mode, 1);
+  ASSERT_EQ(engine.game.force_mode, 1);
   const std::string out = Run("go");
   EXPECT_NE(out.find("Error: mate or stalemate found at root!\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("move "), std::string::npos) << out;
@@ -96,17 +96,18 @@ TEST_F(GameFlow, ASearchWithoutLegalMovesLeavesNothingPending) {
 TEST_F(GameFlow, PonderMoveFromTheTableMustBeLegal) {
   // The black rook on e7 is pinned: e7a7 has the shape of a rook move but
   // leaves the king attacked.
-  ASSERT_TRUE(ReadFen("4k3/4r3/8/8/8/8/8/4RK2 b - - 0 1", game_position));
+  ASSERT_TRUE(ReadFen("4k3/4r3/8/8/8/8/8/4RK2 b - - 0 1", engine.game.position));
+  engine.game.key_history[0] = engine.game.position.hash_key;
   const Move pinned = MoveWord(52, 48, ROOK, 0, 0);
-  ASSERT_FALSE(IsLegalMove(game_position, pinned));
-  MarkRepetition(game_position);
-  StoreHash(game_position, 0, 1, 0, HASH_LOWER, pinned);
+  ASSERT_FALSE(IsLegalMove(engine.game.position, pinned));
+  MarkRepetition(engine.game.position, engine.game.key_history);
+  StoreHash(engine.game.position, 0, 1, 0, HASH_LOWER, pinned);
 
   ponder_enabled = 1;
-  force_mode = 0;
+  engine.game.force_mode = 0;
   ponder_move = 0;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove(engine.clock);
+  PonderAfterMove(engine.clock, engine.game);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");
   EXPECT_EQ(ponder_move, pinned);
 }
@@ -115,12 +116,12 @@ TEST_F(GameFlow, NoPonderingWhenOffOrInForceMode) {
   ponder_move = 5900;
   ponder_enabled = 0;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove(engine.clock);
+  PonderAfterMove(engine.clock, engine.game);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   ponder_enabled = 1;
-  force_mode = 1;
+  engine.game.force_mode = 1;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove(engine.clock);
+  PonderAfterMove(engine.clock, engine.game);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   ponder_enabled = 0;
 }

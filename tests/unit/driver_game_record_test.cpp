@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "board/new_game.h"
 #include "game/engine_search.h"
 #include "game/engine_state.h"
 #include "game/engine_tables.h"
@@ -26,37 +25,37 @@ struct Snapshot {
   int ply;
 };
 
-Snapshot Take() {
+Snapshot Take(const Game& game) {
   Snapshot s;
-  s.position = game_position;
-  std::memcpy(s.keys, key_history, sizeof s.keys);
-  s.ply = game_ply;
+  s.position = game.position;
+  std::memcpy(s.keys, game.key_history, sizeof s.keys);
+  s.ply = game.ply;
   return s;
 }
 
-void ExpectSameGame(const Snapshot& s) {
-  EXPECT_EQ(std::memcmp(&s.position, &game_position, sizeof(Position)), 0);
-  EXPECT_EQ(std::memcmp(s.keys, key_history, sizeof(uint64_t) * game_position.repetition_end), 0);
-  EXPECT_EQ(s.ply, game_ply);
+void ExpectSameGame(const Game& game, const Snapshot& s) {
+  EXPECT_EQ(std::memcmp(&s.position, &game.position, sizeof(Position)), 0);
+  EXPECT_EQ(std::memcmp(s.keys, game.key_history, sizeof(uint64_t) * game.position.repetition_end), 0);
+  EXPECT_EQ(s.ply, game.ply);
 }
 
 class GameRecord : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
-  void SetUp() override {
-    NewGame();
-    StartGameRecord();
-  }
+  void SetUp() override { NewGame(game); }
   // The knights' shuffle: reversible plies that keep the history at its bound.
   void Shuffle(int plies) {
     const char* const cycle[] = {"g1f3", "g8f6", "f3g1", "f6g8", "b1c3", "b8c6", "c3b1", "c6b8"};
     for (int i = 0; i < plies; ++i) {
-      const Move m = ParseMove(game_position, cycle[(game_ply) % 8]);
-      ASSERT_TRUE(IsLegalMove(game_position, m));
-      AdvanceGame(m);
-      RecordGameMove(m);
+      const Move m = ParseMove(game.position, cycle[(game.ply) % 8]);
+      ASSERT_TRUE(IsLegalMove(game.position, m));
+      AdvanceGame(game, m);
+      RecordGameMove(game, m);
     }
   }
+  Snapshot Take() const { return ::Take(game); }
+  void ExpectSameGame(const Snapshot& s) const { ::ExpectSameGame(game, s); }
+  Game game;
 };
 
 TEST_F(GameRecord, TakeBackRestoresTheGameAndStopsAtItsStart) {
@@ -66,14 +65,14 @@ TEST_F(GameRecord, TakeBackRestoresTheGameAndStopsAtItsStart) {
   const Snapshot before = Take();
   Shuffle(3);
   int ended = -1;
-  EXPECT_EQ(TakeBackMoves(3, &ended, nullptr), 3);
+  EXPECT_EQ(TakeBackMoves(game, 3, &ended, nullptr), 3);
   EXPECT_EQ(ended, 0);
   ExpectSameGame(before);
-  EXPECT_EQ(RecordedMoves(), 150);
-  EXPECT_EQ(TakeBackMoves(500, &ended, nullptr), 150);
-  EXPECT_EQ(game_ply, 0);
-  EXPECT_EQ(game_position.repetition_end, 1);
-  EXPECT_EQ(TakeBackMoves(1, &ended, nullptr), 0);
+  EXPECT_EQ(RecordedMoves(game), 150);
+  EXPECT_EQ(TakeBackMoves(game, 500, &ended, nullptr), 150);
+  EXPECT_EQ(game.ply, 0);
+  EXPECT_EQ(game.position.repetition_end, 1);
+  EXPECT_EQ(TakeBackMoves(game, 1, &ended, nullptr), 0);
 }
 
 TEST_F(GameRecord, AFullRecordKeepsItsNewerMoves) {
@@ -84,28 +83,28 @@ TEST_F(GameRecord, AFullRecordKeepsItsNewerMoves) {
   Shuffle(7);  // the record folds on the way
   const Snapshot after = Take();
   int ended = -1;
-  EXPECT_EQ(TakeBackMoves(7, &ended, nullptr), 7);
+  EXPECT_EQ(TakeBackMoves(game, 7, &ended, nullptr), 7);
   ExpectSameGame(before);
   Shuffle(7);
   ExpectSameGame(after);
-  EXPECT_EQ(RecordedMoves(), GAME_RECORD_SIZE - 2 + 7 - GAME_RECORD_SIZE / 2);
+  EXPECT_EQ(RecordedMoves(game), GAME_RECORD_SIZE - 2 + 7 - GAME_RECORD_SIZE / 2);
 }
 
 TEST_F(GameRecord, TellsWhenTheMovesTakenBackHadEndedTheGame) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
   Shuffle(4);
-  RecordGameEnd(0);  // as if the fourth ply had ended the game
+  RecordGameEnd(game, 0);  // as if the fourth ply had ended the game
   Shuffle(2);
   int ended = -1, force_before = -1;
-  EXPECT_EQ(TakeBackMoves(2, &ended, &force_before), 2);
+  EXPECT_EQ(TakeBackMoves(game, 2, &ended, &force_before), 2);
   EXPECT_EQ(ended, 0);
-  EXPECT_EQ(TakeBackMoves(1, &ended, &force_before), 1);
+  EXPECT_EQ(TakeBackMoves(game, 1, &ended, &force_before), 1);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(force_before, 0);
   // The end is forgotten once taken back.
   Shuffle(1);
-  EXPECT_EQ(TakeBackMoves(1, &ended, &force_before), 1);
+  EXPECT_EQ(TakeBackMoves(game, 1, &ended, &force_before), 1);
   EXPECT_EQ(ended, 0);
 }
 
@@ -116,12 +115,13 @@ TEST_F(GameRecord, TellsWhenTheMovesTakenBackHadEndedTheGame) {
 TEST_F(GameRecord, TakeBackKeepsTheRepetitionFlag) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
-  for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8"}) PlayGameMove(ParseMove(game_position, text));
-  ASSERT_EQ(game_position.repeated, 1);
+  for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8"})
+    PlayGameMove(game, ParseMove(game.position, text));
+  ASSERT_EQ(game.position.repeated, 1);
   const Snapshot repeated = Take();
-  PlayGameMove(ParseMove(game_position, "e2e4"));
+  PlayGameMove(game, ParseMove(game.position, "e2e4"));
   int ended = 0;
-  ASSERT_EQ(TakeBackMoves(1, &ended, nullptr), 1);
+  ASSERT_EQ(TakeBackMoves(game, 1, &ended, nullptr), 1);
   ExpectSameGame(repeated);
 }
 
@@ -134,14 +134,14 @@ TEST_F(GameRecord, PonderLookupLeavesTheGameFlagForTakeBack) {
   ASSERT_TRUE(dir.ok());
   // The start comes back the third time from a position not seen before.
   for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8", "g1h3", "g8h6", "h3g1", "h6g8"})
-    PlayGameMove(ParseMove(game_position, text));
+    PlayGameMove(game, ParseMove(game.position, text));
   ponder_enabled = 0;
   ponder_move = 0;
   const Snapshot third = Take();
-  PonderAfterMove(test_clock);
+  PonderAfterMove(test_clock, game);
   ExpectSameGame(third);
-  PlayGameMove(ParseMove(game_position, "e2e4"));
+  PlayGameMove(game, ParseMove(game.position, "e2e4"));
   int ended = 0;
-  ASSERT_EQ(TakeBackMoves(1, &ended, nullptr), 1);
+  ASSERT_EQ(TakeBackMoves(game, 1, &ended, nullptr), 1);
   ExpectSameGame(third);
 }

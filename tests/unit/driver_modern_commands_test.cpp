@@ -28,7 +28,7 @@ class ModernCommands : public ::testing::Test {
   void SetUp() override {
     front_end = 1;
     engine.quit_requested = 0;
-    NewGame();
+    NewGame(engine.game);
     ResetModernSession(engine, true);
     ResetUci(engine);
     engine.clock.time_left = 12000;
@@ -118,8 +118,8 @@ void ExpectANewGameBringsTheTablesIn(Engine& engine, const char* line) {
 // after a root move's fail-high that its re-search did not confirm, so the
 // front end's last line names the move the engine goes on to play.
 TEST_F(ModernCommands, XboardShowsTheIterationsEndAfterARefutedFailHigh) {
-  const Move best[] = {ParseMove(game_position, "e2e4"), 0};
-  const Move failed_high[] = {ParseMove(game_position, "d2d4"), 0};
+  const Move best[] = {ParseMove(engine.game.position, "e2e4"), 0};
+  const Move failed_high[] = {ParseMove(engine.game.position, "d2d4"), 0};
   const auto report = [](ThinkingEvent event, const Move* line) {
     return ThinkingReport{5, 30, 1000, line, event, 1, 7};
   };

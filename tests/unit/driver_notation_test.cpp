@@ -17,10 +17,7 @@ class Notation : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
 
-  static Position Start() {
-    NewGame();
-    return game_position;
-  }
+  static Position Start() { return InitialPosition(); }
 
   static Position FromFen(const char* fen) {
     Position p{};
@@ -32,7 +29,7 @@ class Notation : public ::testing::Test {
     for (const char* text : moves) {
       const Move m = ParseMove(p, text);
       EXPECT_TRUE(m != 0 && IsLegalMove(p, m)) << text;
-      MakeMove(p, m);
+      MakeMoveUnrecorded(p, m);
     }
     return p;
   }

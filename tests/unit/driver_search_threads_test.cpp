@@ -5,6 +5,8 @@
 // count can be changed between searches.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/fen.h"
 #include "board/new_game.h"
 #include "game/engine_tables.h"
@@ -21,15 +23,20 @@ namespace {
 class SearchThreadsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
-  void SetUp() override {
-    NewGame();
-    ClearHashTable();
-  }
+  void SetUp() override { ClearHashTable(); }
   void TearDown() override { EXPECT_TRUE(SetSearchThreads(1)); }
+
+  // The keys before a root read from a FEN or set up anew: its own alone.
+  static std::vector<uint64_t> RootKeys(const Position& p) {
+    std::vector<uint64_t> keys(KEY_HISTORY_SIZE);
+    keys[p.repetition_end - 1] = p.hash_key;
+    return keys;
+  }
 
   SearchResult Run(const Position& p, const SearchLimits& limits) {
     record.limits = limits;
-    return IterateWithHelpers(*record, p, key_history, record.limits, SilentObserver());
+    const std::vector<uint64_t> keys = RootKeys(p);
+    return IterateWithHelpers(*record, p, keys.data(), record.limits, SilentObserver());
   }
 
   static bool IsLegal(const Position& p, Move m) {
@@ -55,7 +62,7 @@ TEST_F(SearchThreadsTest, OneThreadSearchesAsTheSearchAlone) {
   ClearHashTable();
   SearchRecord alone;
   alone.limits = FixedDepth(6, WHITE);
-  const SearchResult single = Iterate(*alone, p, key_history, alone.limits, SilentObserver());
+  const SearchResult single = Iterate(*alone, p, RootKeys(p).data(), alone.limits, SilentObserver());
   EXPECT_EQ(threaded.counters.search_nodes, single.counters.search_nodes);
   EXPECT_EQ(threaded.all_nodes, single.counters.search_nodes);
   EXPECT_EQ(threaded.best_move, single.best_move);
@@ -97,14 +104,15 @@ TEST_F(SearchThreadsTest, HelpersStopWithTheMainThread) {
   limits.node_limit = 200000;
   limits.poll_interval = 1000;
   limits.poll_countdown = 1000;
-  const SearchResult result = Run(game_position, limits);
+  const SearchResult result = Run(InitialPosition(), limits);
   EXPECT_TRUE(result.stopped);
   EXPECT_GE(result.all_nodes, limits.node_limit);
   // The count changes between searches, down and up again.
   for (const int threads : {1, 4}) {
     ASSERT_TRUE(SetSearchThreads(threads));
     EXPECT_EQ(SearchThreads(), threads);
-    EXPECT_TRUE(IsLegal(game_position, Run(game_position, FixedDepth(5, BLACK)).best_move));
+    const Position start = InitialPosition();
+    EXPECT_TRUE(IsLegal(start, Run(start, FixedDepth(5, BLACK)).best_move));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/game_record.h"
 #include "protocol/settings.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 bool SameSettings(const Settings& a, const Settings& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(Settings, EachRowSetsItsOwnFieldOfTheRecordHandedIn) {
+  const Game game = Game();  // what an option that starts the log would write there
   struct Case {
     unsigned protocol;
     const char* name;
@@ -41,13 +43,14 @@ TEST(Settings, EachRowSetsItsOwnFieldOfTheRecordHandedIn) {
     Settings settings;
     Settings expected;
     expected.*c.field = c.value;
-    EXPECT_EQ(SetOption(settings, *option, c.text), SetResult::DONE) << c.name;
+    EXPECT_EQ(SetOption(settings, game, *option, c.text), SetResult::DONE) << c.name;
     EXPECT_TRUE(SameSettings(settings, expected)) << c.name << " " << c.text;
     EXPECT_EQ(OptionValue(settings, *option), c.value) << c.name;
   }
 }
 
 TEST(Settings, ValuesOutsideARowsRangeLeaveTheRecordAsItWas) {
+  const Game game = Game();  // what an option that starts the log would write there
   const struct {
     const char* name;
     const char* text;
@@ -57,7 +60,7 @@ TEST(Settings, ValuesOutsideARowsRangeLeaveTheRecordAsItWas) {
     const EngineOption* option = FindOption(c.name, OFFERED_UCI);
     ASSERT_NE(option, nullptr) << c.name;
     Settings settings;
-    EXPECT_EQ(SetOption(settings, *option, c.text), SetResult::BAD_VALUE) << c.name << " " << c.text;
+    EXPECT_EQ(SetOption(settings, game, *option, c.text), SetResult::BAD_VALUE) << c.name << " " << c.text;
     EXPECT_TRUE(SameSettings(settings, Settings())) << c.name << " " << c.text;
   }
   // Each protocol offers its own rows only.

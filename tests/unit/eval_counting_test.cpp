@@ -13,16 +13,16 @@ namespace {
 // Compares both copies at p and below it; returns the nodes compared.
 int CompareTree(const Position& p, int depth) {
   hardware_popcount = 0;
-  const int portable = p.Evaluate(-20000, 20000);
+  const int portable = p.Evaluate(BLACK, -20000, 20000);
   hardware_popcount = 1;
-  EXPECT_EQ(p.Evaluate(-20000, 20000), portable);
+  EXPECT_EQ(p.Evaluate(BLACK, -20000, 20000), portable);
   if (::testing::Test::HasFailure() || depth == 0) return 1;
   Move list[256];
   Move* end = GenerateLegalMoves(p, list);
   int nodes = 1;
   for (const Move* m = list; m != end; ++m) {
     Position child = p;
-    MakeMove(child, *m);
+    MakeMoveUnrecorded(child, *m);
     nodes += CompareTree(child, depth - 1);
   }
   return nodes;

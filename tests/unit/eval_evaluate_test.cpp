@@ -15,9 +15,6 @@ namespace {
 
 class EvaluateTest : public ::testing::Test {
  protected:
-  void SetUp() override { saved_engine_side_ = engine_side; }
-  void TearDown() override { engine_side = saved_engine_side_; }
-
   static Position Fen(const char* fen) {
     Position p;
     EXPECT_TRUE(ReadFen(fen, p)) << fen;
@@ -27,8 +24,7 @@ class EvaluateTest : public ::testing::Test {
   // Plays a line of moves in coordinate form from the initial position; each
   // must be in the legal move list.
   static Position Play(const char* line) {
-    NewGame();
-    Position p = game_position;
+    Position p = InitialPosition();
     char text[8];
     for (const char* s = line; *s;) {
       while (*s == ' ') ++s;
@@ -45,28 +41,26 @@ class EvaluateTest : public ::testing::Test {
         if (MoveFrom(*m) == from && MoveTo(*m) == to) found = *m;
       EXPECT_NE(found, 0u) << text << " in " << line;
       if (!found) break;
-      MakeMove(p, found);
+      MakeMoveUnrecorded(p, found);
     }
     return p;
   }
 
-  // Evaluation seen from White's side with the full window.
-  static int WhiteView(const Position& p) {
-    const int score = p.Evaluate(-INFINITE_SCORE, INFINITE_SCORE);
+  // Evaluation seen from White's side with the full window, the engine
+  // playing engine_side.
+  static int WhiteView(const Position& p, int engine_side = BLACK) {
+    const int score = p.Evaluate(engine_side, -INFINITE_SCORE, INFINITE_SCORE);
     return p.white_to_move ? score : -score;
   }
-
-  int saved_engine_side_ = BLACK;
 };
 
 TEST_F(EvaluateTest, InitialPositionIsZeroForEitherSide) {
-  NewGame();
-  Position p = game_position;
-  EXPECT_EQ(p.Evaluate(-INFINITE_SCORE, INFINITE_SCORE), 0);
+  Position p = InitialPosition();
+  EXPECT_EQ(p.Evaluate(BLACK, -INFINITE_SCORE, INFINITE_SCORE), 0);
   p.white_to_move = 0;
-  EXPECT_EQ(p.Evaluate(-INFINITE_SCORE, INFINITE_SCORE), 0);
+  EXPECT_EQ(p.Evaluate(BLACK, -INFINITE_SCORE, INFINITE_SCORE), 0);
   EXPECT_EQ(Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1")
-                .Evaluate(-INFINITE_SCORE, INFINITE_SCORE),
+                .Evaluate(BLACK, -INFINITE_SCORE, INFINITE_SCORE),
             0);
 }
 
@@ -86,10 +80,9 @@ TEST_F(EvaluateTest, BareMinorEndingsCountAgainstTheEngine) {
   const int windows[][2] = {{-INFINITE_SCORE, INFINITE_SCORE}, {500, 600}, {-600, -500}, {-1, 1}};
   for (const Case& c : cases) {
     const Position p = Fen(c.fen);
-    engine_side = c.engine;
     const int expected = p.white_to_move == c.engine ? -30 : 30;
     for (const auto& w : windows)
-      EXPECT_EQ(p.Evaluate(w[0], w[1]), expected) << c.fen << " engine " << c.engine;
+      EXPECT_EQ(p.Evaluate(c.engine, w[0], w[1]), expected) << c.fen << " engine " << c.engine;
   }
 }
 
@@ -108,10 +101,8 @@ TEST_F(EvaluateTest, FullEvaluationOutsideTheBareMinorRule) {
       {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 104},
   };
   for (const Case& c : cases) {
-    engine_side = BLACK;
-    EXPECT_EQ(WhiteView(Fen(c.fen)), c.score) << c.fen;
-    engine_side = WHITE;
-    EXPECT_EQ(WhiteView(Fen(c.fen)), c.score) << c.fen;
+    EXPECT_EQ(WhiteView(Fen(c.fen), BLACK), c.score) << c.fen;
+    EXPECT_EQ(WhiteView(Fen(c.fen), WHITE), c.score) << c.fen;
   }
 }
 
@@ -130,7 +121,8 @@ TEST_F(EvaluateTest, LazyExitOnlyStrictlyMoreThanAHundredOutsideTheWindow) {
     char fen[64];
     std::snprintf(fen, sizeof fen, "4k3/8/8/8/8/8/8/R3K3 %s - - 0 1", c.side);
     const Position p = Fen(fen);
-    EXPECT_EQ(p.Evaluate(c.alpha, c.beta), c.expected) << c.side << " window " << c.alpha << ".." << c.beta;
+    EXPECT_EQ(p.Evaluate(BLACK, c.alpha, c.beta), c.expected)
+        << c.side << " window " << c.alpha << ".." << c.beta;
   }
 }
 
@@ -138,9 +130,9 @@ TEST_F(EvaluateTest, LazyExitLeavesThePawnTableAlone) {
   ClearPawnHashTable();
   const Position p = Fen("4k3/8/8/8/8/8/4P3/R3K3 w - - 0 1");
   const PawnHashEntry& entry = pawn_hash_table[p.pawn_hash_key & (PAWN_HASH_SIZE - 1)];
-  EXPECT_EQ(p.Evaluate(-50, 50), 50);
+  EXPECT_EQ(p.Evaluate(BLACK, -50, 50), 50);
   EXPECT_EQ(entry.key, 0u);
-  p.Evaluate(-INFINITE_SCORE, INFINITE_SCORE);
+  p.Evaluate(BLACK, -INFINITE_SCORE, INFINITE_SCORE);
   EXPECT_EQ(entry.key, p.pawn_hash_key);
 }
 

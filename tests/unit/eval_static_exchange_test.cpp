@@ -216,7 +216,7 @@ long CompareBelow(const Position& p, int depth) {
     if (depth <= 1) continue;
     Position child;
     CopyPosition(child, p);
-    MakeMove(child, *m);
+    MakeMoveUnrecorded(child, *m);
     if (!MoverInCheck(child)) compared += CompareBelow(child, depth - 1);
   }
   return compared;

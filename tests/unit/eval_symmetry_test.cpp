@@ -75,18 +75,14 @@ TEST_F(EvaluationSymmetryTest, TwinScoresTheSame) {
         if (!BareMinors(p)) {
           const Position twin = Twin(p);
           for (const auto& w : windows)
-            ASSERT_EQ(p.Evaluate(w[0], w[1]), twin.Evaluate(w[0], w[1]))
+            ASSERT_EQ(p.Evaluate(BLACK, w[0], w[1]), twin.Evaluate(BLACK, w[0], w[1]))
                 << fen << " walk " << walk << " ply " << ply << " window " << w[0];
           ++compared;
         }
         Move list[256];
         const int count = int(GenerateLegalMoves(p, list) - list);
         if (!count) break;
-        MakeMove(p, list[random() % count]);
-        // Keep the walk inside the key history of one game.
-        p.repetition_start = 0;
-        p.repetition_end = 1;
-        key_history[0] = p.hash_key;
+        MakeMoveUnrecorded(p, list[random() % count]);
       }
     }
   }

@@ -22,8 +22,7 @@ Position FromFen(const char* fen) {
 }
 
 TEST(IsAttacked, InitialPosition) {
-  NewGame();
-  const Position& p = game_position;
+  const Position p = InitialPosition();
   EXPECT_EQ(IsAttacked(p, Sq("e3"), WHITE), 1);
   EXPECT_EQ(IsAttacked(p, Sq("e4"), WHITE), 0);
   EXPECT_EQ(IsAttacked(p, Sq("f6"), BLACK), 1);
@@ -74,14 +73,14 @@ TEST(MoverInCheck, TestsTheKingOfTheSideThatMoved) {
   // The e-pawn is pinned against the king by the rook; stepping aside is illegal.
   Position p = FromFen("4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1");
   Position c = p;
-  MakeMove(c, MoveWord(Sq("e2"), Sq("c3"), KNIGHT, 0, 0));
+  MakeMoveUnrecorded(c, MoveWord(Sq("e2"), Sq("c3"), KNIGHT, 0, 0));
   EXPECT_EQ(MoverInCheck(c), 1);
   c = p;
-  MakeMove(c, MoveWord(Sq("e1"), Sq("d1"), KING, 0, 0));
+  MakeMoveUnrecorded(c, MoveWord(Sq("e1"), Sq("d1"), KING, 0, 0));
   EXPECT_EQ(MoverInCheck(c), 0);
   // Giving check is not the mover's problem.
   Position q = FromFen("7k/8/8/8/8/8/8/R3K3 w - - 0 1");
-  MakeMove(q, MoveWord(Sq("a1"), Sq("a8"), ROOK, 0, 0));
+  MakeMoveUnrecorded(q, MoveWord(Sq("a1"), Sq("a8"), ROOK, 0, 0));
   EXPECT_EQ(MoverInCheck(q), 0);
   EXPECT_EQ(InCheck(q), 1);
 }
@@ -98,12 +97,11 @@ TEST(PieceAttacks, ByTheOccupantOfTheSquare) {
 }
 
 TEST(IsValidMove, StoredMovesOfTheExamples) {
-  NewGame();
-  Position p = game_position;
+  Position p = InitialPosition();
   EXPECT_EQ(IsValidMove(p, 5900), 1);
   Position after_e3 = p;
-  MakeMove(after_e3, MoveWord(Sq("e2"), Sq("e3"), PAWN, 0, 0));
-  MakeMove(after_e3, MoveWord(Sq("a7"), Sq("a6"), PAWN, 0, 0));
+  MakeMoveUnrecorded(after_e3, MoveWord(Sq("e2"), Sq("e3"), PAWN, 0, 0));
+  MakeMoveUnrecorded(after_e3, MoveWord(Sq("a7"), Sq("a6"), PAWN, 0, 0));
   EXPECT_EQ(IsValidMove(after_e3, 5900), 0);
 
   const Move bishop_g5 = MoveWord(Sq("c1"), Sq("g5"), BISHOP, 0, 0);
@@ -153,8 +151,7 @@ TEST(IsValidMove, EnPassantWordNeedsTheTargetAndAPawnCapture) {
 }
 
 TEST(IsValidMove, RefusesHostileWords) {
-  NewGame();
-  const Position start = game_position;
+  const Position start = InitialPosition();
   const Position open = FromFen("r3k2r/1P6/8/3pP3/8/8/6p1/R3K2R w KQkq d6 0 1");
   struct Case {
     const Position* p;

@@ -21,7 +21,7 @@ long CompareBelow(const Position& p, int depth) {
   for (const Move* m = list; m != end; ++m) {
     Position child;
     CopyPosition(child, p);
-    MakeMove(child, *m);
+    MakeMoveUnrecorded(child, *m);
     const int left_in_check = MoverInCheck(child);
     EXPECT_EQ(MoverInCheckAfter(p, child, *m, in_check), left_in_check) << "move word " << *m;
     ++compared;

@@ -25,7 +25,7 @@ int CompareTree(const Position& p, int depth) {
   int nodes = 1;
   for (const Move* m = list; m != end; ++m) {
     Position child = p;
-    MakeMove(child, *m);
+    MakeMoveUnrecorded(child, *m);
     nodes += CompareTree(child, depth - 1);
   }
   return nodes;

@@ -43,23 +43,22 @@ void Play(Position& p, const char* text) {
   Move list[256];
   Move* end = GenerateLegalMoves(p, list);
   for (const Move* m = list; m != end; ++m)
-    if (Text(*m) == text) return MakeMove(p, *m);
+    if (Text(*m) == text) return MakeMoveUnrecorded(p, *m);
   FAIL() << "not legal: " << text;
 }
 
 TEST(GenerateLegalMoves, InitialPositionInQuietOrder) {
-  NewGame();
+  const Position start = InitialPosition();
   Move quiets[256];
-  Move* end = GenerateQuiets(game_position, quiets);
+  Move* end = GenerateQuiets(start, quiets);
   std::vector<std::string> expected;
   for (const Move* m = quiets; m != end; ++m) expected.push_back(Text(*m));
   EXPECT_EQ(expected.size(), 20u);
-  EXPECT_EQ(Legal(game_position), expected);
+  EXPECT_EQ(Legal(start), expected);
 }
 
 TEST(GenerateLegalMoves, MateAndStalemateLeaveItEmpty) {
-  NewGame();
-  Position p = game_position;
+  Position p = InitialPosition();
   for (const char* m : {"f2f3", "e7e5", "g2g4", "d8h4"}) Play(p, m);
   EXPECT_TRUE(Legal(p).empty());
   EXPECT_EQ(InCheck(p), 1);
@@ -94,23 +93,19 @@ TEST(GenerateLegalMoves, EnPassantThatBaresTheKingOnTheRank) {
   EXPECT_EQ(std::count(free.begin(), free.end(), "e5d6"), 1);
 }
 
-// The whole key history, the slot past the game's last key included: the
-// search threads list their root moves at once, so the list writes no
-// history at all. A check position takes the other path, every move made.
-TEST(GenerateLegalMoves, LeavesThePositionAndItsHistoryAlone) {
+// The search threads list their root moves at once: the list changes
+// nothing of the position (and is handed no key history to write). A check
+// position takes the other path, every move made.
+TEST(GenerateLegalMoves, LeavesThePositionAlone) {
   for (const char* fen : {"", "4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1"}) {
     SCOPED_TRACE(fen);
-    NewGame();
-    Position p = game_position;
+    Position p = InitialPosition();
     if (*fen) p = FromFen(fen);
     else Play(p, "g1f3");
-    for (int i = p.repetition_end; i < KEY_HISTORY_SIZE; ++i) key_history[i] = 0x5a5a5a5a5a5a5a5aull + i;
-    const std::vector<uint64_t> history(key_history, key_history + KEY_HISTORY_SIZE);
     const Position before = p;
     Legal(p);
     EXPECT_EQ(CountLegalMoves(p), int(Legal(p).size()));
     EXPECT_EQ(std::memcmp(&before, &p, sizeof p), 0);
-    EXPECT_TRUE(std::equal(history.begin(), history.end(), key_history));
   }
 }
 

@@ -44,8 +44,7 @@ Position FromFen(const char* fen) {
 using Texts_ = std::vector<std::string>;
 
 TEST(GenerateCaptures, NothingToTakeAtTheStart) {
-  NewGame();
-  EXPECT_TRUE(Words(GenerateCaptures, game_position).empty());
+  EXPECT_TRUE(Words(GenerateCaptures, InitialPosition()).empty());
 }
 
 TEST(GenerateCaptures, StepOrderThenSquareOrder) {
@@ -87,12 +86,12 @@ TEST(GenerateCaptures, CapturedAndPromotionFields) {
 }
 
 TEST(GenerateQuiets, TwentyOpeningMovesInOrder) {
-  NewGame();
+  const Position start = InitialPosition();
   const Texts_ white = {"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "b2b3", "c2c3", "d2d3", "e2e3", "f2f3",
                         "g2g3", "h2h3", "a2a4", "b2b4", "c2c4", "d2d4", "e2e4", "f2f4", "g2g4", "h2h4"};
-  EXPECT_EQ(Texts(GenerateQuiets, game_position), white);
-  Position p = game_position;
-  MakeMove(p, 5900);
+  EXPECT_EQ(Texts(GenerateQuiets, start), white);
+  Position p = start;
+  MakeMoveUnrecorded(p, 5900);
   const Texts_ black = {"b8a6", "b8c6", "g8f6", "g8h6", "a7a6", "b7b6", "c7c6", "d7d6", "e7e6", "f7f6",
                         "g7g6", "h7h6", "a7a5", "b7b5", "c7c5", "d7d5", "e7e5", "f7f5", "g7g5", "h7h5"};
   EXPECT_EQ(Texts(GenerateQuiets, p), black);

@@ -19,7 +19,7 @@ uint64_t Perft(const Position& p, int depth) {
   uint64_t nodes = 0;
   for (const Move* m = list; m != end; ++m) {
     Position child = p;
-    MakeMove(child, *m);
+    MakeMoveUnrecorded(child, *m);
     if (MoverInCheck(child)) continue;
     nodes += depth == 1 ? 1 : Perft(child, depth - 1);
   }

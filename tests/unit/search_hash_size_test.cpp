@@ -21,10 +21,7 @@ namespace {
 
 class HashSize : public ::testing::Test {
  protected:
-  void SetUp() override {
-    NewGame();
-    start = game_position;
-  }
+  void SetUp() override { start = InitialPosition(); }
   void TearDown() override {
     EXPECT_EQ(SetHashTableSize(64), 1);
     ClearHashTable();
@@ -81,7 +78,7 @@ TEST_F(HashSize, TheIndexIsTheKeyMaskedToTheSize) {
     const Move* end = GenerateLegalMoves(p, moves);
     for (const Move* m = moves; m != end; ++m) {
       Position child = p;
-      MakeMove(child, *m);
+      MakeMoveUnrecorded(child, *m);
       walk(child, plies - 1);
     }
   };

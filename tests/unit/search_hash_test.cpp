@@ -27,8 +27,7 @@ class HashTableTest : public ::testing::Test {
   static void SetUpTestSuite() { InitTables(); }
   void SetUp() override {
     ClearHashTable();
-    NewGame();
-    position = game_position;
+    position = InitialPosition();
     e2e4 = ParseMove(position, "e2e4");
   }
   Position position;

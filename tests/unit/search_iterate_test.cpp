@@ -17,6 +17,7 @@
 #include "board/new_game.h"
 #include "game/engine_state.h"
 #include "game/engine_tables.h"
+#include "game/game_record.h"
 #include "game/notation.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
@@ -60,13 +61,16 @@ class IterateTest : public ::testing::Test {
   void SetUp() override {
     front_end = 1;  // no timing lines in the output
     ClearHashTable();
-    NewGame();
+    NewGame(game);
   }
   void TearDown() override { front_end = 0; }
 
-  static Position Fen(const char* fen) {
+  // A position read from fen, its key the first of the game's history as
+  // a game set up there would have it.
+  Position Fen(const char* fen) {
     Position p;
     EXPECT_TRUE(ReadFen(fen, p)) << fen;
+    game.key_history[p.repetition_start] = p.hash_key;
     return p;
   }
   // Runs one search in a record of its own with the engine on the side to
@@ -76,7 +80,7 @@ class IterateTest : public ::testing::Test {
     record.limits = FixedDepth(depth, p.white_to_move);
     record.limits.pondering = ponder;
     CaptureStdout();
-    result = Iterate(*record, p, key_history, record.limits, EngineObserver());
+    result = Iterate(*record, p, game.key_history, record.limits, EngineObserver());
     ReportSearchEnd(result, 0.0, 0, !front_end);
     std::string out = GetCapturedStdout();
     const Move m = result.best_move;
@@ -86,6 +90,7 @@ class IterateTest : public ::testing::Test {
   }
 
   SearchRecord record;
+  Game game;
   SearchResult result = {};
 };
 
@@ -129,7 +134,7 @@ TEST_F(IterateTest, GoldenTranscripts) {
 // d4: centre pawn 5, advance 2, bishop mobility 4, queen controls d4 4 = 15,
 // announced with the bound 10, confirmed with 15. Nothing later beats it.
 TEST_F(IterateTest, DepthOneFromTheInitialPosition) {
-  EXPECT_EQ(Run(game_position, 1),
+  EXPECT_EQ(Run(game.position, 1),
             "  1 8 0 2 b1a3\n"
             "  1 9 0 9 d2d3\n"
             "  1 9 0 10 d2d3\n"
@@ -144,7 +149,7 @@ TEST_F(IterateTest, DepthOneFromTheInitialPosition) {
 // move returned all keep the move searched to the end.
 TEST_F(IterateTest, FailedResearchKeepsTheBestMove) {
   Move best = 0;
-  const std::vector<std::string> lines = Lines(Run(game_position, 8, &best));
+  const std::vector<std::string> lines = Lines(Run(game.position, 8, &best));
   ASSERT_GE(lines.size(), 3u);
   const std::string& announced = lines[lines.size() - 2];  // before the summary
   const std::vector<std::string> lone = MovesOf(announced);
@@ -160,16 +165,16 @@ TEST_F(IterateTest, FailedResearchKeepsTheBestMove) {
   EXPECT_NE(Text(best), lone[0]);
   EXPECT_EQ(Text(best), full[0]);
   EXPECT_EQ(Text(result.ponder_move), full[1]);
-  Position root = game_position;
-  MarkRepetition(root);
+  Position root = game.position;
+  MarkRepetition(root, game.key_history);
   EXPECT_EQ(StoredMove(root), best);
 }
 
 TEST_F(IterateTest, SecondSearchIsAnsweredByTheTable) {
   Move first = 0, second = 0;
-  Run(game_position, 5, &first);
+  Run(game.position, 5, &first);
   const int score = result.last_score;
-  const std::vector<std::string> lines = Lines(Run(game_position, 5, &second));
+  const std::vector<std::string> lines = Lines(Run(game.position, 5, &second));
   ASSERT_EQ(lines.size(), 6u);
   for (int d = 1; d <= 5; ++d) {
     const std::string expected = "  " + std::to_string(d) + " " + std::to_string(score) + " 0 " +
@@ -234,7 +239,7 @@ TEST_F(IterateTest, PonderingSearchReturnsNothing) {
   front_end = 0;
   Move best = 1;
   const uint32_t samples = nps_samples;
-  const std::string out = Run(game_position, 3, &best, 1);
+  const std::string out = Run(game.position, 3, &best, 1);
   EXPECT_EQ(best, 0u);
   EXPECT_EQ(result.ponder_move, 0u);
   EXPECT_NE(result.line_move, 0u);  // the best so far, which the analysis shows
@@ -345,7 +350,7 @@ TEST_F(IterateTest, ObserverHearsEachLineWithItsEvent) {
   Recorder recorder;
   const SearchObserver observer = recorder.Observer();
   record.limits = FixedDepth(2, WHITE);
-  const SearchResult first = Iterate(*record, game_position, key_history, record.limits, observer);
+  const SearchResult first = Iterate(*record, game.position, game.key_history, record.limits, observer);
   // Depth 1 as worked out above: new best, fail-high and its confirmation twice.
   const std::string depth_one = "1:best 1:fail-high 1:best 1:fail-high 1:best 1:end 2:best ";
   EXPECT_EQ(recorder.events.substr(0, depth_one.size()), depth_one);
@@ -358,7 +363,7 @@ TEST_F(IterateTest, ObserverHearsEachLineWithItsEvent) {
   EXPECT_EQ(first.line_reply, record->pv[0][1]);
   EXPECT_NE(first.line_reply, 0);
   recorder.events.clear();
-  const SearchResult second = Iterate(*record, game_position, key_history, record.limits, observer);
+  const SearchResult second = Iterate(*record, game.position, game.key_history, record.limits, observer);
   EXPECT_EQ(recorder.events, "1:table 1:end 2:table 2:end ");
   EXPECT_EQ(second.best_move, first.best_move);
   EXPECT_EQ(recorder.polls, 0);  // never polled under these limits
@@ -386,7 +391,7 @@ TEST_F(IterateTest, WaitingInputEndsTheSearch) {
     record.limits.pondering = 1;
     record.limits.poll_interval = uint32_t(c.poll_interval);
     record.limits.poll_countdown = 1;
-    const SearchResult r = Iterate(*record, game_position, key_history, record.limits, observer);
+    const SearchResult r = Iterate(*record, game.position, game.key_history, record.limits, observer);
     EXPECT_EQ(r.best_move, 0u);
     EXPECT_EQ(r.stopped, 1);
     EXPECT_EQ(r.ended_by_input, 1);
@@ -401,10 +406,10 @@ TEST_F(IterateTest, WaitingInputEndsTheSearch) {
 // the scratch slots behind them, stay as they were.
 TEST_F(IterateTest, SearchLeavesTheGameHistoryAlone) {
   const Position p = Fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-  for (int i = p.repetition_end; i < KEY_HISTORY_SIZE; ++i) key_history[i] = 0x5a5a5a5a5a5a5a5aull + i;
-  std::vector<uint64_t> before(key_history, key_history + KEY_HISTORY_SIZE);
+  for (int i = p.repetition_end; i < KEY_HISTORY_SIZE; ++i) game.key_history[i] = 0x5a5a5a5a5a5a5a5aull + i;
+  std::vector<uint64_t> before(game.key_history, game.key_history + KEY_HISTORY_SIZE);
   Run(p, 4);
-  EXPECT_EQ(std::vector<uint64_t>(key_history, key_history + KEY_HISTORY_SIZE), before);
+  EXPECT_EQ(std::vector<uint64_t>(game.key_history, game.key_history + KEY_HISTORY_SIZE), before);
 }
 
 // A record searches a position alike whatever it searched before, and two
@@ -417,14 +422,14 @@ TEST_F(IterateTest, RecordsAreIndependent) {
   Recorder quiet;
   const SearchObserver observer = quiet.Observer();
   SearchLimits other_limits = FixedDepth(6, WHITE);
-  Iterate(*record, game_position, key_history, other_limits, observer);
+  Iterate(*record, game.position, game.key_history, other_limits, observer);
   ClearHashTable();
   EXPECT_EQ(Run(p, 5), fresh);
 
   SearchRecord other;
   other.limits = FixedDepth(5, p.white_to_move);
   ClearHashTable();
-  EXPECT_EQ(Iterate(*other, p, key_history, other.limits, observer).counters.search_nodes, nodes);
+  EXPECT_EQ(Iterate(*other, p, game.key_history, other.limits, observer).counters.search_nodes, nodes);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "board/new_game.h"
 #include "game/engine_state.h"
 #include "game/engine_tables.h"
+#include "game/game_record.h"
 #include "game/notation.h"
 #include "movegen/attacks.h"
 #include "movegen/tables.h"
@@ -29,12 +30,12 @@ class SearchNodeTest : public ::testing::Test {
   void SetUp() override {
     front_end = 1;
     ClearHashTable();
-    NewGame();
+    NewGame(game);
   }
   // Begins a search of p in the test's record, the engine playing `engine`,
   // and puts p at ply with its check flag.
   void Place(const Position& p, int ply, int engine) {
-    t.Begin(p, engine);
+    t.Begin(p, engine, game.key_history);
     t.Place(ply, p);
   }
   int Search(int ply, int end, int alpha, int beta, int null_ok, int scout) {
@@ -43,22 +44,23 @@ class SearchNodeTest : public ::testing::Test {
   const SearchCounters& Counted() { return t->counters; }
 
   SearchRecord t;
+  Game game;
   static Position Fen(const char* fen) {
     Position p;
     EXPECT_TRUE(ReadFen(fen, p)) << fen;
     return p;
   }
-  // Plays coordinate moves on the game position.
-  static void Play(const char* moves) {
+  // Plays coordinate moves on the game's position.
+  void Play(const char* moves) {
     std::string all(moves);
     size_t at = 0;
     while (at < all.size()) {
       size_t space = all.find(' ', at);
       if (space == std::string::npos) space = all.size();
       const std::string text = all.substr(at, space - at);
-      const Move m = ParseMove(game_position, text.c_str());
+      const Move m = ParseMove(game.position, text.c_str());
       ASSERT_NE(m, 0u) << text;
-      MakeMove(game_position, m);
+      MakeMove(game.position, m, game.key_history);
       at = space + 1;
     }
   }
@@ -70,7 +72,7 @@ class SearchNodeTest : public ::testing::Test {
 
 TEST_F(SearchNodeTest, ThirdOccurrenceScoresTheDrawForTheEngine) {
   Play("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8");
-  const Position& p = game_position;  // the initial position, White to move, third time
+  const Position& p = game.position;  // the initial position, White to move, third time
   struct Case {
     int engine;
     int score;
@@ -85,7 +87,7 @@ TEST_F(SearchNodeTest, ThirdOccurrenceScoresTheDrawForTheEngine) {
 
 TEST_F(SearchNodeTest, SecondOccurrenceIsSearchedUnderItsOwnKey) {
   Play("g1f3 g8f6 f3g1 f6g8");
-  Place(game_position, 1, WHITE);
+  Place(game.position, 1, WHITE);
   const int v = Search(1, 3, -20000, 20000, 1, 0);
   EXPECT_NE(v, -30);
   EXPECT_EQ(t->positions[1].repeated, 1);
@@ -112,7 +114,7 @@ TEST_F(SearchNodeTest, MateAndStalemateScoresAreNotStored) {
 }
 
 TEST_F(SearchNodeTest, ExactTableAnswers) {
-  const Position p = game_position;
+  const Position p = game.position;
   const Move e2e4 = ParseMove(p, "e2e4");
   struct Case {
     int stored;
@@ -141,7 +143,7 @@ TEST_F(SearchNodeTest, ExactTableAnswers) {
 }
 
 TEST_F(SearchNodeTest, BoundAnswers) {
-  const Position p = game_position;
+  const Position p = game.position;
   struct Case {
     int bound, stored, alpha, beta;
     bool answered;
@@ -168,7 +170,7 @@ TEST_F(SearchNodeTest, BoundAnswers) {
 }
 
 TEST_F(SearchNodeTest, UnplayableExactMoveIsReportedAndSearched) {
-  const Position p = game_position;
+  const Position p = game.position;
   StoreHash(p, 1, 6, 40, HASH_EXACT, MoveWord(52, 36, PAWN, 0, 0));  // e7e5, not White's
   Place(p, 1, WHITE);
   CaptureStdout();
@@ -220,7 +222,7 @@ TEST_F(SearchNodeTest, NullMoveConditions) {
 }
 
 TEST_F(SearchNodeTest, CutoffStoresLowerBoundAndFeedsKillers) {
-  const Position p = game_position;
+  const Position p = game.position;
   Place(p, 1, WHITE);
   const int v = Search(1, 3, -5000, -4999, 0, 1);
   EXPECT_GE(v, -4999);
@@ -237,7 +239,7 @@ TEST_F(SearchNodeTest, CutoffStoresLowerBoundAndFeedsKillers) {
 }
 
 TEST_F(SearchNodeTest, FailLowReturnsAlphaAndStoresTheBestAsUpperBound) {
-  const Position p = game_position;
+  const Position p = game.position;
   Place(p, 1, WHITE);
   EXPECT_EQ(Search(1, 3, 50, 51, 1, 1), 50);
   const HashEntry e = Entry(p, false);

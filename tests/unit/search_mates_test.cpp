@@ -71,7 +71,7 @@ struct LastLine {
 std::string PlayOut(Position p, const std::vector<Move>& moves) {
   for (size_t i = 0; i < moves.size(); ++i) {
     if (!IsLegalMove(p, moves[i])) return "move " + std::to_string(i + 1) + " is illegal";
-    MakeMove(p, moves[i]);
+    MakeMoveUnrecorded(p, moves[i]);
   }
   Move legal[LEGAL_LIST_SIZE];
   if (GenerateLegalMoves(p, legal) != legal) return "the side to move still has moves";
@@ -98,7 +98,7 @@ class MateTableTest : public ::testing::Test {
       Position p;
       ASSERT_TRUE(ReadFen(c.fen.c_str(), p));
       ClearHashTable();
-      NewGame();
+      uint64_t history[KEY_HISTORY_SIZE] = {p.hash_key};
       const int plies = c.moves > 0 ? 2 * c.moves - 1 : 2 * moves;
       SearchLimits limits = FixedDepth(plies + margin, p.white_to_move);
       if (style == SearchStyle::CLASSIC && limits.max_depth > MAX_ITERATION_DEPTH)
@@ -106,7 +106,7 @@ class MateTableTest : public ::testing::Test {
       limits.style = style;
       record.limits = limits;
       LastLine last;
-      const SearchResult result = Iterate(*record, p, key_history, record.limits, last.Observer());
+      const SearchResult result = Iterate(*record, p, history, record.limits, last.Observer());
       EXPECT_EQ(result.last_score, c.moves > 0 ? MATE_SCORE - plies : plies - MATE_SCORE);
       EXPECT_TRUE(IsLegalMove(p, result.best_move));
       ASSERT_FALSE(last.moves.empty());

@@ -10,6 +10,7 @@
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
+#include "game/game_record.h"
 #include "game/notation.h"
 #include "movegen/generate.h"
 #include "search/hash_table.h"
@@ -44,29 +45,33 @@ class ModernSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearHashTable();
-    NewGame();
+    NewGame(game);
   }
-  static Position Fen(const char* fen) {
+  // A position read from fen, its key the first of the game's history as
+  // a game set up there would have it.
+  Position Fen(const char* fen) {
     Position p;
     EXPECT_TRUE(ReadFen(fen, p)) << fen;
+    game.key_history[p.repetition_start] = p.hash_key;
     return p;
   }
   SearchResult Run(const Position& p, SearchLimits limits) {
     limits.style = SearchStyle::MODERN;
     limits.engine_side = p.white_to_move;
     record.limits = limits;
-    return Iterate(*record, p, key_history, record.limits, observer);
+    return Iterate(*record, p, game.key_history, record.limits, observer);
   }
   // The first move of the line that is not legal where it stands, or "".
   static std::string IllegalMoveIn(Position p, const std::vector<Move>& moves) {
     for (size_t i = 0; i < moves.size(); ++i) {
       if (!IsLegalMove(p, moves[i])) return "move " + std::to_string(i + 1);
-      MakeMove(p, moves[i]);
+      MakeMoveUnrecorded(p, moves[i]);
     }
     return "";
   }
 
   SearchRecord record;
+  Game game;
   LineRecorder recorder;
   SearchObserver observer = recorder.Observer();
 };
@@ -148,9 +153,9 @@ TEST_F(ModernSearchTest, DeepSearchesAndTheNodeLimit) {
   limits.node_limit = 20000;
   limits.poll_interval = 1000;
   limits.poll_countdown = 1000;
-  const SearchResult limited = Run(game_position, limits);
+  const SearchResult limited = Run(game.position, limits);
   EXPECT_TRUE(limited.stopped);
-  EXPECT_TRUE(IsLegalMove(game_position, limited.best_move));
+  EXPECT_TRUE(IsLegalMove(game.position, limited.best_move));
   EXPECT_LT(limited.all_nodes, 30000);
 }
 

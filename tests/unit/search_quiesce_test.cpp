@@ -60,14 +60,14 @@ TEST_F(QuiesceTest, MarginDecidesWhichCapturesAreTried) {
   Load(kMarginFen);
   const Position& p = positions[kPly];
   const int m = Material(p);
-  const int stand = p.Evaluate(-20000, 20000);
+  const int stand = p.Evaluate(t->engine_side, -20000, 20000);
   // The largest alpha the lazy exit leaves alone gives a margin between a
   // pawn's value and a knight's.
   const int alpha = m + 100;
   const int margin = alpha - stand - 100;
   ASSERT_GT(margin, 100);
   ASSERT_LE(margin, 300);
-  ASSERT_EQ(p.Evaluate(m + 200, 20000), m + 200);  // the lazy exit
+  ASSERT_EQ(p.Evaluate(t->engine_side, m + 200, 20000), m + 200);  // the lazy exit
 
   struct Case {
     const char* what;
@@ -89,14 +89,14 @@ TEST_F(QuiesceTest, LosingExchangesNeverAndPromotionsByExchange) {
   Load(kExchangeFen);
   const Position& p = positions[kPly];
   const int m = Material(p);
-  const int stand = p.Evaluate(-20000, 20000);
+  const int stand = p.Evaluate(t->engine_side, -20000, 20000);
   EXPECT_EQ(Children(stand - 50, 20000), 2);  // a8=Q and Qxg4, never Qxd5
   EXPECT_EQ(Children(m + 200, 20000), 2);     // even with a negative margin
 }
 
 TEST_F(QuiesceTest, StandPatAtOrAboveBetaReturnsAtOnce) {
   Load(kExchangeFen);
-  const int stand = positions[kPly].Evaluate(-20000, 20000);
+  const int stand = positions[kPly].Evaluate(t->engine_side, -20000, 20000);
   int value = 0;
   EXPECT_EQ(Children(stand - 10, stand, &value), 0);
   EXPECT_EQ(value, stand);
@@ -107,7 +107,7 @@ TEST_F(QuiesceTest, StandPatAtOrAboveBetaReturnsAtOnce) {
 
 TEST_F(QuiesceTest, NothingIsGeneratedAtTheLastPly) {
   Load(kExchangeFen, 19);
-  const int stand = positions[19].Evaluate(-20000, 20000);
+  const int stand = positions[19].Evaluate(t->engine_side, -20000, 20000);
   struct Case {
     int alpha, beta, expected;
   } cases[] = {
@@ -125,7 +125,7 @@ TEST_F(QuiesceTest, NothingIsGeneratedAtTheLastPly) {
 
 TEST_F(QuiesceTest, BestCaptureBecomesTheLine) {
   Load(kExchangeFen, 10);
-  const int stand = positions[10].Evaluate(-20000, 20000);
+  const int stand = positions[10].Evaluate(t->engine_side, -20000, 20000);
   const int v = Quiesce(10, stand - 50, 20000);
   EXPECT_GT(v, stand);
   EXPECT_NE(t->pv[10][0], 0u);
@@ -136,7 +136,7 @@ TEST_F(QuiesceTest, CheckIsNotMateHere) {
   // White is in check from the rook on a1 and has no capture.
   Load("k7/8/8/8/8/8/6P1/r6K w - - 0 1", 5);
   const int v = Quiesce(5, -20000, 20000);
-  EXPECT_EQ(v, positions[5].Evaluate(-20000, 20000));
+  EXPECT_EQ(v, positions[5].Evaluate(t->engine_side, -20000, 20000));
   EXPECT_GT(v, -9000);
 }
 

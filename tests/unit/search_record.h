@@ -26,11 +26,16 @@ class SearchRecord {
   SearchThread& operator*() { return *thread_; }
   SearchThread* operator->() { return thread_.get(); }
 
-  // A search of root begun under limits (the game's keys before it), with
-  // the engine playing engine_side.
-  void Begin(const Position& root, int engine_side) {
+  // A search of root begun under limits, with the engine playing
+  // engine_side; history holds the keys before it (none given: the root's
+  // own key alone).
+  void Begin(const Position& root, int engine_side, const uint64_t* history = nullptr) {
     limits.engine_side = engine_side;
-    BeginSearch(*thread_, root, key_history, limits, EngineObserver());
+    if (history == nullptr) {
+      root_key_[root.repetition_end - 1] = root.hash_key;
+      history = root_key_.get();
+    }
+    BeginSearch(*thread_, root, history, limits, EngineObserver());
   }
   // Puts p at ply with its check flag, as the search above it would.
   void Place(int ply, const Position& p) {
@@ -42,4 +47,5 @@ class SearchRecord {
 
  private:
   std::unique_ptr<SearchThread> thread_;
+  std::unique_ptr<uint64_t[]> root_key_{new uint64_t[KEY_HISTORY_SIZE]()};
 };

@@ -19,11 +19,8 @@ using testing::internal::GetCapturedStdout;
 class StatisticsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
-  void SetUp() override {
-    NewGame();
-    result = SearchResult();
-  }
-  Move M(const char* text) { return ParseMove(game_position, text); }
+  void SetUp() override { result = SearchResult(); }
+  Move M(const char* text) { return ParseMove(InitialPosition(), text); }
   static std::string Line(int depth, int score, int64_t nodes, const Move* line, ThinkingStyle style = {},
                           long time = 0) {
     const ThinkingReport report = {depth, score, nodes, line, ThinkingEvent::NEW_BEST, 1, depth};
