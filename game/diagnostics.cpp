@@ -192,7 +192,7 @@ int TestGame(Clock& clock, Game& game, const char* name) {
       // this move; the clock is not charged afterwards.
       StartClock(clock, game.ply);
       const SearchResult searched =
-          EngineSearch(clock, game.position, ClockLimits(clock, game, 0, search_depth_limit));
+          EngineSearch(clock, game.position, ClockLimits(clock, game, 0, game.modes.search_depth_limit));
       if (searched.best_move != m) {
         printf("Difference found: %s\n", line);
         break;

@@ -1,17 +1,26 @@
-// The engine's mode flags and search state read across the game and the
-// protocols.
+// The engine's mode flags: how it plays its game, as the protocol's commands
+// set them, and whether its output and its searches face a front end.
 #pragma once
+
+#include "search/search_limits.h"
+
+// How the engine plays, as the protocol's commands set it; carried by the
+// game (Game::modes), which a new game keeps.
+struct PlayModes {
+  int ponder_enabled = 0;  // "hard" / "easy": pondering after the engine's move
+  int auto_display = 0;    // "autodisplay": the board drawn after each of the engine's moves
+  int analyze_mode = 0;    // between "analyze" and "exit": the game's ends are not claimed
+  // Deepest iteration of the engine's own searches (its turn, pondering and
+  // "testgame"): 19 always; only tests lower it to keep their searches short.
+  int search_depth_limit = MAX_ITERATION_DEPTH;
+  // The engine's turn was ended by a waiting line: after the line it goes
+  // on, on the clock of its first start.
+  int search_pending = 0;
+};
 
 // A program reads the output, not a person ("xboard", "uci"): replies in
 // the forms a front end parses, no reports meant for a person.
 extern int front_end;
-extern int ponder_enabled;
-extern int auto_display;
-extern int search_pending;
-// Deepest iteration of the engine's own searches (its turn, pondering and
-// "testgame"): 19 always; only tests lower it to keep their searches short.
-extern int search_depth_limit;
-extern int analyze_mode;  // between "analyze" and "exit"
 // Whether a search can see lines arrive at all: after "xboard" (or "uci"),
 // or when standard input is a terminal. A search fed from a file or a pipe
 // otherwise runs to its own end, as in the default mode.

@@ -49,7 +49,7 @@ namespace {
 // A result claim; the game is over, so the engine stops playing.
 int ClaimResult(Game& game, const char* result, const char* reason) {
   // Analysis plays no game: its moves end nothing.
-  if (!analyze_mode) printf(CurrentVoice().claims.form, result, reason);
+  if (!game.modes.analyze_mode) printf(CurrentVoice().claims.form, result, reason);
   RecordGameEnd(game, game.force_mode);
   game.force_mode = 1;
   return 1;
@@ -61,7 +61,7 @@ int ClaimResult(Game& game, const char* result, const char* reason) {
 // stopped would lose on time.
 int ClaimDraw(Game& game, const char* reason) {
   if (!CurrentVoice().claims.draw_plays_on) return ClaimResult(game, "1/2-1/2", reason);
-  if (!analyze_mode) printf(CurrentVoice().claims.form, "1/2-1/2", reason);
+  if (!game.modes.analyze_mode) printf(CurrentVoice().claims.form, "1/2-1/2", reason);
   return 0;
 }
 
@@ -182,7 +182,7 @@ bool StartPondering(Clock& clock, Game& game) {
   // The modern mode's input thread sees every line; the default mode's test
   // of waiting input cannot ask every pipe.
   const bool noticed = CurrentVoice().lines_noticed();
-  if (!ponder_enabled || game.force_mode || !noticed) return false;
+  if (!game.modes.ponder_enabled || game.force_mode || !noticed) return false;
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.
   if (!IsValidMove(game.position, ponder_move) || !IsLegalMove(game.position, ponder_move)) {
@@ -200,7 +200,7 @@ void PonderAfterMove(Clock& clock, Game& game) {
   if (FindPonderMove(game) == 0 || !StartPondering(clock, game)) return;
   Position copy = game.position;
   MakeMove(copy, game.pondered_move, game.key_history);
-  EngineSearch(clock, copy, ClockLimits(clock, game, 1, search_depth_limit));
+  EngineSearch(clock, copy, ClockLimits(clock, game, 1, game.modes.search_depth_limit));
 }
 
 Move ExpectedReply(const Game& game) {
@@ -229,10 +229,10 @@ Move MoveWithoutSearch(const Game& game) {
 }
 
 void EngineTurn(Clock& clock, Game& game) {
-  if (!search_pending) StartClock(clock, game.ply);
+  if (!game.modes.search_pending) StartClock(clock, game.ply);
   clock.thinking_start_ms = clock.search_start_ms;
   const SearchResult result =
-      EngineSearch(clock, game.position, ClockLimits(clock, game, 0, search_depth_limit));
+      EngineSearch(clock, game.position, ClockLimits(clock, game, 0, game.modes.search_depth_limit));
   Move best = result.best_move;
   // The clock can stop the search before any root move has been searched to
   // the end; waiting for input would then lose on time, so the engine still
@@ -241,19 +241,19 @@ void EngineTurn(Clock& clock, Game& game) {
   if (best == 0) {
     // Only a search ended by waiting input is resumed; no move for any
     // other reason (no legal move at the root) leaves nothing pending.
-    search_pending = result.ended_by_input ? 1 : 0;
+    game.modes.search_pending = result.ended_by_input ? 1 : 0;
     return;
   }
   AnswerMove(clock, game, best);
 }
 
 void PlayEngineMove(Clock& clock, Game& game, Move best) {
-  search_pending = 0;
+  game.modes.search_pending = 0;
   char text[8];
   printf("move %s\n", ProtocolMoveText(best, text));
   StopClock(clock);
   PlayGameMove(game, best);
-  if (!front_end && auto_display) DrawBoard(game.position);
+  if (!front_end && game.modes.auto_display) DrawBoard(game.position);
 }
 
 void AnswerMove(Clock& clock, Game& game, Move best) {

@@ -1,11 +1,13 @@
 // The game the engine plays: its position with the key history and the
-// plies since set-up, the side the engine plays and force mode, and the
+// plies since set-up, the side the engine plays, force mode and the other
+// modes of its play, and the
 // record behind "undo" and "remove" (the position the game started from
 // with its keys, and the moves played since). Taking moves back replays the
 // rest from the start.
 #pragma once
 
 #include "board/types.h"
+#include "game/engine_state.h"
 
 // The most keys the game keeps in its reversible stretch; after more than
 // 100 the draw test answers 1 whatever the older keys were.
@@ -43,6 +45,7 @@ struct Game {
   int force_mode = 0;       // 1: the engine neither thinks after a move nor ponders
   int engine_side = BLACK;  // colour the engine plays, WHITE or BLACK
   Move pondered_move = 0;   // the move the last pondering search began with, kept for hints
+  PlayModes modes;          // how the engine plays it, kept from game to game
   MoveRecord record;
 };
 

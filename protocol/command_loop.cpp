@@ -44,10 +44,10 @@ int ReadCommandLine(char* line) {
 void FinishCommand(Engine& engine, Ending ending) {
   switch (ending) {
     case Ending::NEXT:
-      search_pending = 0;
+      engine.game.modes.search_pending = 0;
       break;
     case Ending::RESUME:
-      if (search_pending) EngineTurn(engine.clock, engine.game);
+      if (engine.game.modes.search_pending) EngineTurn(engine.clock, engine.game);
       break;
     case Ending::THINK:
       EngineTurn(engine.clock, engine.game);

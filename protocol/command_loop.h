@@ -21,7 +21,7 @@ int ReadCommandLine(char* line);
 // and form feeds.
 void TrimLine(char* line);
 
-// Acts on an ending: clears search_pending, resumes or starts thinking.
+// Acts on an ending: clears the game's pending search, resumes it or starts thinking.
 void FinishCommand(Engine& engine, Ending ending);
 
 // The default mode's loop; returns the exit status when the engine ends.

@@ -131,13 +131,13 @@ bool Go(Engine& engine, const CommandLine&) {
   return true;
 }
 
-bool Hard(Engine&, const CommandLine&) {
-  ponder_enabled = 1;
+bool Hard(Engine& engine, const CommandLine&) {
+  engine.game.modes.ponder_enabled = 1;
   return true;
 }
 
-bool Easy(Engine&, const CommandLine&) {
-  ponder_enabled = 0;
+bool Easy(Engine& engine, const CommandLine&) {
+  engine.game.modes.ponder_enabled = 0;
   return true;
 }
 
@@ -156,8 +156,8 @@ bool Evaluation(Engine& engine, const CommandLine&) {
   return true;
 }
 
-bool AutoDisplay(Engine&, const CommandLine&) {
-  auto_display = 1 - auto_display;
+bool AutoDisplay(Engine& engine, const CommandLine&) {
+  engine.game.modes.auto_display = 1 - engine.game.modes.auto_display;
   return true;
 }
 

@@ -135,7 +135,8 @@ int LookBehindWaitingLine(Engine& engine) {
 }
 
 SearchResult SearchIn(Engine& engine, SearchState state, const Position& root, int ponder) {
-  return RunSearch(engine, state, root, ModernLimits(engine.clock, engine.game, ponder, search_depth_limit));
+  return RunSearch(engine, state, root,
+                   ModernLimits(engine.clock, engine.game, ponder, engine.game.modes.search_depth_limit));
 }
 
 // Takes the engine's own search into its outlook, and resigns when the
@@ -260,12 +261,12 @@ void AnalyseForAWhile(Clock& clock, const Game& game) {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
   WarmUpTables();
   StartPlannedClock(clock, {slice_ms, slice_ms});
-  EngineSearch(clock, game.position, ModernLimits(clock, game, 0, search_depth_limit));
+  EngineSearch(clock, game.position, ModernLimits(clock, game, 0, game.modes.search_depth_limit));
 }
 
 void Analyse(Engine& engine) {
   Game& game = engine.game;
-  search_pending = 0;
+  game.modes.search_pending = 0;
   game.force_mode = 1;
   const Position& p = game.position;
   if (p.hash_key != engine.session.analysis.key || game.ply != engine.session.analysis.ply ||
@@ -311,7 +312,7 @@ bool AcceptsDraw(const Outlook& o, int game_ply) {
 bool EngineAcceptsDraw(const Engine& engine) { return AcceptsDraw(engine.session.outlook, engine.game.ply); }
 
 void StartAnalysis(Engine& engine) {
-  analyze_mode = 1;
+  engine.game.modes.analyze_mode = 1;
   engine.game.force_mode = 1;
   NoteAnalysedPosition(engine.session.analysis, engine.game);
 }
@@ -402,7 +403,7 @@ Next FinishModernLine(Engine& engine, Next next) {
     case Next::PONDER:
       return Ponder(engine);
     case Next::INPUT:
-      if (analyze_mode) Analyse(engine);
+      if (engine.game.modes.analyze_mode) Analyse(engine);
       break;
   }
   return Next::INPUT;
@@ -421,7 +422,7 @@ void WarmUpWhileIdle() {
 
 int ModernLoop(Engine& engine) {
   // The modern search goes deeper than the original one.
-  search_depth_limit = MODERN_MAX_ITERATION_DEPTH;
+  engine.game.modes.search_depth_limit = MODERN_MAX_ITERATION_DEPTH;
   static char line[MODERN_LINE_SIZE];
   Next next = Next::INPUT;
   UseProtocol(engine, *engine.protocol);
@@ -458,7 +459,7 @@ void NewModernGame(Engine& engine) {
   engine.session.position_refused = 0;
   engine.session.outlook = Outlook();
   ponder_move = 0;
-  search_pending = 0;
+  engine.game.modes.search_pending = 0;
   engine.session.analysis.wanted = 1;
   NewXboardGame(engine);
 }
@@ -466,7 +467,7 @@ void NewModernGame(Engine& engine) {
 void ResetModernSession(Engine& engine, bool modern) {
   engine.session.post_thinking = 1;
   engine.session.prompt_hidden = 0;
-  analyze_mode = 0;
+  engine.game.modes.analyze_mode = 0;
   engine.clock.thinking_start_ms = 0;
   engine.session.search_state = SearchState::IDLE;
   engine.session.ending = EndRequests();

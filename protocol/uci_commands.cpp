@@ -402,7 +402,7 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
     printf("bestmove 0000\n");
     return Next::INPUT;
   }
-  int max_depth = search_depth_limit;
+  int max_depth = engine.game.modes.search_depth_limit;
   if (g.depth > 0 && g.depth < max_depth) max_depth = g.depth;
   if (g.mate > 0 && 2 * g.mate < max_depth) max_depth = 2 * g.mate;
 

@@ -203,8 +203,8 @@ Next Seconds(Engine& engine, const CommandLine& c) {
 
 Next Depth(Engine& engine, const CommandLine& c) {
   if (c.count < 2) return Next::INPUT;
-  if (engine.xboard.depth_before_sd < 0) engine.xboard.depth_before_sd = search_depth_limit;
-  search_depth_limit = Clamp(ReadNumber(c.tokens[1]), 1, engine.xboard.depth_before_sd);
+  if (engine.xboard.depth_before_sd < 0) engine.xboard.depth_before_sd = engine.game.modes.search_depth_limit;
+  engine.game.modes.search_depth_limit = Clamp(ReadNumber(c.tokens[1]), 1, engine.xboard.depth_before_sd);
   return Next::INPUT;
 }
 
@@ -313,20 +313,20 @@ Next Analyze(Engine& engine, const CommandLine&) {
   return Next::INPUT;
 }
 
-Next Exit(Engine&, const CommandLine&) {
-  analyze_mode = 0;
+Next Exit(Engine& engine, const CommandLine&) {
+  engine.game.modes.analyze_mode = 0;
   return Next::INPUT;
 }
 
 // --- Settings -----------------------------------------------------------------
 
-Next Hard(Engine&, const CommandLine&) {
-  ponder_enabled = 1;
+Next Hard(Engine& engine, const CommandLine&) {
+  engine.game.modes.ponder_enabled = 1;
   return Next::INPUT;
 }
 
 Next Easy(Engine& engine, const CommandLine&) {
-  ponder_enabled = 0;
+  engine.game.modes.ponder_enabled = 0;
   if (engine.session.search_state == SearchState::PONDERING) StopSearch(engine);
   return Next::INPUT;
 }
@@ -443,8 +443,8 @@ Next DumpHashCommand(Engine&, const CommandLine&) {
   return Next::INPUT;
 }
 
-Next AutoDisplay(Engine&, const CommandLine&) {
-  auto_display = 1 - auto_display;
+Next AutoDisplay(Engine& engine, const CommandLine&) {
+  engine.game.modes.auto_display = 1 - engine.game.modes.auto_display;
   return Next::INPUT;
 }
 
@@ -567,7 +567,8 @@ const Protocol XBOARD_PROTOCOL = {XBOARD_TABLE,
 
 void NewXboardGame(Engine& engine) {
   engine.xboard.fail_high_shown = false;
-  if (engine.xboard.depth_before_sd >= 0) search_depth_limit = engine.xboard.depth_before_sd;
+  if (engine.xboard.depth_before_sd >= 0)
+    engine.game.modes.search_depth_limit = engine.xboard.depth_before_sd;
   engine.xboard.depth_before_sd = -1;
   engine.clock.time_left = engine.xboard.level_base;
 }

@@ -39,7 +39,7 @@ void RunInput(const uint8_t* data, size_t size) {
   // still ask for two plies. Of the 64 MiB files of "dumphash", most stay
   // in memory.
   const unsigned flags = data[0];
-  search_depth_limit = (flags & 128) ? 2 : 1;
+  FuzzedEngine().game.modes.search_depth_limit = (flags & 128) ? 2 : 1;
   fuzz_ponder_depth = 1;
   fuzz_dump_period = 64;
   FeedStandardInput(data + 1, size - 1);

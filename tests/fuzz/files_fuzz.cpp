@@ -262,7 +262,7 @@ void RunInput(const uint8_t* data, size_t size) {
   const unsigned flags = data[0];
   // One ply still probes the loaded entries of the position and of its
   // children; an input may ask for three, pondering as deep.
-  search_depth_limit = (flags & 64) ? FUZZ_SEARCH_DEPTH : 1;
+  FuzzedEngine().game.modes.search_depth_limit = (flags & 64) ? FUZZ_SEARCH_DEPTH : 1;
   fuzz_ponder_depth = (flags & 64) ? 0 : 1;
   const uint8_t* rest = data + 1;
   const size_t rest_size = size - 1;

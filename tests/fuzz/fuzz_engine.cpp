@@ -164,11 +164,11 @@ void ResetEngine() {
   engine.clock.time_left = 12000;
   engine.clock.increment = 0;
   front_end = 0;
-  ponder_enabled = 0;
-  auto_display = 0;
-  search_pending = 0;
+  engine.game.modes.ponder_enabled = 0;
+  engine.game.modes.auto_display = 0;
+  engine.game.modes.search_pending = 0;
   engine.quit_requested = 0;
-  search_depth_limit = FUZZ_SEARCH_DEPTH;
+  engine.game.modes.search_depth_limit = FUZZ_SEARCH_DEPTH;
   ResetModernSession(engine, modern_lines);
   ResetUci(engine);
 
@@ -186,7 +186,7 @@ void ResetEngine() {
 void ResetExtendedEngine() {
   modern_lines = true;
   ResetEngine();
-  search_depth_limit = 2;
+  engine.game.modes.search_depth_limit = 2;
   FeedStandardInput(nullptr, 0);
 }
 

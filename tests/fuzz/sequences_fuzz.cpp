@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   ResetExtendedEngine();
   const unsigned flags = data[0];
-  search_depth_limit = (flags & 16) ? 2 : 1;
+  FuzzedEngine().game.modes.search_depth_limit = (flags & 16) ? 2 : 1;
   fuzz_ponder_depth = 1;
   states.assign(1, Current());
   refused = false;

@@ -33,20 +33,20 @@ class ClockStop : public ::testing::Test {
   void SetUp() override {
     ClearHashTable();
     front_end = 0;
-    ponder_enabled = 0;
-    auto_display = 0;
+    game.modes.ponder_enabled = 0;
+    game.modes.auto_display = 0;
     test_clock.time_left = 50;
     test_clock.increment = 0;
   }
   void TearDown() override {
-    search_pending = 0;
+    game.modes.search_pending = 0;
     ClearHashTable();
   }
 
   // A resumed turn whose clock ran out long ago: no time at all and a poll
   // at the very first node, so the search stops before depth 1 is done.
   static std::string TurnWithoutTime() {
-    search_pending = 1;
+    game.modes.search_pending = 1;
     test_clock.soft_limit = 0;
     test_clock.hard_limit = 0;
     test_clock.poll_countdown = 0;
@@ -99,7 +99,7 @@ TEST_F(ClockStop, TheTurnStillAnswersWithALegalMove) {
     const int ply = game.ply;
     game.force_mode = 0;
     const std::string out = TurnWithoutTime();
-    EXPECT_EQ(search_pending, 0) << c.name << out;
+    EXPECT_EQ(game.modes.search_pending, 0) << c.name << out;
     if (legal_end == legal) {
       EXPECT_EQ(out.find("move "), std::string::npos) << c.name << out;
       EXPECT_EQ(game.ply, ply) << c.name;

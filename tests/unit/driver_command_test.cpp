@@ -25,9 +25,9 @@ class Commands : public ::testing::Test {
   void SetUp() override {
     NewGame(engine.game);
     front_end = 0;
-    ponder_enabled = 0;
-    auto_display = 0;
-    search_pending = 0;
+    engine.game.modes.ponder_enabled = 0;
+    engine.game.modes.auto_display = 0;
+    engine.game.modes.search_pending = 0;
     engine.quit_requested = 0;
     engine.clock.time_left = 12000;
     engine.clock.increment = 0;
@@ -162,13 +162,13 @@ TEST_F(Commands, ModeCommandsSetTheirFlags) {
   Run("xboard");
   EXPECT_EQ(front_end, 1);
   Run("hard");
-  EXPECT_EQ(ponder_enabled, 1);
+  EXPECT_EQ(engine.game.modes.ponder_enabled, 1);
   Run("easy");
-  EXPECT_EQ(ponder_enabled, 0);
+  EXPECT_EQ(engine.game.modes.ponder_enabled, 0);
   Run("autodisplay");
-  EXPECT_EQ(auto_display, 1);
+  EXPECT_EQ(engine.game.modes.auto_display, 1);
   Run("autodisplay");
-  EXPECT_EQ(auto_display, 0);
+  EXPECT_EQ(engine.game.modes.auto_display, 0);
 
   Run("white");
   EXPECT_EQ(engine.game.force_mode, 1);
@@ -209,9 +209,9 @@ TEST_F(Commands, MovesEndNextInForceModeAndThinkOtherwise) {
 }
 
 TEST_F(Commands, NextDropsAPendingSearchAndResumeWithoutOneDoesNothing) {
-  search_pending = 1;
+  engine.game.modes.search_pending = 1;
   FinishCommand(engine, Ending::NEXT);
-  EXPECT_EQ(search_pending, 0);
+  EXPECT_EQ(engine.game.modes.search_pending, 0);
   ::testing::internal::CaptureStdout();
   FinishCommand(engine, Ending::RESUME);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");

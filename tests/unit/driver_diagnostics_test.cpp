@@ -31,7 +31,7 @@ class Diagnostics : public ::testing::Test {
   void SetUp() override {
     NewGame(engine.game);
     front_end = 0;
-    search_pending = 0;
+    engine.game.modes.search_pending = 0;
     engine.clock.time_left = 12000;
     engine.clock.increment = 0;
   }

@@ -29,9 +29,9 @@ class GameFlow : public ::testing::Test {
   void SetUp() override {
     NewGame(engine.game);
     front_end = 0;
-    ponder_enabled = 0;
-    auto_display = 0;
-    search_pending = 0;
+    engine.game.modes.ponder_enabled = 0;
+    engine.game.modes.auto_display = 0;
+    engine.game.modes.search_pending = 0;
     engine.clock.time_left = 200;  // under ten seconds: the search stops at its first timed poll
     engine.clock.increment = 0;
   }
@@ -53,7 +53,7 @@ TEST_F(GameFlow, AnOpponentMoveIsAnsweredAndCharged) {
   EXPECT_NE(out.find("\nStop clock, time remaining "), std::string::npos) << out;
   EXPECT_EQ(engine.game.ply, 2);
   EXPECT_EQ(engine.game.position.white_to_move, 1);
-  EXPECT_EQ(search_pending, 0);
+  EXPECT_EQ(engine.game.modes.search_pending, 0);
   // The answer was a Black move of the position after 1.e4.
   NewGame(engine.game);
   Run("force");
@@ -68,7 +68,7 @@ TEST_F(GameFlow, AnInterruptedSearchResumesOnTheClockOfItsFirstStart) {
     StartClock(engine.clock, engine.game.ply);
     ::testing::internal::GetCapturedStdout();
     const long started = engine.clock.search_start_ms;
-    search_pending = 1;
+    engine.game.modes.search_pending = 1;
     ::testing::internal::CaptureStdout();
     FinishCommand(engine, ending);
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -76,7 +76,7 @@ TEST_F(GameFlow, AnInterruptedSearchResumesOnTheClockOfItsFirstStart) {
     EXPECT_NE(out.find("\nmove "), std::string::npos) << out;
     EXPECT_NE(out.find("\nStop clock, time remaining "), std::string::npos) << out;
     EXPECT_EQ(engine.clock.search_start_ms, started);
-    EXPECT_EQ(search_pending, 0);
+    EXPECT_EQ(engine.game.modes.search_pending, 0);
   }
 }
 
@@ -87,7 +87,7 @@ TEST_F(GameFlow, ASearchWithoutLegalMovesLeavesNothingPending) {
   const std::string out = Run("go");
   EXPECT_NE(out.find("Error: mate or stalemate found at root!\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("move "), std::string::npos) << out;
-  EXPECT_EQ(search_pending, 0);
+  EXPECT_EQ(engine.game.modes.search_pending, 0);
   // A resume line then searches nothing.
   EXPECT_EQ(Run("time 100"), "");
   EXPECT_EQ(Run("eval").find("Evaluation of current positon: "), 0u);
@@ -103,7 +103,7 @@ TEST_F(GameFlow, PonderMoveFromTheTableMustBeLegal) {
   MarkRepetition(engine.game.position, engine.game.key_history);
   StoreHash(engine.game.position, 0, 1, 0, HASH_LOWER, pinned);
 
-  ponder_enabled = 1;
+  engine.game.modes.ponder_enabled = 1;
   engine.game.force_mode = 0;
   ponder_move = 0;
   ::testing::internal::CaptureStdout();
@@ -114,16 +114,16 @@ TEST_F(GameFlow, PonderMoveFromTheTableMustBeLegal) {
 
 TEST_F(GameFlow, NoPonderingWhenOffOrInForceMode) {
   ponder_move = 5900;
-  ponder_enabled = 0;
+  engine.game.modes.ponder_enabled = 0;
   ::testing::internal::CaptureStdout();
   PonderAfterMove(engine.clock, engine.game);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-  ponder_enabled = 1;
+  engine.game.modes.ponder_enabled = 1;
   engine.game.force_mode = 1;
   ::testing::internal::CaptureStdout();
   PonderAfterMove(engine.clock, engine.game);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-  ponder_enabled = 0;
+  engine.game.modes.ponder_enabled = 0;
 }
 
 }  // namespace

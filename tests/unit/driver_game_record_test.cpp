@@ -135,7 +135,7 @@ TEST_F(GameRecord, PonderLookupLeavesTheGameFlagForTakeBack) {
   // The start comes back the third time from a position not seen before.
   for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8", "g1h3", "g8h6", "h3g1", "h6g8"})
     PlayGameMove(game, ParseMove(game.position, text));
-  ponder_enabled = 0;
+  game.modes.ponder_enabled = 0;
   ponder_move = 0;
   const Snapshot third = Take();
   PonderAfterMove(test_clock, game);
