@@ -49,16 +49,23 @@ const char* const WORK_FILES[] = {"log.txt", "error.txt", "game", "input"};
 // one is loaded.
 const char* const HASH_FILES[] = {"hash", "hash_whole"};
 
+constexpr size_t PATH_SIZE = 320;
+
+// folder/name in path; false when it does not fit, so that a cut name never
+// stands for another file.
+bool JoinPath(char (&path)[PATH_SIZE], const char* folder, const char* name) {
+  const int length = snprintf(path, sizeof path, "%s/%s", folder, name);
+  return length > 0 && size_t(length) < sizeof path;
+}
+
 // Removes the files the targets make in `folder`, then the folder itself.
 void RemoveFolder(const char* folder) {
-  char path[320];
+  char path[PATH_SIZE];
   for (const char* name : WORK_FILES) {
-    snprintf(path, sizeof path, "%s/%s", folder, name);
-    remove(path);
+    if (JoinPath(path, folder, name)) remove(path);
   }
   for (const char* name : HASH_FILES) {
-    snprintf(path, sizeof path, "%s/%s", folder, name);
-    remove(path);
+    if (JoinPath(path, folder, name)) remove(path);
   }
   rmdir(folder);
 }
@@ -80,9 +87,8 @@ void RemoveStaleFolders(const char* parent) {
         entry->d_name[length] != '\0' || pid <= 0)
       continue;
     if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
-    char folder[320];
-    snprintf(folder, sizeof folder, "%s/%s", parent, entry->d_name);
-    RemoveFolder(folder);
+    char folder[PATH_SIZE];
+    if (JoinPath(folder, parent, entry->d_name)) RemoveFolder(folder);
   }
   closedir(dir);
 }
