@@ -217,7 +217,7 @@ int TestGame(Clock& clock, const char* name) {
   fclose(file.file);
 
   const double n = double(nodes), l = double(leaves), q = double(quiet), f = double(highs);
-  printf("NPS=%d, cpu time used: %.2f\n", int(nps_estimate), CpuSeconds() - cpu_start);
+  printf("NPS=%d, cpu time used: %.2f\n", int(clock.speed.nps), CpuSeconds() - cpu_start);
   printf("Total: %" PRId64 " nodes, leaf nodes %.2lf%%, real quiet nodes: %.2lf%%, nodes/leaf: %.2lf\n",
          nodes, Ratio(100 * l, n), Ratio(100 * (q - l), n), Ratio(q, l));
   printf("Fail high nodes: %.2lf%%, of which first %.2lf%%, hash %.2lf%%, null %.2lf%%\n", Ratio(100 * f, n),

@@ -49,9 +49,9 @@ int64_t EngineSearchNodes() { return GroupNodes(engine_thread); }
 
 SearchLimits& RunningLimits() { return running ? *running : no_search_running; }
 
-void RestartRunningClock(const ClockPlan& plan) {
+void RestartRunningClock(const ClockPlan& plan, unsigned long nps) {
   SearchLimits& limits = RunningLimits();
-  PlanLimits(limits, plan, WallClockMs());
+  PlanLimits(limits, plan, WallClockMs(), nps);
   limits.pondering = 0;
 }
 
@@ -72,6 +72,6 @@ SearchResult EngineSearch(Clock& clock, const Position& position, SearchLimits l
   ponder_move = result.ponder_move;
   // Difference of two 32-bit readings, so a wrap of the clock does not matter.
   const uint32_t ms = uint32_t(uint32_t(WallClockMs()) - uint32_t(ms_start));
-  ReportSearchEnd(result, CpuSeconds() - cpu_start, ms, !front_end);
+  ReportSearchEnd(clock.speed, result, CpuSeconds() - cpu_start, ms, !front_end);
   return result;
 }

@@ -29,8 +29,8 @@ int64_t EngineSearchNodes();
 // while it runs ("ponderhit", "pause"): the copy the search reads.
 SearchLimits& RunningLimits();
 // The running search on the clock of a plan from now on (a pondering search
-// taken up).
-void RestartRunningClock(const ClockPlan& plan);
+// taken up), polling as often as nps nodes per second need.
+void RestartRunningClock(const ClockPlan& plan, unsigned long nps);
 
 // The observer of the engine's searches, for tools that run searches of
 // their own: thinking lines on standard output in the protocol's form, the

@@ -167,7 +167,7 @@ SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, 
   // for; an analysis at full strength.
   if (engine.settings.limit_strength && state != SearchState::ANALYSING)
     LimitToLevel(limits, LevelForElo(engine.settings.strength_elo, engine.session.level_seed));
-  UseModernPollInterval(limits);
+  UseModernPollInterval(limits, engine.clock.speed.nps);
   // A node limit is looked at in every hundredth of it at least.
   const int64_t node_limit = limits.node_limit;
   if (node_limit > 0 && int64_t(limits.poll_interval) > node_limit / 100) {
@@ -324,9 +324,9 @@ void RequestMoveNow(Engine& engine) {
 
 int MoveNowRequested(const Engine& engine) { return engine.session.ending.move_now_requested; }
 
-void UseModernPollInterval(SearchLimits& limits) {
+void UseModernPollInterval(SearchLimits& limits, unsigned long nps) {
   // About two milliseconds of search between polls.
-  uint32_t interval = uint32_t(nps_estimate / 512);
+  uint32_t interval = uint32_t(nps / 512);
   if (interval < 100) interval = 100;
   if (limits.poll_interval > interval) limits.poll_interval = interval;
   if (limits.poll_countdown > limits.poll_interval) limits.poll_countdown = limits.poll_interval;

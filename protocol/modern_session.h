@@ -88,8 +88,8 @@ int ModernPoll(Engine& engine);
 // was chosen for (UseProtocol).
 int ModernPollOf(void* engine);
 // Shortens a search's poll interval, so that lines are answered within a
-// few milliseconds of arriving, whatever the search's speed.
-void UseModernPollInterval(SearchLimits& limits);
+// few milliseconds of arriving at the search's speed of nps nodes a second.
+void UseModernPollInterval(SearchLimits& limits, unsigned long nps);
 
 // Whether the engine takes a draw offer now: its last search said it
 // stands no better than level, after move 40.

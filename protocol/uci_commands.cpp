@@ -312,7 +312,7 @@ Next PonderHit(Engine& engine, const CommandLine&) {
   if (SearchIsHeld(engine)) {
     StopSearch(engine);
   } else if (engine.uci.pondering.timed) {
-    RestartRunningClock(engine.uci.pondering.plan);
+    RestartRunningClock(engine.uci.pondering.plan, engine.clock.speed.nps);
   } else if (!engine.uci.pondering.infinite) {
     // No clock to keep: a search already at its end answers now.
     StopSearch(engine);
@@ -426,7 +426,7 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   // The search's limits: the clock's plan (or none) to the depth asked,
   // and the node limit, the root moves and the lines of the command.
   SearchLimits limits = ModernLimits(engine.clock, no_clock, max_depth);
-  if (!no_clock) PlanLimits(limits, plan, engine.clock.thinking_start_ms);
+  if (!no_clock) PlanLimits(limits, plan, engine.clock.thinking_start_ms, engine.clock.speed.nps);
   limits.node_limit = g.nodes;
   limits.root_move_count = g.searchmove_count;
   limits.root_moves = g.searchmoves;

@@ -184,9 +184,7 @@ void ResetEngine() {
   engine.clock.hard_limit = 0;
   engine.clock.poll_interval = 100000;
   engine.clock.poll_countdown = 0;
-  nps_estimate = 1000;
-  nps_sum = 0;
-  nps_samples = 0;
+  engine.clock.speed = SpeedEstimate();
   ResetEngineSearch();
 }
 
