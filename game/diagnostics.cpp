@@ -166,7 +166,7 @@ int ReadMoveFile(const char* name) {
   return 1;
 }
 
-int TestGame(Clock& clock, const char* name) {
+int TestGame(EngineSearches& searches, Clock& clock, const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
     printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
@@ -193,7 +193,7 @@ int TestGame(Clock& clock, const char* name) {
       // this move; the clock is not charged afterwards.
       StartClock(clock);
       const SearchResult searched =
-          EngineSearch(clock, game_position, ClockLimits(clock, 0, search_depth_limit));
+          EngineSearch(searches, clock, game_position, ClockLimits(clock, 0, search_depth_limit));
       if (searched.best_move != m) {
         printf("Difference found: %s\n", line);
         break;

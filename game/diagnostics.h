@@ -4,6 +4,7 @@
 
 #include "board/types.h"
 #include "game/clock.h"
+#include "game/engine_search.h"
 
 void PrintEvaluation(Position& p);                  // "eval", from White's side
 void PrintMoveWord(const char* number);             // "printmove"
@@ -11,6 +12,6 @@ void TracePv(const char* const* moves, int count);  // "tracepv": the tokens aft
 // "read" and "testgame": 1 when the file was processed, 0 when it could
 // not be opened.
 int ReadMoveFile(const char* name);
-int TestGame(Clock& clock, const char* name);
+int TestGame(EngineSearches& searches, Clock& clock, const char* name);
 void LoadHash();
 void DumpHash();

@@ -15,15 +15,7 @@
 #include "search/search_group.h"
 #include "search/statistics.h"
 
-Move ponder_move = 0;
-
 namespace {
-
-SearchThread engine_thread;
-// The limits of the search running now: EngineSearch's own copy, which the
-// lines answered during the search may change; outside a search, none.
-SearchLimits* running = nullptr;
-SearchLimits no_search_running;
 
 // The search's reports go out in the voice of the protocol in use.
 void ShowThinking(void*, const ThinkingReport& report) { VoiceThinking(report); }
@@ -43,33 +35,36 @@ const SearchObserver engine_observer = {nullptr,           ShowThinking, LineWai
 
 const SearchObserver& EngineObserver() { return engine_observer; }
 
-const SearchThread& EngineThread() { return engine_thread; }
+EngineSearches::EngineSearches() : thread(new SearchThread()) {}
 
-int64_t EngineSearchNodes() { return GroupNodes(engine_thread); }
+int64_t EngineSearchNodes(const EngineSearches& searches) { return GroupNodes(*searches.thread); }
 
-SearchLimits& RunningLimits() { return running ? *running : no_search_running; }
+SearchLimits& RunningLimits(EngineSearches& searches) {
+  return searches.running ? *searches.running : searches.no_search_running;
+}
 
-void RestartRunningClock(const ClockPlan& plan, unsigned long nps) {
-  SearchLimits& limits = RunningLimits();
+void RestartRunningClock(EngineSearches& searches, const ClockPlan& plan, unsigned long nps) {
+  SearchLimits& limits = RunningLimits(searches);
   PlanLimits(limits, plan, WallClockMs(), nps);
   limits.pondering = 0;
 }
 
-void ResetEngineSearch() {
-  SetSearchThreads(1);
-  std::memset(&engine_thread, 0, sizeof engine_thread);
-  ponder_move = 0;
+void ResetEngineSearch(EngineSearches& searches) {
+  SetSearchThreads(searches.helpers, 1);
+  std::memset(static_cast<void*>(searches.thread.get()), 0, sizeof(SearchThread));
+  searches.ponder_move = 0;
 }
 
-SearchResult EngineSearch(Clock& clock, const Position& position, SearchLimits limits) {
+SearchResult EngineSearch(EngineSearches& searches, Clock& clock, const Position& position,
+                          SearchLimits limits) {
   const double cpu_start = CpuSeconds();
   const long ms_start = WallClockMs();
-  running = &limits;
+  searches.running = &limits;
   const SearchResult result =
-      IterateWithHelpers(engine_thread, position, key_history, limits, engine_observer);
-  running = nullptr;
+      IterateWithHelpers(searches.helpers, *searches.thread, position, key_history, limits, engine_observer);
+  searches.running = nullptr;
   clock.poll_countdown = result.poll_countdown;
-  ponder_move = result.ponder_move;
+  searches.ponder_move = result.ponder_move;
   // Difference of two 32-bit readings, so a wrap of the clock does not matter.
   const uint32_t ms = uint32_t(uint32_t(WallClockMs()) - uint32_t(ms_start));
   ReportSearchEnd(clock.speed, result, CpuSeconds() - cpu_start, ms, !front_end);

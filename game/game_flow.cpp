@@ -163,12 +163,12 @@ bool SetUpPosition(const char* fen) {
                        : counters.fullmove_number > 100000 ? 100000
                                                            : counters.fullmove_number;
   game_ply = 2 * (fullmove - 1) + (read.white_to_move ? 0 : 1);
-  ponder_move = 0;
   StartGameRecord();
   return true;
 }
 
-Move FindPonderMove() {
+Move FindPonderMove(EngineSearches& searches) {
+  Move& ponder_move = searches.ponder_move;
   if (ponder_move == 0) {
     // The table's move is looked up on a marked copy: the game's own flag
     // is the one its moves and end-of-game tests gave it, which a take-back's
@@ -182,7 +182,7 @@ Move FindPonderMove() {
   return ponder_move;
 }
 
-bool StartPondering(Clock& clock) {
+bool StartPondering(Clock& clock, Move ponder_move) {
   // The modern mode's input thread sees every line; the default mode's test
   // of waiting input cannot ask every pipe.
   const bool noticed = CurrentVoice().lines_noticed();
@@ -200,16 +200,16 @@ bool StartPondering(Clock& clock) {
   return true;
 }
 
-void PonderAfterMove(Clock& clock) {
-  if (FindPonderMove() == 0 || !StartPondering(clock)) return;
+void PonderAfterMove(EngineSearches& searches, Clock& clock) {
+  if (FindPonderMove(searches) == 0 || !StartPondering(clock, searches.ponder_move)) return;
   Position copy = game_position;
   MakeMove(copy, pondered_move);
-  EngineSearch(clock, copy, ClockLimits(clock, 1, search_depth_limit));
+  EngineSearch(searches, clock, copy, ClockLimits(clock, 1, search_depth_limit));
 }
 
 Move PonderedMove() { return pondered_move; }
 
-Move ExpectedReply() {
+Move ExpectedReply(Move ponder_move) {
   if (ponder_move != 0 && IsLegalMove(game_position, ponder_move)) return ponder_move;
   if (pondered_move != 0 && IsLegalMove(game_position, pondered_move)) return pondered_move;
   Position copy = game_position;
@@ -233,10 +233,11 @@ Move MoveWithoutSearch() {
   return moves[0];
 }
 
-void EngineTurn(Clock& clock) {
+void EngineTurn(EngineSearches& searches, Clock& clock) {
   if (!search_pending) StartClock(clock);
   clock.thinking_start_ms = clock.search_start_ms;
-  const SearchResult result = EngineSearch(clock, game_position, ClockLimits(clock, 0, search_depth_limit));
+  const SearchResult result =
+      EngineSearch(searches, clock, game_position, ClockLimits(clock, 0, search_depth_limit));
   Move best = result.best_move;
   // The clock can stop the search before any root move has been searched to
   // the end; waiting for input would then lose on time, so the engine still
@@ -248,7 +249,7 @@ void EngineTurn(Clock& clock) {
     search_pending = result.ended_by_input ? 1 : 0;
     return;
   }
-  AnswerMove(clock, best);
+  AnswerMove(searches, clock, best);
 }
 
 void PlayEngineMove(Clock& clock, Move best) {
@@ -260,7 +261,7 @@ void PlayEngineMove(Clock& clock, Move best) {
   if (!front_end && auto_display) DrawBoard(game_position);
 }
 
-void AnswerMove(Clock& clock, Move best) {
+void AnswerMove(EngineSearches& searches, Clock& clock, Move best) {
   PlayEngineMove(clock, best);
-  PonderAfterMove(clock);
+  PonderAfterMove(searches, clock);
 }

@@ -4,6 +4,7 @@
 
 #include "board/types.h"
 #include "game/clock.h"
+#include "game/engine_search.h"
 
 // The most keys the game keeps in its reversible stretch; after more than
 // 100 the draw test answers 1 whatever the older keys were.
@@ -29,10 +30,10 @@ void AdvanceGame(Move m);
 // move played.
 void PlayEngineMove(Clock& clock, Move best);
 // The default mode's answer: PlayEngineMove, then pondering.
-void AnswerMove(Clock& clock, Move best);
+void AnswerMove(EngineSearches& searches, Clock& clock, Move best);
 
 // The think ending of the default command loop: search, answer, ponder.
-void EngineTurn(Clock& clock);
+void EngineTurn(EngineSearches& searches, Clock& clock);
 
 // A legal move of game_position for a search that ended on the clock
 // without one: the table's move when it is legal, else the first of the
@@ -40,21 +41,22 @@ void EngineTurn(Clock& clock);
 Move MoveWithoutSearch();
 
 // The reply to expect after the engine's move: the search's second move,
-// else the table's move for the position, kept in ponder_move; 0 when
-// there is none.
-Move FindPonderMove();
+// else the table's move for the position, kept in the searches'
+// ponder_move; 0 when there is none.
+Move FindPonderMove(EngineSearches& searches);
 // Whether to ponder on ponder_move now: pondering on, not in force mode, a
 // legal move; then announces it and notes it as the pondered move.
-bool StartPondering(Clock& clock);
+bool StartPondering(Clock& clock, Move ponder_move);
 // The move the last pondering search began with.
 Move PonderedMove();
 // After the engine's move in the default mode: finds the reply to expect
 // and, when pondering is on, searches it until input arrives.
-void PonderAfterMove(Clock& clock);
+void PonderAfterMove(EngineSearches& searches, Clock& clock);
 
 // A move to suggest in game_position: the reply expected after the engine's
-// move, else the table's move for the position; 0 when there is none.
-Move ExpectedReply();
+// move (ponder_move, the last search's), else the table's move for the
+// position; 0 when there is none.
+Move ExpectedReply(Move ponder_move);
 
 // Sets up game_position from a FEN with both move counters (the halfmove
 // clock counts towards the hundred-ply rule) and starts the game record

@@ -48,10 +48,10 @@ void FinishCommand(Engine& engine, Ending ending) {
       search_pending = 0;
       break;
     case Ending::RESUME:
-      if (search_pending) EngineTurn(engine.clock);
+      if (search_pending) EngineTurn(engine.search, engine.clock);
       break;
     case Ending::THINK:
-      EngineTurn(engine.clock);
+      EngineTurn(engine.search, engine.clock);
       break;
   }
 }

@@ -121,7 +121,7 @@ bool TraceLine(Engine&, const CommandLine& c) {
 
 bool Read(Engine&, const CommandLine& c) { return c.count >= 2 && ReadMoveFile(c.tokens[1]); }
 bool Test(Engine& engine, const CommandLine& c) {
-  return c.count >= 2 && TestGame(engine.clock, c.tokens[1]);
+  return c.count >= 2 && TestGame(engine.search, engine.clock, c.tokens[1]);
 }
 
 bool Go(Engine&, const CommandLine&) {

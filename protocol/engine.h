@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/clock.h"
+#include "game/engine_search.h"
 #include "protocol/session_state.h"
 #include "protocol/settings.h"
 
@@ -27,4 +28,8 @@ struct Engine {
   // What each dialect keeps of its own.
   XboardState xboard;
   UciState uci;
+
+  // The engine's searches: the thread that decides and its helpers, the
+  // limits of the search running, the reply the last search expects.
+  EngineSearches search;
 };

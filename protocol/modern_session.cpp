@@ -177,7 +177,7 @@ SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, 
   engine.session.ending.stop_requested = 0;
   engine.session.search_state = state;
   WarmUpTables();  // pondering and analysis: what the idle loop had no time for
-  const SearchResult result = EngineSearch(engine.clock, root, limits);
+  const SearchResult result = EngineSearch(engine.search, engine.clock, root, limits);
   engine.session.search_state = SearchState::IDLE;
   engine.session.ending.stop_requested = 0;
   return result;
@@ -236,7 +236,8 @@ Next XboardTurn(Engine& engine) {
 namespace {
 
 Next Ponder(Engine& engine) {
-  if (engine.session.position_refused || FindPonderMove() == 0 || !StartPondering(engine.clock))
+  if (engine.session.position_refused || FindPonderMove(engine.search) == 0 ||
+      !StartPondering(engine.clock, engine.search.ponder_move))
     return Next::INPUT;
   Position copy = game_position;
   MakeMove(copy, PonderedMove());
@@ -255,11 +256,11 @@ void NoteAnalysedPosition(Analysis& analysis) {
 // Where no line can be noticed, an open-ended analysis could never be ended:
 // the position is searched for a fixed time instead, as "st" would, and the
 // next line is read after it. The game clock is not charged.
-void AnalyseForAWhile(Clock& clock) {
+void AnalyseForAWhile(EngineSearches& searches, Clock& clock) {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
   WarmUpTables();
   StartPlannedClock(clock, {slice_ms, slice_ms});
-  EngineSearch(clock, game_position, ModernLimits(clock, 0, search_depth_limit));
+  EngineSearch(searches, clock, game_position, ModernLimits(clock, 0, search_depth_limit));
 }
 
 void Analyse(Engine& engine) {
@@ -291,7 +292,7 @@ void Analyse(Engine& engine) {
     // limit, mate) it waits for a new position.
     engine.session.analysis.wanted = searched.ended_by_input;
   } else {
-    AnalyseForAWhile(engine.clock);
+    AnalyseForAWhile(engine.search, engine.clock);
     engine.session.analysis.wanted = 0;
   }
 }
@@ -454,7 +455,7 @@ void NewModernGame(Engine& engine) {
   engine.session.level_seed = LevelSeed(uint64_t(WallClockMs()), engine.session.games);
   engine.session.position_refused = 0;
   engine.session.outlook = Outlook();
-  ponder_move = 0;
+  engine.search.ponder_move = 0;
   search_pending = 0;
   engine.session.analysis.wanted = 1;
   NewXboardGame(engine);

@@ -13,6 +13,7 @@
 #include "game/log_files.h"
 #include "game/search_threads.h"
 #include "platform/platform.h"
+#include "protocol/engine.h"
 #include "search/hash_table.h"
 #include "search/strength_level.h"
 
@@ -22,7 +23,8 @@ namespace {
 constexpr int MOST_HASH_MEGABYTES = sizeof(void*) >= 8 ? 65536 : 1024;
 
 // Turning the files on starts the log with the moves of the game so far.
-bool LogFilesChanged(const Settings& settings) {
+bool LogFilesChanged(Engine& engine) {
+  const Settings& settings = engine.settings;
   SetLogFilesOn(settings.log_files_enabled != 0);
   if (settings.log_files_enabled) {
     OpenLogFiles();
@@ -31,13 +33,13 @@ bool LogFilesChanged(const Settings& settings) {
   return true;
 }
 
-bool HashChanged(const Settings& settings) {
-  return SetHashTableSize(uint64_t(settings.hash_megabytes)) != 0;
+bool HashChanged(Engine& engine) { return SetHashTableSize(uint64_t(engine.settings.hash_megabytes)) != 0; }
+
+bool ThreadsChanged(Engine& engine) {
+  return SetSearchThreads(engine.search.helpers, engine.settings.search_threads);
 }
 
-bool ThreadsChanged(const Settings& settings) { return SetSearchThreads(settings.search_threads); }
-
-bool ClearHash(const Settings&) {
+bool ClearHash(Engine&) {
   ClearHashTable();
   return true;
 }
@@ -99,10 +101,11 @@ int OptionHigh(const EngineOption& option) {
   return option.high == PROCESSORS ? ProcessorCount() : option.high;
 }
 
-bool SetThreadCount(Settings& settings, int count) {
+bool SetThreadCount(Engine& engine, int count) {
+  Settings& settings = engine.settings;
   const int before = settings.search_threads;
   settings.search_threads = count;
-  if (ThreadsChanged(settings)) return true;
+  if (ThreadsChanged(engine)) return true;
   settings.search_threads = before;
   return false;
 }
@@ -114,9 +117,8 @@ const EngineOption* FindOption(const char* name, unsigned protocol) {
   return nullptr;
 }
 
-SetResult SetOption(Settings& settings, const EngineOption& option, const char* text) {
-  if (option.kind == OptionKind::BUTTON)
-    return option.changed(settings) ? SetResult::DONE : SetResult::FAILED;
+SetResult SetOption(Engine& engine, const EngineOption& option, const char* text) {
+  if (option.kind == OptionKind::BUTTON) return option.changed(engine) ? SetResult::DONE : SetResult::FAILED;
   int value;
   if (option.kind == OptionKind::CHECK) {
     value = CheckValue(text);
@@ -127,11 +129,11 @@ SetResult SetOption(Settings& settings, const EngineOption& option, const char* 
       return SetResult::BAD_VALUE;
     value = int(number);
   }
-  int& field = settings.*option.value;
+  int& field = engine.settings.*option.value;
   const int before = field;
   if (before == value) return SetResult::DONE;
   field = value;
-  if (option.changed && !option.changed(settings)) {
+  if (option.changed && !option.changed(engine)) {
     field = before;
     return SetResult::FAILED;
   }

@@ -7,6 +7,8 @@
 
 #include "search/strength_level.h"
 
+struct Engine;
+
 // The settings' values; a new record holds each option's initial value.
 struct Settings {
   int resign_enabled = 0;                // "Resign": the engine gives up lost games
@@ -35,10 +37,10 @@ struct EngineOption {
   OptionKind kind;
   int low, high;         // a spin's range (OptionHigh reads high)
   int Settings::*value;  // the field it sets; null for a button
-  // Called with the settings after the value has changed (a button: when
-  // pressed); false when it could not be taken, and the value is then put
-  // back. May be null.
-  bool (*changed)(const Settings&);
+  // Called with the engine after the value has changed in its settings (a
+  // button: when pressed); false when it could not be taken, and the value
+  // is then put back. May be null.
+  bool (*changed)(Engine&);
   unsigned offered;
 };
 
@@ -50,7 +52,7 @@ int OptionHigh(const EngineOption& option);
 
 // Sets the threads of the engine's searches (search_threads); false, with
 // them as they were, when they cannot be had.
-bool SetThreadCount(Settings& settings, int count);
+bool SetThreadCount(Engine& engine, int count);
 
 // The option of this name (letter case ignored) offered in the protocol, or null.
 const EngineOption* FindOption(const char* name, unsigned protocol);
@@ -58,8 +60,10 @@ const EngineOption* FindOption(const char* name, unsigned protocol);
 enum class SetResult { DONE, BAD_VALUE, FAILED };
 // Sets an option from its text ("1", "true", "on" for a check; a button
 // takes none); BAD_VALUE when the text is no value of the option, FAILED
-// when the engine could not take it. Either way nothing changes then.
-SetResult SetOption(Settings& settings, const EngineOption& option, const char* text);
+// when the engine could not take it. Either way nothing changes then. The
+// value goes into the engine's settings, and what it changes is done on
+// the engine's records.
+SetResult SetOption(Engine& engine, const EngineOption& option, const char* text);
 
 // Writes the options of a protocol with their values in the settings:
 // "feature option=..." lines for xboard, "option name ..." lines for UCI.

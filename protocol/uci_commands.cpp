@@ -137,7 +137,7 @@ Next SetOptionCommand(Engine& engine, const CommandLine& c) {
     InfoString("Unknown option: %s", name);
     return Next::INPUT;
   }
-  switch (SetOption(engine.settings, *option, value)) {
+  switch (SetOption(engine, *option, value)) {
     case SetResult::DONE:
       if (engine.uci.debug_on) InfoString("%s set", option->name);
       break;
@@ -165,7 +165,7 @@ Next UciNewGame(Engine& engine, const CommandLine&) {
 // "position startpos|fen <fen> [moves <move>...]": the whole command or
 // nothing; a position or a move that is refused leaves the last good
 // position.
-Next PositionCommand(Engine&, const CommandLine& c) {
+Next PositionCommand(Engine& engine, const CommandLine& c) {
   int moves_at = c.count;
   for (int i = 1; i < c.count; ++i) {
     if (SameWord(c.tokens[i], "moves")) {
@@ -188,6 +188,7 @@ Next PositionCommand(Engine&, const CommandLine& c) {
     InfoString("Illegal position, the last one kept: %s", fen);
     return Next::INPUT;
   }
+  engine.search.ponder_move = 0;
   for (int i = moves_at + 1; i < c.count; ++i) {
     const Move m = ParseMove(game_position, c.tokens[i]);
     if (m == 0 || !IsLegalMove(game_position, m)) {
@@ -198,7 +199,7 @@ Next PositionCommand(Engine&, const CommandLine& c) {
     AdvanceGame(m);
     RecordGameMove(m);
   }
-  ponder_move = 0;
+  engine.search.ponder_move = 0;
   RewriteLogFile();
   return Next::INPUT;
 }
@@ -312,7 +313,7 @@ Next PonderHit(Engine& engine, const CommandLine&) {
   if (SearchIsHeld(engine)) {
     StopSearch(engine);
   } else if (engine.uci.pondering.timed) {
-    RestartRunningClock(engine.uci.pondering.plan, engine.clock.speed.nps);
+    RestartRunningClock(engine.search, engine.uci.pondering.plan, engine.clock.speed.nps);
   } else if (!engine.uci.pondering.infinite) {
     // No clock to keep: a search already at its end answers now.
     StopSearch(engine);
@@ -363,7 +364,7 @@ void WriteInfo(Engine& engine, int depth, int selective_depth, int score, const 
                int rank) {
   ShownLines& shown = engine.uci.shown;
   const long ms = SearchMilliseconds(engine.clock);
-  const long long nodes = (long long)EngineSearchNodes();
+  const long long nodes = (long long)EngineSearchNodes(engine.search);
   // The speed over the time printed beside it; none yet within the first
   // millisecond.
   const long long nps = ms > 0 ? nodes * 1000 / ms : 0;

@@ -134,7 +134,7 @@ Next PlayOther(Engine& engine, const CommandLine& c) {
   if (NoPosition(engine, c)) return Next::INPUT;
   engine_side = game_position.white_to_move ? BLACK : WHITE;
   force_mode = 0;
-  ponder_move = 0;
+  engine.search.ponder_move = 0;
   return Next::PONDER;
 }
 
@@ -218,16 +218,16 @@ Next Time(Engine& engine, const CommandLine& c) {
 Next Pause(Engine& engine, const CommandLine&) {
   if (engine.session.search_state == SearchState::IDLE) return Next::INPUT;
   const long paused_at = WallClockMs();
-  HoldHelpers(true);
+  HoldHelpers(engine.search.helpers, true);
   WaitForInput();
-  HoldHelpers(false);
+  HoldHelpers(engine.search.helpers, false);
   char line[MODERN_LINE_SIZE];
   if (PeekLine(line) && std::strcmp(line, "resume") == 0) DropLine();
   // Differences of 32-bit readings, as every reading of the clock is taken.
   const int32_t paused = int32_t(uint32_t(WallClockMs()) - uint32_t(paused_at));
   engine.clock.search_start_ms = long(int32_t(uint32_t(engine.clock.search_start_ms) + uint32_t(paused)));
   engine.clock.thinking_start_ms = long(int32_t(uint32_t(engine.clock.thinking_start_ms) + uint32_t(paused)));
-  SearchLimits& limits = RunningLimits();
+  SearchLimits& limits = RunningLimits(engine.search);
   limits.start_ms = long(int32_t(uint32_t(limits.start_ms) + uint32_t(paused)));
   return Next::INPUT;
 }
@@ -244,7 +244,7 @@ Next Ping(Engine&, const CommandLine& c) {
 }
 
 Next Hint(Engine& engine, const CommandLine&) {
-  const Move m = engine.session.position_refused ? 0 : ExpectedReply();
+  const Move m = engine.session.position_refused ? 0 : ExpectedReply(engine.search.ponder_move);
   char text[8];
   if (m != 0) printf("Hint: %s\n", ProtocolMoveText(m, text));
   return Next::INPUT;
@@ -258,13 +258,14 @@ Next Book(Engine&, const CommandLine&) {
 
 // "." during a search: "stat01: time nodes ply mvleft mvtot mvname".
 Next Status(Engine& engine, const CommandLine&) {
-  const SearchThread& search = EngineThread();
+  const SearchThread& search = *engine.search.thread;
   const int total = CountLegalMoves(search.positions[0]);
   const int left = total > search.root_moves_searched ? total - search.root_moves_searched : 0;
   char text[8] = "";
   if (search.current_move[0] != 0) ProtocolMoveText(search.current_move[0], text);
-  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(engine.clock), (long long)EngineSearchNodes(),
-         search.iteration_depth, left, total, text[0] ? " " : "", text);
+  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(engine.clock),
+         (long long)EngineSearchNodes(engine.search), search.iteration_depth, left, total, text[0] ? " " : "",
+         text);
   return Next::INPUT;
 }
 
@@ -286,11 +287,12 @@ Next SetBoard(Engine& engine, const CommandLine& c) {
     return Next::INPUT;
   }
   engine.session.position_refused = 0;
+  engine.search.ponder_move = 0;
   RestartLogFile();
   return Next::INPUT;
 }
 
-Next TakeBack(const Engine& engine, const CommandLine& c, int plies) {
+Next TakeBack(Engine& engine, const CommandLine& c, int plies) {
   if (NoPosition(engine, c)) return Next::INPUT;
   int ended = 0, force_before = force_mode;
   if (TakeBackMoves(plies, &ended, &force_before) == 0) {
@@ -300,7 +302,7 @@ Next TakeBack(const Engine& engine, const CommandLine& c, int plies) {
   // "remove" goes on playing the same colour, also when the moves taken
   // back had ended the game; "undo" comes in force mode.
   if (ended && plies == 2) force_mode = force_before;
-  ponder_move = 0;
+  engine.search.ponder_move = 0;
   return Next::INPUT;
 }
 Next Undo(Engine& engine, const CommandLine& c) { return TakeBack(engine, c, 1); }
@@ -366,7 +368,7 @@ Next Cores(Engine& engine, const CommandLine& c) {
   }
   const int processors = ProcessorCount();
   const int cores = ReadNumber(c.tokens[1]);
-  if (!SetThreadCount(engine.settings, cores < processors ? cores : processors))
+  if (!SetThreadCount(engine, cores < processors ? cores : processors))
     printf("Error (no threads to be had): %s\n", c.text);
   return Next::INPUT;
 }
@@ -386,7 +388,7 @@ Next Option(Engine& engine, const CommandLine& c) {
     printf("Error (unknown option): %s\n", name);
     return Next::INPUT;
   }
-  switch (SetOption(engine.settings, *option, value)) {
+  switch (SetOption(engine, *option, value)) {
     case SetResult::DONE:
       break;
     case SetResult::BAD_VALUE:
@@ -427,7 +429,7 @@ Next Read(Engine&, const CommandLine& c) {
 }
 
 Next Test(Engine& engine, const CommandLine& c) {
-  if (c.count >= 2) TestGame(engine.clock, c.tokens[1]);
+  if (c.count >= 2) TestGame(engine.search, engine.clock, c.tokens[1]);
   return Next::INPUT;
 }
 

@@ -185,7 +185,7 @@ void ResetEngine() {
   engine.clock.poll_interval = 100000;
   engine.clock.poll_countdown = 0;
   engine.clock.speed = SpeedEstimate();
-  ResetEngineSearch();
+  ResetEngineSearch(engine.search);
 }
 
 void ResetExtendedEngine() {

@@ -24,6 +24,7 @@ namespace {
 
 // The clock the tests set and read.
 Clock test_clock;
+EngineSearches searches;
 
 class ClockStop : public ::testing::Test {
  protected:
@@ -51,7 +52,7 @@ class ClockStop : public ::testing::Test {
     test_clock.poll_countdown = 0;
     test_clock.search_start_ms = WallClockMs() - 2000;
     ::testing::internal::CaptureStdout();
-    EngineTurn(test_clock);
+    EngineTurn(searches, test_clock);
     return ::testing::internal::GetCapturedStdout();
   }
 };

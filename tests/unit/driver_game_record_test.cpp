@@ -136,9 +136,9 @@ TEST_F(GameRecord, PonderLookupLeavesTheGameFlagForTakeBack) {
   for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8", "g1h3", "g8h6", "h3g1", "h6g8"})
     PlayGameMove(ParseMove(game_position, text));
   ponder_enabled = 0;
-  ponder_move = 0;
+  EngineSearches searches;
   const Snapshot third = Take();
-  PonderAfterMove(test_clock);
+  PonderAfterMove(searches, test_clock);
   ExpectSameGame(third);
   PlayGameMove(ParseMove(game_position, "e2e4"));
   int ended = 0;
