@@ -31,7 +31,7 @@ void PlaceModernFiles() {
   }
 }
 
-int RunEngine(Engine& engine, const StartMode& start) {
+int RunEngine(Engine& engine, InputQueue& input, const StartMode& start) {
   if (start.modern) PlaceModernFiles();
   OpenLogFiles();
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
@@ -51,8 +51,8 @@ int RunEngine(Engine& engine, const StartMode& start) {
   }
   // The tables are warmed while the loop waits for input, so that the
   // front end's first lines are answered at once.
-  StartInputReader();
-  return ModernLoop(engine);
+  StartInputReader(input);
+  return ModernLoop(engine, input);
 }
 
 }  // namespace
@@ -67,5 +67,8 @@ int main(int argc, char** argv) {
   // The engine lives as long as the program: the browser build without
   // threads leaves main at its first wait for input and runs on after.
   static Engine engine;
-  std::exit(RunEngine(engine, start));
+  // The queue of the modern mode's input lines, which holds a burst of
+  // long lines: made once, with the engine.
+  static InputQueue input;
+  std::exit(RunEngine(engine, input, start));
 }

@@ -8,6 +8,7 @@
 #include "protocol/session_state.h"
 #include "protocol/settings.h"
 
+struct InputQueue;
 struct Protocol;
 extern const Protocol XBOARD_PROTOCOL;
 
@@ -32,4 +33,7 @@ struct Engine {
   // The engine's searches: the thread that decides and its helpers, the
   // limits of the search running, the reply the last search expects.
   EngineSearches search;
+  // The modern mode's queue of input lines, which main makes and hands to
+  // the loop (ModernLoop); none in the default mode.
+  InputQueue* input = nullptr;
 };

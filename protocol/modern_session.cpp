@@ -95,7 +95,7 @@ void RefuseOverlongLine(const Protocol& protocol) {
 Effect FirstLineEffectIn(const Engine& engine, SearchState state) {
   static char first[MODERN_LINE_SIZE];
   static SplitLine split;
-  if (!PeekLine(first)) return Effect::STOP;
+  if (!PeekLine(*engine.input, first)) return Effect::STOP;
   if (IsOverlongLine(first)) return Effect::TAKE;
   split.Split(first);
   CommandLine command = split.command;
@@ -114,8 +114,8 @@ int LookBehindWaitingLine(Engine& engine) {
   static char later[MODERN_LINE_SIZE];
   static SplitLine split;
   for (int index = 1;;) {
-    if (EndQueuedAfter(index)) return 1;
-    if (!PeekLineAt(index, later)) return 0;
+    if (EndQueuedAfter(*engine.input, index)) return 1;
+    if (!PeekLineAt(*engine.input, index, later)) return 0;
     if (IsOverlongLine(later)) {
       ++index;
       continue;
@@ -126,7 +126,7 @@ int LookBehindWaitingLine(Engine& engine) {
     const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
     const char* out_of_turn = engine.protocol->answered_out_of_turn;
     if (out_of_turn && row.word && std::strcmp(row.word, out_of_turn) == 0) {
-      DropLineAt(index);
+      DropLineAt(*engine.input, index);
       Handle(engine, row, command, skipped);
       continue;
     }
@@ -188,10 +188,10 @@ void HoldSearchUntilStopped(Engine& engine, SearchState state) {
   engine.session.search_state = state;
   engine.session.held = 1;
   for (;;) {
-    WaitForInput();
+    WaitForInput(engine);
     if (ModernPoll(engine)) break;
     // Fed by a test's queue alone: no line will come after the last.
-    if (!LineWaiting() && !InputReaderRunning()) break;
+    if (!LineWaiting(*engine.input) && !InputReaderRunning(*engine.input)) break;
   }
   engine.session.held = 0;
   engine.session.search_state = SearchState::IDLE;
@@ -276,7 +276,7 @@ void Analyse(Engine& engine) {
   // to its first poll; one that would end it ("exit", a move) is handled
   // next as the line that ended it; any other is read first.
   if (!engine.session.analysis.wanted || engine.session.position_refused) return;
-  if (LineWaiting()) {
+  if (LineWaiting(*engine.input)) {
     const Effect first = FirstLineEffectIn(engine, SearchState::ANALYSING);
     if (first == Effect::STOP) engine.session.ending.stopped_state = SearchState::ANALYSING;
     if (first != Effect::TAKE) return;
@@ -340,12 +340,12 @@ int ModernPoll(Engine& engine) {
   LetHostRun();
   // Static: the poll runs deep inside a search, and never twice at once.
   static char line[MODERN_LINE_SIZE];
-  while (LineWaiting()) {
+  while (LineWaiting(*engine.input)) {
     // The end of input ends every search.
-    if (!PeekLine(line)) return 1;
+    if (!PeekLine(*engine.input, line)) return 1;
     // A refused line changes nothing: answered while the search goes on.
     if (IsOverlongLine(line)) {
-      DropLine();
+      DropLine(*engine.input);
       RefuseOverlongLine(*engine.protocol);
       continue;
     }
@@ -360,7 +360,7 @@ int ModernPoll(Engine& engine) {
       return 1;
     }
     if (effect == Effect::WAIT) return 0;
-    DropLine();
+    DropLine(*engine.input);
     if (effect == Effect::TAKE) Handle(engine, row, command, skipped);
     if (engine.session.ending.stop_requested) return 1;
   }
@@ -369,7 +369,7 @@ int ModernPoll(Engine& engine) {
 
 int ModernPollOf(void* engine) { return ModernPoll(*static_cast<Engine*>(engine)); }
 
-void WaitForInput() { WaitForQueuedLine(); }
+void WaitForInput(Engine& engine) { WaitForQueuedLine(*engine.input); }
 
 Next HandleModernLine(Engine& engine, const char* line) {
   if (IsOverlongLine(line)) {
@@ -408,15 +408,16 @@ Next FinishModernLine(Engine& engine, Next next) {
 namespace {
 
 // Brings the tables' pages in a MiB at a time until a line arrives.
-void WarmUpWhileIdle() {
-  if (!InputReaderRunning()) return;
-  while (!LineWaiting() && !WarmUpTablesFor(size_t(1) << 20)) {
+void WarmUpWhileIdle(const InputQueue& input) {
+  if (!InputReaderRunning(input)) return;
+  while (!LineWaiting(input) && !WarmUpTablesFor(size_t(1) << 20)) {
   }
 }
 
 }  // namespace
 
-int ModernLoop(Engine& engine) {
+int ModernLoop(Engine& engine, InputQueue& input) {
+  engine.input = &input;
   // The modern search goes deeper than the original one.
   search_depth_limit = MODERN_MAX_ITERATION_DEPTH;
   static char line[MODERN_LINE_SIZE];
@@ -428,8 +429,8 @@ int ModernLoop(Engine& engine) {
     if (next != Next::INPUT || engine.quit_requested) continue;
     // No prompt once a front end has said "xboard" or "uci".
     if (!engine.session.prompt_hidden) printf("\n> ");
-    WarmUpWhileIdle();
-    if (!NextLine(line)) {
+    WarmUpWhileIdle(input);
+    if (!NextLine(input, line)) {
       // End of input ends the engine as "quit" does.
       CloseLogFile();
       break;
@@ -475,7 +476,7 @@ void ResetModernSession(Engine& engine, bool modern) {
   engine.clock.move_time_limit = 0;
   engine.clock.increment_fraction = 0;
   engine.settings = Settings();
-  ResetInputQueue();
+  if (engine.input) ResetInputQueue(*engine.input);
   ResetXboardCommands(engine);
   NewModernGame(engine);
 }

@@ -219,10 +219,10 @@ Next Pause(Engine& engine, const CommandLine&) {
   if (engine.session.search_state == SearchState::IDLE) return Next::INPUT;
   const long paused_at = WallClockMs();
   HoldHelpers(engine.search.helpers, true);
-  WaitForInput();
+  WaitForInput(engine);
   HoldHelpers(engine.search.helpers, false);
   char line[MODERN_LINE_SIZE];
-  if (PeekLine(line) && std::strcmp(line, "resume") == 0) DropLine();
+  if (PeekLine(*engine.input, line) && std::strcmp(line, "resume") == 0) DropLine(*engine.input);
   // Differences of 32-bit readings, as every reading of the clock is taken.
   const int32_t paused = int32_t(uint32_t(WallClockMs()) - uint32_t(paused_at));
   engine.clock.search_start_ms = long(int32_t(uint32_t(engine.clock.search_start_ms) + uint32_t(paused)));

@@ -26,6 +26,7 @@
 #include "movegen/tables.h"
 #include "protocol/command_loop.h"
 #include "protocol/default_commands.h"
+#include "protocol/input_queue.h"
 #include "protocol/modern_session.h"
 #include "protocol/uci_commands.h"
 #include "search/statistics.h"
@@ -148,8 +149,10 @@ void FuzzSetUp() {
 
 namespace {
 
-// The engine every fuzz run feeds, reset before each run.
+// The engine every fuzz run feeds, reset before each run, and its queue of
+// input lines (empty: a modern target hands its lines over one by one).
 Engine engine;
+InputQueue input;
 // The target feeds the modern mode's lines (ResetExtendedEngine).
 bool modern_lines = false;
 
@@ -175,6 +178,7 @@ void ResetEngine() {
   auto_display = 0;
   search_pending = 0;
   engine.quit_requested = 0;
+  engine.input = &input;
   search_depth_limit = FUZZ_SEARCH_DEPTH;
   ResetModernSession(engine, modern_lines);
   ResetUci(engine);
