@@ -21,19 +21,19 @@ namespace {
 
 // The modern mode keeps its files in the user's state folder, or writes
 // none when there is no such folder.
-void PlaceModernFiles() {
+void PlaceModernFiles(LogFiles& files) {
   char folder[1024];
   if (StateFolder(folder, sizeof folder)) {
-    SetLogFolder(folder);
-    KeepLogPerProcess();
+    SetLogFolder(files, folder);
+    KeepLogPerProcess(files);
   } else {
-    SetLogFilesOn(false);
+    SetLogFilesOn(files, false);
   }
 }
 
 int RunEngine(Engine& engine, InputQueue& input, const StartMode& start) {
-  if (start.modern) PlaceModernFiles();
-  OpenLogFiles();
+  if (start.modern) PlaceModernFiles(engine.files);
+  OpenLogFiles(engine.files);
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
   srand(unsigned(time(nullptr)));
   InitTablesAtStart();  // the transposition table allocated, its pages still to be brought in

@@ -146,7 +146,7 @@ void TracePv(const char* const* moves, int count) {
   }
 }
 
-int ReadMoveFile(const char* name) {
+int ReadMoveFile(LogFiles& files, const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
     printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
@@ -160,13 +160,13 @@ int ReadMoveFile(const char* name) {
       printf("Illegal move: %s\n", line);
       break;
     }
-    PlayGameMove(m);
+    PlayGameMove(files, m);
   }
   fclose(file.file);
   return 1;
 }
 
-int TestGame(EngineSearches& searches, Clock& clock, const char* name) {
+int TestGame(EngineSearches& searches, Clock& clock, LogFiles& files, const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
     printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
@@ -211,7 +211,7 @@ int TestGame(EngineSearches& searches, Clock& clock, const char* name) {
         ++factor_count;
       }
     }
-    PlayGameMove(m);
+    PlayGameMove(files, m);
     tested = 1 - tested;
   }
   fclose(file.file);

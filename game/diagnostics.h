@@ -5,13 +5,14 @@
 #include "board/types.h"
 #include "game/clock.h"
 #include "game/engine_search.h"
+#include "game/log_files.h"
 
 void PrintEvaluation(Position& p);                  // "eval", from White's side
 void PrintMoveWord(const char* number);             // "printmove"
 void TracePv(const char* const* moves, int count);  // "tracepv": the tokens after the word
 // "read" and "testgame": 1 when the file was processed, 0 when it could
 // not be opened.
-int ReadMoveFile(const char* name);
-int TestGame(EngineSearches& searches, Clock& clock, const char* name);
+int ReadMoveFile(LogFiles& files, const char* name);
+int TestGame(EngineSearches& searches, Clock& clock, LogFiles& files, const char* name);
 void LoadHash();
 void DumpHash();

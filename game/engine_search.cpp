@@ -24,7 +24,15 @@ void ShowRootMove(void*, int depth, Move move, int number) { VoiceRootMove(depth
 
 int LineWaiting(void*) { return VoiceLineWaiting(); }
 
-void ReportSearchFault(void*, const char* message) { ReportError("%s", message); }
+// The context is the log files the fault is written to; without them it is
+// only shown.
+void ReportSearchFault(void* files, const char* message) {
+  if (files) {
+    ReportError(*static_cast<LogFiles*>(files), "%s", message);
+  } else {
+    CurrentVoice().error(message);
+  }
+}
 
 long WallClock(void*) { return WallClockMs(); }
 
@@ -60,8 +68,10 @@ SearchResult EngineSearch(EngineSearches& searches, Clock& clock, const Position
   const double cpu_start = CpuSeconds();
   const long ms_start = WallClockMs();
   searches.running = &limits;
+  SearchObserver observer = engine_observer;
+  observer.context = searches.fault_log;
   const SearchResult result =
-      IterateWithHelpers(searches.helpers, *searches.thread, position, key_history, limits, engine_observer);
+      IterateWithHelpers(searches.helpers, *searches.thread, position, key_history, limits, observer);
   searches.running = nullptr;
   clock.poll_countdown = result.poll_countdown;
   searches.ponder_move = result.ponder_move;

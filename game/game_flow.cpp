@@ -83,12 +83,12 @@ int InsufficientMaterial(const Position& p) {
   return knights == 0 && ((bishops & LIGHT_SQUARES) == 0 || (bishops & ~LIGHT_SQUARES) == 0);
 }
 
-int PlayGameMove(Move m) {
+int PlayGameMove(LogFiles& files, Move m) {
   AdvanceGame(m);
   RecordGameMove(m);
 
   char text[8];
-  LogPrintf("%s\n", CoordinateText(m, text));
+  LogPrintf(files, "%s\n", CoordinateText(m, text));
   return ClaimGameEnd();
 }
 
@@ -182,7 +182,7 @@ Move FindPonderMove(EngineSearches& searches) {
   return ponder_move;
 }
 
-bool StartPondering(Clock& clock, Move ponder_move) {
+bool StartPondering(Clock& clock, LogFiles& files, Move ponder_move) {
   // The modern mode's input thread sees every line; the default mode's test
   // of waiting input cannot ask every pipe.
   const bool noticed = CurrentVoice().lines_noticed();
@@ -190,7 +190,7 @@ bool StartPondering(Clock& clock, Move ponder_move) {
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.
   if (!IsValidMove(game_position, ponder_move) || !IsLegalMove(game_position, ponder_move)) {
-    ReportError("Pondermove is not valid in this position");
+    ReportError(files, "Pondermove is not valid in this position");
     return false;
   }
   char text[8];
@@ -200,8 +200,8 @@ bool StartPondering(Clock& clock, Move ponder_move) {
   return true;
 }
 
-void PonderAfterMove(EngineSearches& searches, Clock& clock) {
-  if (FindPonderMove(searches) == 0 || !StartPondering(clock, searches.ponder_move)) return;
+void PonderAfterMove(EngineSearches& searches, Clock& clock, LogFiles& files) {
+  if (FindPonderMove(searches) == 0 || !StartPondering(clock, files, searches.ponder_move)) return;
   Position copy = game_position;
   MakeMove(copy, pondered_move);
   EngineSearch(searches, clock, copy, ClockLimits(clock, 1, search_depth_limit));
@@ -233,7 +233,7 @@ Move MoveWithoutSearch() {
   return moves[0];
 }
 
-void EngineTurn(EngineSearches& searches, Clock& clock) {
+void EngineTurn(EngineSearches& searches, Clock& clock, LogFiles& files) {
   if (!search_pending) StartClock(clock);
   clock.thinking_start_ms = clock.search_start_ms;
   const SearchResult result =
@@ -249,19 +249,19 @@ void EngineTurn(EngineSearches& searches, Clock& clock) {
     search_pending = result.ended_by_input ? 1 : 0;
     return;
   }
-  AnswerMove(searches, clock, best);
+  AnswerMove(searches, clock, files, best);
 }
 
-void PlayEngineMove(Clock& clock, Move best) {
+void PlayEngineMove(Clock& clock, LogFiles& files, Move best) {
   search_pending = 0;
   char text[8];
   printf("move %s\n", ProtocolMoveText(best, text));
   StopClock(clock);
-  PlayGameMove(best);
+  PlayGameMove(files, best);
   if (!front_end && auto_display) DrawBoard(game_position);
 }
 
-void AnswerMove(EngineSearches& searches, Clock& clock, Move best) {
-  PlayEngineMove(clock, best);
-  PonderAfterMove(searches, clock);
+void AnswerMove(EngineSearches& searches, Clock& clock, LogFiles& files, Move best) {
+  PlayEngineMove(clock, files, best);
+  PonderAfterMove(searches, clock, files);
 }

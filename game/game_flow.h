@@ -5,14 +5,15 @@
 #include "board/types.h"
 #include "game/clock.h"
 #include "game/engine_search.h"
+#include "game/log_files.h"
 
 // The most keys the game keeps in its reversible stretch; after more than
 // 100 the draw test answers 1 whatever the older keys were.
 constexpr int GAME_HISTORY_KEEP = 101;
 
-// Plays a legal move on game_position, logs it and claims mate, stalemate
-// or a draw; returns 1 when the game is over after it.
-int PlayGameMove(Move m);
+// Plays a legal move on game_position, logs it in files and claims mate,
+// stalemate or a draw; returns 1 when the game is over after it.
+int PlayGameMove(LogFiles& files, Move m);
 
 // Claims mate, stalemate or a draw when game_position is over, setting
 // force mode; returns 1 then, else 0. The modern mode claims its draws but
@@ -28,12 +29,12 @@ void AdvanceGame(Move m);
 
 // The engine's answer `best` (a legal move): written, the clock stopped, the
 // move played.
-void PlayEngineMove(Clock& clock, Move best);
+void PlayEngineMove(Clock& clock, LogFiles& files, Move best);
 // The default mode's answer: PlayEngineMove, then pondering.
-void AnswerMove(EngineSearches& searches, Clock& clock, Move best);
+void AnswerMove(EngineSearches& searches, Clock& clock, LogFiles& files, Move best);
 
 // The think ending of the default command loop: search, answer, ponder.
-void EngineTurn(EngineSearches& searches, Clock& clock);
+void EngineTurn(EngineSearches& searches, Clock& clock, LogFiles& files);
 
 // A legal move of game_position for a search that ended on the clock
 // without one: the table's move when it is legal, else the first of the
@@ -46,12 +47,12 @@ Move MoveWithoutSearch();
 Move FindPonderMove(EngineSearches& searches);
 // Whether to ponder on ponder_move now: pondering on, not in force mode, a
 // legal move; then announces it and notes it as the pondered move.
-bool StartPondering(Clock& clock, Move ponder_move);
+bool StartPondering(Clock& clock, LogFiles& files, Move ponder_move);
 // The move the last pondering search began with.
 Move PonderedMove();
 // After the engine's move in the default mode: finds the reply to expect
 // and, when pondering is on, searches it until input arrives.
-void PonderAfterMove(EngineSearches& searches, Clock& clock);
+void PonderAfterMove(EngineSearches& searches, Clock& clock, LogFiles& files);
 
 // A move to suggest in game_position: the reply expected after the engine's
 // move (ponder_move, the last search's), else the table's move for the

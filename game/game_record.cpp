@@ -94,7 +94,7 @@ void RecordGameEnd(int force_before) {
 
 int RecordedMoves() { return move_count; }
 
-int TakeBackMoves(int plies, int* ended, int* force_before) {
+int TakeBackMoves(LogFiles& files, int plies, int* ended, int* force_before) {
   if (plies > move_count) plies = move_count;
   if (plies < 0) plies = 0;
   *ended = 0;
@@ -107,14 +107,14 @@ int TakeBackMoves(int plies, int* ended, int* force_before) {
   }
   ReplayFromStart(keep);
   move_count = keep;
-  RewriteLogFile();
+  RewriteLogFile(files);
   return plies;
 }
 
-void RewriteLogFile() {
-  RestartLogFile();
+void RewriteLogFile(LogFiles& files) {
+  RestartLogFile(files);
   char text[8];
-  for (int i = 0; i < move_count; ++i) LogPrintf("%s\n", CoordinateText(moves[i], text));
+  for (int i = 0; i < move_count; ++i) LogPrintf(files, "%s\n", CoordinateText(moves[i], text));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "board/types.h"
+#include "game/log_files.h"
 
 // Moves the record holds; when it is full its older half is folded into the
 // start position, so only the latest moves can then be taken back.
@@ -28,10 +29,10 @@ int RecordedMoves();
 // Returns the number taken back. When the moves taken back include the one
 // that ended the game, *force_before (if given) is set to the force mode
 // from before that end and 1 is stored in *ended; else *ended is 0.
-int TakeBackMoves(int plies, int* ended, int* force_before);
+int TakeBackMoves(LogFiles& files, int plies, int* ended, int* force_before);
 
-// Writes "log.txt" afresh with the recorded moves.
-void RewriteLogFile();
+// Writes the game log afresh with the recorded moves.
+void RewriteLogFile(LogFiles& files);
 
 // Keeps the whole game (position, key history, record) aside, and brings
 // the kept game back: a set-up that fails half-way changes nothing.

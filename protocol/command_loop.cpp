@@ -48,10 +48,10 @@ void FinishCommand(Engine& engine, Ending ending) {
       search_pending = 0;
       break;
     case Ending::RESUME:
-      if (search_pending) EngineTurn(engine.search, engine.clock);
+      if (search_pending) EngineTurn(engine.search, engine.clock, engine.files);
       break;
     case Ending::THINK:
-      EngineTurn(engine.search, engine.clock);
+      EngineTurn(engine.search, engine.clock, engine.files);
       break;
   }
 }
@@ -63,13 +63,13 @@ int CommandLoop(Engine& engine) {
     printf("\n> ");
     if (!ReadCommandLine(line)) {
       // End of input ends the engine as "quit" does.
-      CloseLogFile();
+      CloseLogFile(engine.files);
       break;
     }
     const Ending ending = HandleLine(engine, line);
     if (engine.quit_requested) continue;
     FinishCommand(engine, ending);
   }
-  CloseErrorFile();
+  CloseErrorFile(engine.files);
   return 0;
 }

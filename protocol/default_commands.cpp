@@ -52,8 +52,8 @@ bool Xboard(Engine&, const CommandLine&) {
   return true;
 }
 
-bool New(Engine&, const CommandLine&) {
-  RestartLogFile();
+bool New(Engine& engine, const CommandLine&) {
+  RestartLogFile(engine.files);
   NewGame();
   StartGameRecord();
   return true;
@@ -67,7 +67,7 @@ bool Protover(Engine&, const CommandLine&) {
 }
 
 bool Quit(Engine& engine, const CommandLine&) {
-  CloseLogFile();
+  CloseLogFile(engine.files);
   engine.quit_requested = 1;
   return true;
 }
@@ -119,9 +119,11 @@ bool TraceLine(Engine&, const CommandLine& c) {
   return true;
 }
 
-bool Read(Engine&, const CommandLine& c) { return c.count >= 2 && ReadMoveFile(c.tokens[1]); }
+bool Read(Engine& engine, const CommandLine& c) {
+  return c.count >= 2 && ReadMoveFile(engine.files, c.tokens[1]);
+}
 bool Test(Engine& engine, const CommandLine& c) {
-  return c.count >= 2 && TestGame(engine.search, engine.clock, c.tokens[1]);
+  return c.count >= 2 && TestGame(engine.search, engine.clock, engine.files, c.tokens[1]);
 }
 
 bool Go(Engine&, const CommandLine&) {
@@ -217,7 +219,7 @@ const DefaultRow DEFAULT_TABLE[] = {
 };
 
 // Any other line: a move of the side to move, or not a command at all.
-Ending GameMoveLine(const char* line) {
+Ending GameMoveLine(Engine& engine, const char* line) {
   const Move m = ParseMove(game_position, line);
   if (m == 0) {
     printf("Error (unknown command): %s\n", line);
@@ -227,7 +229,7 @@ Ending GameMoveLine(const char* line) {
     printf("Illegal move: %s\n", line);
     return Ending::RESUME;
   }
-  if (PlayGameMove(m)) return Ending::NEXT;
+  if (PlayGameMove(engine.files, m)) return Ending::NEXT;
   return force_mode ? Ending::NEXT : Ending::THINK;
 }
 
@@ -239,5 +241,5 @@ Ending HandleLine(Engine& engine, const char* line) {
     if (!Matches(line, split.command, row.word, row.match, row.length)) continue;
     return row.handler(engine, split.command) ? row.ends : Ending::RESUME;
   }
-  return GameMoveLine(line);
+  return GameMoveLine(engine, line);
 }

@@ -5,6 +5,7 @@
 
 #include "game/clock.h"
 #include "game/engine_search.h"
+#include "game/log_files.h"
 #include "protocol/session_state.h"
 #include "protocol/settings.h"
 
@@ -13,6 +14,10 @@ struct Protocol;
 extern const Protocol XBOARD_PROTOCOL;
 
 struct Engine {
+  Engine() { search.fault_log = &files; }
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
   int quit_requested = 0;  // "quit": the loop ends after this line
   // The modern mode's dialect: the table its lines are read by and the
   // voice the engine answers in (xboard at start-up; UCI after "uci").
@@ -33,6 +38,8 @@ struct Engine {
   // The engine's searches: the thread that decides and its helpers, the
   // limits of the search running, the reply the last search expects.
   EngineSearches search;
+  // The game log and the error file, which the game and the searches write.
+  LogFiles files;
   // The modern mode's queue of input lines, which main makes and hands to
   // the loop (ModernLoop); none in the default mode.
   InputQueue* input = nullptr;

@@ -228,7 +228,7 @@ Next XboardTurn(Engine& engine) {
   // to the end; the engine still answers.
   if (best == 0) best = MoveWithoutSearch();
   if (best == 0) return Next::INPUT;
-  PlayEngineMove(engine.clock, best);
+  PlayEngineMove(engine.clock, engine.files, best);
   ConsiderResigning(engine.settings, engine.session.outlook, searched);
   return Next::PONDER;
 }
@@ -237,7 +237,7 @@ namespace {
 
 Next Ponder(Engine& engine) {
   if (engine.session.position_refused || FindPonderMove(engine.search) == 0 ||
-      !StartPondering(engine.clock, engine.search.ponder_move))
+      !StartPondering(engine.clock, engine.files, engine.search.ponder_move))
     return Next::INPUT;
   Position copy = game_position;
   MakeMove(copy, PonderedMove());
@@ -432,12 +432,12 @@ int ModernLoop(Engine& engine, InputQueue& input) {
     WarmUpWhileIdle(input);
     if (!NextLine(input, line)) {
       // End of input ends the engine as "quit" does.
-      CloseLogFile();
+      CloseLogFile(engine.files);
       break;
     }
     next = HandleModernLine(engine, line);
   }
-  CloseErrorFile();
+  CloseErrorFile(engine.files);
   return 0;
 }
 
@@ -445,7 +445,7 @@ void StartNewGame(Engine& engine) {
   // A front end starts its clock after a new game: the tables are brought
   // in first, not in the first move's time.
   WarmUpTables();
-  RestartLogFile();
+  RestartLogFile(engine.files);
   NewGame();
   StartGameRecord();
   NewModernGame(engine);

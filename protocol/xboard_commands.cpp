@@ -92,7 +92,7 @@ Next Variant(Engine&, const CommandLine& c) {
 }
 
 Next Quit(Engine& engine, const CommandLine&) {
-  CloseLogFile();
+  CloseLogFile(engine.files);
   engine.quit_requested = 1;
   return Next::INPUT;
 }
@@ -288,14 +288,14 @@ Next SetBoard(Engine& engine, const CommandLine& c) {
   }
   engine.session.position_refused = 0;
   engine.search.ponder_move = 0;
-  RestartLogFile();
+  RestartLogFile(engine.files);
   return Next::INPUT;
 }
 
 Next TakeBack(Engine& engine, const CommandLine& c, int plies) {
   if (NoPosition(engine, c)) return Next::INPUT;
   int ended = 0, force_before = force_mode;
-  if (TakeBackMoves(plies, &ended, &force_before) == 0) {
+  if (TakeBackMoves(engine.files, plies, &ended, &force_before) == 0) {
     printf("Error (no move to take back): %s\n", c.text);
     return Next::INPUT;
   }
@@ -423,13 +423,13 @@ Next TraceLine(Engine&, const CommandLine& c) {
   return Next::INPUT;
 }
 
-Next Read(Engine&, const CommandLine& c) {
-  if (c.count >= 2) ReadMoveFile(c.tokens[1]);
+Next Read(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) ReadMoveFile(engine.files, c.tokens[1]);
   return Next::INPUT;
 }
 
 Next Test(Engine& engine, const CommandLine& c) {
-  if (c.count >= 2) TestGame(engine.search, engine.clock, c.tokens[1]);
+  if (c.count >= 2) TestGame(engine.search, engine.clock, engine.files, c.tokens[1]);
   return Next::INPUT;
 }
 
@@ -461,7 +461,7 @@ Next MoveLine(Engine& engine, const CommandLine& c) {
     printf("Illegal move: %s\n", c.text);
     return Next::INPUT;
   }
-  if (PlayGameMove(m)) return Next::INPUT;
+  if (PlayGameMove(engine.files, m)) return Next::INPUT;
   return force_mode ? Next::INPUT : Next::THINK;
 }
 

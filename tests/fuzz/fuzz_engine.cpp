@@ -71,9 +71,16 @@ void RemoveFolder(const char* folder) {
   rmdir(folder);
 }
 
+// The engine every fuzz run feeds, reset before each run, and its queue of
+// input lines (empty: a modern target hands its lines over one by one).
+Engine engine;
+InputQueue input;
+// The target feeds the modern mode's lines (ResetExtendedEngine).
+bool modern_lines = false;
+
 void RemoveWorkDirectory() {
-  CloseLogFile();
-  CloseErrorFile();
+  CloseLogFile(engine.files);
+  CloseErrorFile(engine.files);
   if (chdir("/") == 0) RemoveFolder(work_path);
 }
 
@@ -147,25 +154,14 @@ void FuzzSetUp() {
   InitTables();
 }
 
-namespace {
-
-// The engine every fuzz run feeds, reset before each run, and its queue of
-// input lines (empty: a modern target hands its lines over one by one).
-Engine engine;
-InputQueue input;
-// The target feeds the modern mode's lines (ResetExtendedEngine).
-bool modern_lines = false;
-
-}  // namespace
-
 Engine& FuzzedEngine() { return engine; }
 
 void ResetEngine() {
   FuzzSetUp();
-  CloseLogFile();
-  CloseErrorFile();
+  CloseLogFile(engine.files);
+  CloseErrorFile(engine.files);
   for (const char* name : WORK_FILES) remove(name);
-  OpenLogFiles();
+  OpenLogFiles(engine.files);
 
   ClearWrittenEntries();
   StartInputLimits();
@@ -200,8 +196,8 @@ void ResetExtendedEngine() {
 }
 
 void EndInput() {
-  CloseLogFile();
-  CloseErrorFile();
+  CloseLogFile(engine.files);
+  CloseErrorFile(engine.files);
 }
 
 void FeedStandardInput(const uint8_t* data, size_t size) {

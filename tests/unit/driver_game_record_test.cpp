@@ -19,6 +19,8 @@ namespace {
 
 // The clock the tests set and read.
 Clock test_clock;
+// The game log the tests write (in the working folder, as the default mode).
+LogFiles files;
 
 struct Snapshot {
   Position position;
@@ -66,14 +68,14 @@ TEST_F(GameRecord, TakeBackRestoresTheGameAndStopsAtItsStart) {
   const Snapshot before = Take();
   Shuffle(3);
   int ended = -1;
-  EXPECT_EQ(TakeBackMoves(3, &ended, nullptr), 3);
+  EXPECT_EQ(TakeBackMoves(files, 3, &ended, nullptr), 3);
   EXPECT_EQ(ended, 0);
   ExpectSameGame(before);
   EXPECT_EQ(RecordedMoves(), 150);
-  EXPECT_EQ(TakeBackMoves(500, &ended, nullptr), 150);
+  EXPECT_EQ(TakeBackMoves(files, 500, &ended, nullptr), 150);
   EXPECT_EQ(game_ply, 0);
   EXPECT_EQ(game_position.repetition_end, 1);
-  EXPECT_EQ(TakeBackMoves(1, &ended, nullptr), 0);
+  EXPECT_EQ(TakeBackMoves(files, 1, &ended, nullptr), 0);
 }
 
 TEST_F(GameRecord, AFullRecordKeepsItsNewerMoves) {
@@ -84,7 +86,7 @@ TEST_F(GameRecord, AFullRecordKeepsItsNewerMoves) {
   Shuffle(7);  // the record folds on the way
   const Snapshot after = Take();
   int ended = -1;
-  EXPECT_EQ(TakeBackMoves(7, &ended, nullptr), 7);
+  EXPECT_EQ(TakeBackMoves(files, 7, &ended, nullptr), 7);
   ExpectSameGame(before);
   Shuffle(7);
   ExpectSameGame(after);
@@ -98,14 +100,14 @@ TEST_F(GameRecord, TellsWhenTheMovesTakenBackHadEndedTheGame) {
   RecordGameEnd(0);  // as if the fourth ply had ended the game
   Shuffle(2);
   int ended = -1, force_before = -1;
-  EXPECT_EQ(TakeBackMoves(2, &ended, &force_before), 2);
+  EXPECT_EQ(TakeBackMoves(files, 2, &ended, &force_before), 2);
   EXPECT_EQ(ended, 0);
-  EXPECT_EQ(TakeBackMoves(1, &ended, &force_before), 1);
+  EXPECT_EQ(TakeBackMoves(files, 1, &ended, &force_before), 1);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(force_before, 0);
   // The end is forgotten once taken back.
   Shuffle(1);
-  EXPECT_EQ(TakeBackMoves(1, &ended, &force_before), 1);
+  EXPECT_EQ(TakeBackMoves(files, 1, &ended, &force_before), 1);
   EXPECT_EQ(ended, 0);
 }
 
@@ -116,12 +118,13 @@ TEST_F(GameRecord, TellsWhenTheMovesTakenBackHadEndedTheGame) {
 TEST_F(GameRecord, TakeBackKeepsTheRepetitionFlag) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
-  for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8"}) PlayGameMove(ParseMove(game_position, text));
+  for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8"})
+    PlayGameMove(files, ParseMove(game_position, text));
   ASSERT_EQ(game_position.repeated, 1);
   const Snapshot repeated = Take();
-  PlayGameMove(ParseMove(game_position, "e2e4"));
+  PlayGameMove(files, ParseMove(game_position, "e2e4"));
   int ended = 0;
-  ASSERT_EQ(TakeBackMoves(1, &ended, nullptr), 1);
+  ASSERT_EQ(TakeBackMoves(files, 1, &ended, nullptr), 1);
   ExpectSameGame(repeated);
 }
 
@@ -134,14 +137,14 @@ TEST_F(GameRecord, PonderLookupLeavesTheGameFlagForTakeBack) {
   ASSERT_TRUE(dir.ok());
   // The start comes back the third time from a position not seen before.
   for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8", "g1h3", "g8h6", "h3g1", "h6g8"})
-    PlayGameMove(ParseMove(game_position, text));
+    PlayGameMove(files, ParseMove(game_position, text));
   ponder_enabled = 0;
   EngineSearches searches;
   const Snapshot third = Take();
-  PonderAfterMove(searches, test_clock);
+  PonderAfterMove(searches, test_clock, files);
   ExpectSameGame(third);
-  PlayGameMove(ParseMove(game_position, "e2e4"));
+  PlayGameMove(files, ParseMove(game_position, "e2e4"));
   int ended = 0;
-  ASSERT_EQ(TakeBackMoves(1, &ended, nullptr), 1);
+  ASSERT_EQ(TakeBackMoves(files, 1, &ended, nullptr), 1);
   ExpectSameGame(third);
 }
