@@ -32,8 +32,8 @@ void PlaceModernFiles(LogFiles& files) {
 }
 
 int RunEngine(Engine& engine, InputQueue& input, const StartMode& start) {
-  if (start.modern) PlaceModernFiles(engine.files);
-  OpenLogFiles(engine.files);
+  if (start.modern) PlaceModernFiles(engine.output.files);
+  OpenLogFiles(engine.output.files);
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
   srand(unsigned(time(nullptr)));
   InitTablesAtStart();  // the transposition table allocated, its pages still to be brought in

@@ -90,8 +90,8 @@ MoveFile OpenMoveFile(const char* name) {
 
 // The modern mode's voice follows the default answer to a file that is no
 // regular file with the cause, which the default answer does not tell.
-const char* Cause(bool not_regular) {
-  return CurrentVoice().files.names_not_regular && not_regular ? " (not a regular file)" : "";
+const char* Cause(const EngineVoice& voice, bool not_regular) {
+  return voice.files.names_not_regular && not_regular ? " (not a regular file)" : "";
 }
 
 // What "loadhash" and "dumphash" answer when the file was not read or
@@ -110,11 +110,11 @@ const HashFileReply HASH_FILE_REPLIES[] = {
     {HashFileResult::NOT_WRITTEN, nullptr, "Could not write the hash file: hash"},
 };
 
-void AnswerHashFile(HashFileResult result, bool load) {
+void AnswerHashFile(const EngineVoice& voice, HashFileResult result, bool load) {
   for (const HashFileReply& reply : HASH_FILE_REPLIES) {
     const char* text = load ? reply.load : reply.dump;
     if (reply.result != result || !text) continue;
-    printf("%s%s\n", text, Cause(result == HashFileResult::NOT_REGULAR));
+    printf("%s%s\n", text, Cause(voice, result == HashFileResult::NOT_REGULAR));
   }
 }
 
@@ -129,9 +129,9 @@ void PrintEvaluation(Position& p) {
   printf("Evaluation of current positon: %0.2f\n", score / 100.0);
 }
 
-void PrintMoveWord(const char* number) {
+void PrintMoveWord(const EngineVoice& voice, const char* number) {
   char text[8];
-  printf("%s\n", ProtocolMoveText(Move(ReadNumber(number)), text));
+  printf("%s\n", ProtocolMoveText(voice, Move(ReadNumber(number)), text));
 }
 
 void TracePv(const char* const* moves, int count) {
@@ -146,10 +146,10 @@ void TracePv(const char* const* moves, int count) {
   }
 }
 
-int ReadMoveFile(LogFiles& files, const char* name) {
+int ReadMoveFile(EngineOutput& output, const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
-    printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
+    printf("file not found%s\n", Cause(*output.voice.voice, file.refusal == FileRefusal::NOT_REGULAR));
     return 0;
   }
   force_mode = 1;
@@ -160,16 +160,16 @@ int ReadMoveFile(LogFiles& files, const char* name) {
       printf("Illegal move: %s\n", line);
       break;
     }
-    PlayGameMove(files, m);
+    PlayGameMove(output, m);
   }
   fclose(file.file);
   return 1;
 }
 
-int TestGame(EngineSearches& searches, Clock& clock, LogFiles& files, const char* name) {
+int TestGame(EngineSearches& searches, Clock& clock, EngineOutput& output, const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
-    printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
+    printf("file not found%s\n", Cause(*output.voice.voice, file.refusal == FileRefusal::NOT_REGULAR));
     return 0;
   }
   NewGame();
@@ -211,7 +211,7 @@ int TestGame(EngineSearches& searches, Clock& clock, LogFiles& files, const char
         ++factor_count;
       }
     }
-    PlayGameMove(files, m);
+    PlayGameMove(output, m);
     tested = 1 - tested;
   }
   fclose(file.file);
@@ -229,6 +229,8 @@ int TestGame(EngineSearches& searches, Clock& clock, LogFiles& files, const char
 
 // In the modern mode a file of another size than the table's is refused;
 // the default mode reads a short or long file as far as it goes.
-void LoadHash() { AnswerHashFile(LoadHashFile("hash", CurrentVoice().files.hash_size_exact), true); }
+void LoadHash(const EngineVoice& voice) {
+  AnswerHashFile(voice, LoadHashFile("hash", voice.files.hash_size_exact), true);
+}
 
-void DumpHash() { AnswerHashFile(DumpHashFile("hash"), false); }
+void DumpHash(const EngineVoice& voice) { AnswerHashFile(voice, DumpHashFile("hash"), false); }

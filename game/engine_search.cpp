@@ -17,20 +17,27 @@
 
 namespace {
 
-// The search's reports go out in the voice of the protocol in use.
-void ShowThinking(void*, const ThinkingReport& report) { VoiceThinking(report); }
+// The search's reports go out in the voice of the protocol in use, and its
+// faults to the error file too. The context is the engine's output; the
+// tools' searches have none and speak in the default programs' voice.
+const VoiceInUse& VoiceOf(void* output) {
+  static const VoiceInUse default_voice;
+  return output ? static_cast<EngineOutput*>(output)->voice : default_voice;
+}
 
-void ShowRootMove(void*, int depth, Move move, int number) { VoiceRootMove(depth, move, number); }
+void ShowThinking(void* output, const ThinkingReport& report) { VoiceThinking(VoiceOf(output), report); }
 
-int LineWaiting(void*) { return VoiceLineWaiting(); }
+void ShowRootMove(void* output, int depth, Move move, int number) {
+  VoiceRootMove(VoiceOf(output), depth, move, number);
+}
 
-// The context is the log files the fault is written to; without them it is
-// only shown.
-void ReportSearchFault(void* files, const char* message) {
-  if (files) {
-    ReportError(*static_cast<LogFiles*>(files), "%s", message);
+int LineWaiting(void* output) { return VoiceLineWaiting(VoiceOf(output)); }
+
+void ReportSearchFault(void* output, const char* message) {
+  if (output) {
+    ReportError(*static_cast<EngineOutput*>(output), "%s", message);
   } else {
-    CurrentVoice().error(message);
+    DEFAULT_VOICE.error(message);
   }
 }
 
@@ -69,7 +76,7 @@ SearchResult EngineSearch(EngineSearches& searches, Clock& clock, const Position
   const long ms_start = WallClockMs();
   searches.running = &limits;
   SearchObserver observer = engine_observer;
-  observer.context = searches.fault_log;
+  observer.context = searches.output;
   const SearchResult result =
       IterateWithHelpers(searches.helpers, *searches.thread, position, key_history, limits, observer);
   searches.running = nullptr;

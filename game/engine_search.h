@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/clock.h"
-#include "game/log_files.h"
+#include "game/engine_voice.h"
 #include "game/search_threads.h"
 #include "search/iterate.h"
 
@@ -26,9 +26,8 @@ struct EngineSearches {
   // The reply expected after the engine's last move (the second move of
   // its line), 0 if none; set by every search, kept for pondering and hints.
   Move ponder_move = 0;
-  // The files a search's internal errors are written to (the engine's);
-  // none: they are only shown.
-  LogFiles* fault_log = nullptr;
+  // Where the searches speak: the engine's voice in use and its files.
+  EngineOutput* output = nullptr;
 };
 
 // Searches position for the engine within the limits its caller built (the

@@ -47,9 +47,9 @@ void AdvanceGame(Move m) {
 namespace {
 
 // A result claim; the game is over, so the engine stops playing.
-int ClaimResult(const char* result, const char* reason) {
+int ClaimResult(const ClaimRules& claims, const char* result, const char* reason) {
   // Analysis plays no game: its moves end nothing.
-  if (!analyze_mode) printf(CurrentVoice().claims.form, result, reason);
+  if (!analyze_mode) printf(claims.form, result, reason);
   RecordGameEnd(force_mode);
   force_mode = 1;
   return 1;
@@ -59,9 +59,9 @@ int ClaimResult(const char* result, const char* reason) {
 // not take the claim (PyChess finds its draws itself, by its own count)
 // goes on sending moves and waits for answers, and an engine that had
 // stopped would lose on time.
-int ClaimDraw(const char* reason) {
-  if (!CurrentVoice().claims.draw_plays_on) return ClaimResult("1/2-1/2", reason);
-  if (!analyze_mode) printf(CurrentVoice().claims.form, "1/2-1/2", reason);
+int ClaimDraw(const ClaimRules& claims, const char* reason) {
+  if (!claims.draw_plays_on) return ClaimResult(claims, "1/2-1/2", reason);
+  if (!analyze_mode) printf(claims.form, "1/2-1/2", reason);
   return 0;
 }
 
@@ -83,37 +83,40 @@ int InsufficientMaterial(const Position& p) {
   return knights == 0 && ((bishops & LIGHT_SQUARES) == 0 || (bishops & ~LIGHT_SQUARES) == 0);
 }
 
-int PlayGameMove(LogFiles& files, Move m) {
+int PlayGameMove(EngineOutput& output, Move m) {
   AdvanceGame(m);
   RecordGameMove(m);
 
   char text[8];
-  LogPrintf(files, "%s\n", CoordinateText(m, text));
-  return ClaimGameEnd();
+  LogPrintf(output.files, "%s\n", CoordinateText(m, text));
+  return ClaimGameEnd(*output.voice.voice);
 }
 
-int ClaimMateOrStalemate() {
+int ClaimMateOrStalemate(const EngineVoice& voice) {
   Move moves[LEGAL_LIST_SIZE];
   if (GenerateLegalMoves(game_position, moves) != moves) return 0;
-  return ClaimGameEnd();
+  return ClaimGameEnd(voice);
 }
 
-int ClaimGameEnd() {
+int ClaimGameEnd(const EngineVoice& voice) {
   Position& p = game_position;
   Move moves[LEGAL_LIST_SIZE];
   if (GenerateLegalMoves(p, moves) == moves) {
-    if (!InCheck(p)) return ClaimResult("1/2-1/2", "Stalemate");
-    if (!p.white_to_move) return ClaimResult("1-0", "White mates");
-    return ClaimResult("0-1", "Black mates");
+    const ClaimRules& claims = voice.claims;
+    if (!InCheck(p)) return ClaimResult(claims, "1/2-1/2", "Stalemate");
+    if (!p.white_to_move) return ClaimResult(claims, "1-0", "White mates");
+    return ClaimResult(claims, "0-1", "Black mates");
   }
   // The draw test also answers the hundred-ply rule, which the modern mode
   // names as such, as it names the draw by material that the default
   // mode leaves unclaimed.
   const bool fifty = p.repetition_end - p.repetition_start > 100;
-  const ClaimRules& claims = CurrentVoice().claims;
+  const ClaimRules& claims = voice.claims;
   if (IsDraw(p))
-    return ClaimDraw(claims.names_fifty_moves && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
-  if (claims.insufficient_material && InsufficientMaterial(p)) return ClaimDraw("Insufficient material");
+    return ClaimDraw(claims,
+                     claims.names_fifty_moves && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
+  if (claims.insufficient_material && InsufficientMaterial(p))
+    return ClaimDraw(claims, "Insufficient material");
   return 0;
 }
 
@@ -182,26 +185,27 @@ Move FindPonderMove(EngineSearches& searches) {
   return ponder_move;
 }
 
-bool StartPondering(Clock& clock, LogFiles& files, Move ponder_move) {
+bool StartPondering(Clock& clock, EngineOutput& output, Move ponder_move) {
   // The modern mode's input thread sees every line; the default mode's test
   // of waiting input cannot ask every pipe.
-  const bool noticed = CurrentVoice().lines_noticed();
+  const bool noticed = output.voice.voice->lines_noticed();
   if (!ponder_enabled || force_mode || !noticed) return false;
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.
   if (!IsValidMove(game_position, ponder_move) || !IsLegalMove(game_position, ponder_move)) {
-    ReportError(files, "Pondermove is not valid in this position");
+    ReportError(output, "Pondermove is not valid in this position");
     return false;
   }
   char text[8];
-  printf(front_end ? "Hint: %s\n" : "Pondering move %s\n", ProtocolMoveText(ponder_move, text));
+  printf(front_end ? "Hint: %s\n" : "Pondering move %s\n",
+         ProtocolMoveText(*output.voice.voice, ponder_move, text));
   pondered_move = ponder_move;
   clock.thinking_start_ms = WallClockMs();
   return true;
 }
 
-void PonderAfterMove(EngineSearches& searches, Clock& clock, LogFiles& files) {
-  if (FindPonderMove(searches) == 0 || !StartPondering(clock, files, searches.ponder_move)) return;
+void PonderAfterMove(EngineSearches& searches, Clock& clock, EngineOutput& output) {
+  if (FindPonderMove(searches) == 0 || !StartPondering(clock, output, searches.ponder_move)) return;
   Position copy = game_position;
   MakeMove(copy, pondered_move);
   EngineSearch(searches, clock, copy, ClockLimits(clock, 1, search_depth_limit));
@@ -233,7 +237,7 @@ Move MoveWithoutSearch() {
   return moves[0];
 }
 
-void EngineTurn(EngineSearches& searches, Clock& clock, LogFiles& files) {
+void EngineTurn(EngineSearches& searches, Clock& clock, EngineOutput& output) {
   if (!search_pending) StartClock(clock);
   clock.thinking_start_ms = clock.search_start_ms;
   const SearchResult result =
@@ -249,19 +253,19 @@ void EngineTurn(EngineSearches& searches, Clock& clock, LogFiles& files) {
     search_pending = result.ended_by_input ? 1 : 0;
     return;
   }
-  AnswerMove(searches, clock, files, best);
+  AnswerMove(searches, clock, output, best);
 }
 
-void PlayEngineMove(Clock& clock, LogFiles& files, Move best) {
+void PlayEngineMove(Clock& clock, EngineOutput& output, Move best) {
   search_pending = 0;
   char text[8];
-  printf("move %s\n", ProtocolMoveText(best, text));
+  printf("move %s\n", ProtocolMoveText(*output.voice.voice, best, text));
   StopClock(clock);
-  PlayGameMove(files, best);
+  PlayGameMove(output, best);
   if (!front_end && auto_display) DrawBoard(game_position);
 }
 
-void AnswerMove(EngineSearches& searches, Clock& clock, LogFiles& files, Move best) {
-  PlayEngineMove(clock, files, best);
-  PonderAfterMove(searches, clock, files);
+void AnswerMove(EngineSearches& searches, Clock& clock, EngineOutput& output, Move best) {
+  PlayEngineMove(clock, output, best);
+  PonderAfterMove(searches, clock, output);
 }

@@ -5,22 +5,24 @@
 #include "board/types.h"
 #include "game/clock.h"
 #include "game/engine_search.h"
-#include "game/log_files.h"
+#include "game/engine_voice.h"
 
 // The most keys the game keeps in its reversible stretch; after more than
 // 100 the draw test answers 1 whatever the older keys were.
 constexpr int GAME_HISTORY_KEEP = 101;
 
-// Plays a legal move on game_position, logs it in files and claims mate,
-// stalemate or a draw; returns 1 when the game is over after it.
-int PlayGameMove(LogFiles& files, Move m);
+// Plays a legal move on game_position, logs it in the output's files and
+// claims mate, stalemate or a draw in its voice; returns 1 when the game is
+// over after it.
+int PlayGameMove(EngineOutput& output, Move m);
 
 // Claims mate, stalemate or a draw when game_position is over, setting
-// force mode; returns 1 then, else 0. The modern mode claims its draws but
-// plays on (returning 0), as long as the front end sends moves.
-int ClaimGameEnd();
+// force mode; returns 1 then, else 0. The claim has the voice's form; the
+// modern mode claims its draws but plays on (returning 0), as long as the
+// front end sends moves.
+int ClaimGameEnd(const EngineVoice& voice);
 // Claims mate or stalemate when the side to move has no move; 1 then.
-int ClaimMateOrStalemate();
+int ClaimMateOrStalemate(const EngineVoice& voice);
 
 // The board part of a game move: makes it on game_position, counts it and
 // keeps the game's key history at the front of its array. Nothing is
@@ -29,12 +31,12 @@ void AdvanceGame(Move m);
 
 // The engine's answer `best` (a legal move): written, the clock stopped, the
 // move played.
-void PlayEngineMove(Clock& clock, LogFiles& files, Move best);
+void PlayEngineMove(Clock& clock, EngineOutput& output, Move best);
 // The default mode's answer: PlayEngineMove, then pondering.
-void AnswerMove(EngineSearches& searches, Clock& clock, LogFiles& files, Move best);
+void AnswerMove(EngineSearches& searches, Clock& clock, EngineOutput& output, Move best);
 
 // The think ending of the default command loop: search, answer, ponder.
-void EngineTurn(EngineSearches& searches, Clock& clock, LogFiles& files);
+void EngineTurn(EngineSearches& searches, Clock& clock, EngineOutput& output);
 
 // A legal move of game_position for a search that ended on the clock
 // without one: the table's move when it is legal, else the first of the
@@ -47,12 +49,12 @@ Move MoveWithoutSearch();
 Move FindPonderMove(EngineSearches& searches);
 // Whether to ponder on ponder_move now: pondering on, not in force mode, a
 // legal move; then announces it and notes it as the pondered move.
-bool StartPondering(Clock& clock, LogFiles& files, Move ponder_move);
+bool StartPondering(Clock& clock, EngineOutput& output, Move ponder_move);
 // The move the last pondering search began with.
 Move PonderedMove();
 // After the engine's move in the default mode: finds the reply to expect
 // and, when pondering is on, searches it until input arrives.
-void PonderAfterMove(EngineSearches& searches, Clock& clock, LogFiles& files);
+void PonderAfterMove(EngineSearches& searches, Clock& clock, EngineOutput& output);
 
 // A move to suggest in game_position: the reply expected after the engine's
 // move (ponder_move, the last search's), else the table's move for the

@@ -1,5 +1,5 @@
-// The game log (one move per line) and the error reporter, which shows a
-// message and appends it with a time stamp to "error.txt". A file that
+// The game log (one move per line) and the error file "error.txt", to
+// which each report is appended with a time stamp. A file that
 // cannot be opened, or whose name holds anything but a regular file, is
 // simply left out. Both files are in the working directory, or in the
 // folder the modern mode gives; with the files off neither is written.
@@ -15,7 +15,6 @@
 #include <ctime>
 
 #include "game/engine_state.h"
-#include "game/engine_voice.h"
 #include "platform/platform.h"
 
 namespace {
@@ -154,16 +153,7 @@ void LogPrintf(LogFiles& files, const char* format, ...) {
   fflush(files.log);
 }
 
-void ReportError(LogFiles& files, const char* format, ...) {
-  char message[1000];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(message, sizeof message, format, args);
-  va_end(args);
-
-  // In the protocol's form: xboard's "tellusererror", UCI's "info string".
-  CurrentVoice().error(message);
-
+void AppendError(LogFiles& files, const char* message) {
   if (!files.errors) return;
   char stamp[99] = "";
   time_t now = time(nullptr);

@@ -1,5 +1,5 @@
-// The game log "log.txt" (or one per process) and the error reporter with
-// its file "error.txt".
+// The game log "log.txt" (or one per process) and the error file
+// "error.txt".
 #pragma once
 
 #include <cstdio>
@@ -38,5 +38,6 @@ void RestartLogFile(LogFiles& files);  // "new": the log starts afresh
 void CloseLogFile(LogFiles& files);
 void CloseErrorFile(LogFiles& files);
 void LogPrintf(LogFiles& files, const char* format, ...);
-// Shows the message in the voice in use and appends it to the error file.
-void ReportError(LogFiles& files, const char* format, ...);
+// Appends a message with the time to the error file (ReportError, in
+// game/engine_voice.h, also shows it).
+void AppendError(LogFiles& files, const char* message);

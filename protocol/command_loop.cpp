@@ -48,10 +48,10 @@ void FinishCommand(Engine& engine, Ending ending) {
       search_pending = 0;
       break;
     case Ending::RESUME:
-      if (search_pending) EngineTurn(engine.search, engine.clock, engine.files);
+      if (search_pending) EngineTurn(engine.search, engine.clock, engine.output);
       break;
     case Ending::THINK:
-      EngineTurn(engine.search, engine.clock, engine.files);
+      EngineTurn(engine.search, engine.clock, engine.output);
       break;
   }
 }
@@ -63,13 +63,13 @@ int CommandLoop(Engine& engine) {
     printf("\n> ");
     if (!ReadCommandLine(line)) {
       // End of input ends the engine as "quit" does.
-      CloseLogFile(engine.files);
+      CloseLogFile(engine.output.files);
       break;
     }
     const Ending ending = HandleLine(engine, line);
     if (engine.quit_requested) continue;
     FinishCommand(engine, ending);
   }
-  CloseErrorFile(engine.files);
+  CloseErrorFile(engine.output.files);
   return 0;
 }

@@ -53,7 +53,7 @@ bool Xboard(Engine&, const CommandLine&) {
 }
 
 bool New(Engine& engine, const CommandLine&) {
-  RestartLogFile(engine.files);
+  RestartLogFile(engine.output.files);
   NewGame();
   StartGameRecord();
   return true;
@@ -67,7 +67,7 @@ bool Protover(Engine&, const CommandLine&) {
 }
 
 bool Quit(Engine& engine, const CommandLine&) {
-  CloseLogFile(engine.files);
+  CloseLogFile(engine.output.files);
   engine.quit_requested = 1;
   return true;
 }
@@ -109,8 +109,8 @@ bool Time(Engine& engine, const CommandLine& c) {
 
 bool Nothing(Engine&, const CommandLine&) { return true; }
 
-bool PrintMove(Engine&, const CommandLine& c) {
-  if (c.count >= 2) PrintMoveWord(c.tokens[1]);
+bool PrintMove(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) PrintMoveWord(*engine.output.voice.voice, c.tokens[1]);
   return true;
 }
 
@@ -120,10 +120,10 @@ bool TraceLine(Engine&, const CommandLine& c) {
 }
 
 bool Read(Engine& engine, const CommandLine& c) {
-  return c.count >= 2 && ReadMoveFile(engine.files, c.tokens[1]);
+  return c.count >= 2 && ReadMoveFile(engine.output, c.tokens[1]);
 }
 bool Test(Engine& engine, const CommandLine& c) {
-  return c.count >= 2 && TestGame(engine.search, engine.clock, engine.files, c.tokens[1]);
+  return c.count >= 2 && TestGame(engine.search, engine.clock, engine.output, c.tokens[1]);
 }
 
 bool Go(Engine&, const CommandLine&) {
@@ -142,13 +142,13 @@ bool Easy(Engine&, const CommandLine&) {
   return true;
 }
 
-bool LoadHashCommand(Engine&, const CommandLine&) {
-  LoadHash();
+bool LoadHashCommand(Engine& engine, const CommandLine&) {
+  LoadHash(*engine.output.voice.voice);
   return true;
 }
 
-bool DumpHashCommand(Engine&, const CommandLine&) {
-  DumpHash();
+bool DumpHashCommand(Engine& engine, const CommandLine&) {
+  DumpHash(*engine.output.voice.voice);
   return true;
 }
 
@@ -229,7 +229,7 @@ Ending GameMoveLine(Engine& engine, const char* line) {
     printf("Illegal move: %s\n", line);
     return Ending::RESUME;
   }
-  if (PlayGameMove(engine.files, m)) return Ending::NEXT;
+  if (PlayGameMove(engine.output, m)) return Ending::NEXT;
   return force_mode ? Ending::NEXT : Ending::THINK;
 }
 

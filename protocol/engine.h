@@ -5,7 +5,7 @@
 
 #include "game/clock.h"
 #include "game/engine_search.h"
-#include "game/log_files.h"
+#include "game/engine_voice.h"
 #include "protocol/session_state.h"
 #include "protocol/settings.h"
 
@@ -14,7 +14,7 @@ struct Protocol;
 extern const Protocol XBOARD_PROTOCOL;
 
 struct Engine {
-  Engine() { search.fault_log = &files; }
+  Engine() { search.output = &output; }
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -38,8 +38,9 @@ struct Engine {
   // The engine's searches: the thread that decides and its helpers, the
   // limits of the search running, the reply the last search expects.
   EngineSearches search;
-  // The game log and the error file, which the game and the searches write.
-  LogFiles files;
+  // Where the engine speaks and writes: the voice of the protocol in use
+  // (with this engine as its listener), the game log and the error file.
+  EngineOutput output;
   // The modern mode's queue of input lines, which main makes and hands to
   // the loop (ModernLoop); none in the default mode.
   InputQueue* input = nullptr;

@@ -202,13 +202,13 @@ int SearchIsHeld(const Engine& engine) { return engine.session.held; }
 
 void UseProtocol(Engine& engine, const Protocol& chosen) {
   engine.protocol = &chosen;
-  UseEngineVoice(*chosen.voice, &engine);
+  engine.output.voice = {chosen.voice, &engine};
 }
 
 Next XboardTurn(Engine& engine) {
   // Asked to move in a position without a move (set up, or after the
   // claim), the engine claims the result again instead of searching.
-  if (engine.session.position_refused || ClaimMateOrStalemate()) return Next::INPUT;
+  if (engine.session.position_refused || ClaimMateOrStalemate(*engine.output.voice.voice)) return Next::INPUT;
   // The tables are in before the clock starts, however soon after the
   // first lines the front end asks for a move.
   WarmUpTables();
@@ -228,7 +228,7 @@ Next XboardTurn(Engine& engine) {
   // to the end; the engine still answers.
   if (best == 0) best = MoveWithoutSearch();
   if (best == 0) return Next::INPUT;
-  PlayEngineMove(engine.clock, engine.files, best);
+  PlayEngineMove(engine.clock, engine.output, best);
   ConsiderResigning(engine.settings, engine.session.outlook, searched);
   return Next::PONDER;
 }
@@ -237,7 +237,7 @@ namespace {
 
 Next Ponder(Engine& engine) {
   if (engine.session.position_refused || FindPonderMove(engine.search) == 0 ||
-      !StartPondering(engine.clock, engine.files, engine.search.ponder_move))
+      !StartPondering(engine.clock, engine.output, engine.search.ponder_move))
     return Next::INPUT;
   Position copy = game_position;
   MakeMove(copy, PonderedMove());
@@ -432,12 +432,12 @@ int ModernLoop(Engine& engine, InputQueue& input) {
     WarmUpWhileIdle(input);
     if (!NextLine(input, line)) {
       // End of input ends the engine as "quit" does.
-      CloseLogFile(engine.files);
+      CloseLogFile(engine.output.files);
       break;
     }
     next = HandleModernLine(engine, line);
   }
-  CloseErrorFile(engine.files);
+  CloseErrorFile(engine.output.files);
   return 0;
 }
 
@@ -445,7 +445,7 @@ void StartNewGame(Engine& engine) {
   // A front end starts its clock after a new game: the tables are brought
   // in first, not in the first move's time.
   WarmUpTables();
-  RestartLogFile(engine.files);
+  RestartLogFile(engine.output.files);
   NewGame();
   StartGameRecord();
   NewModernGame(engine);
@@ -472,7 +472,7 @@ void ResetModernSession(Engine& engine, bool modern) {
   engine.session.analysis = Analysis();
   // The session starts in xboard; the default programs keep their voice.
   engine.protocol = &XBOARD_PROTOCOL;
-  UseEngineVoice(modern ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE, &engine);
+  engine.output.voice = {modern ? XBOARD_PROTOCOL.voice : &DEFAULT_VOICE, &engine};
   engine.clock.move_time_limit = 0;
   engine.clock.increment_fraction = 0;
   engine.settings = Settings();

@@ -25,10 +25,10 @@ constexpr int MOST_HASH_MEGABYTES = sizeof(void*) >= 8 ? 65536 : 1024;
 // Turning the files on starts the log with the moves of the game so far.
 bool LogFilesChanged(Engine& engine) {
   const Settings& settings = engine.settings;
-  SetLogFilesOn(engine.files, settings.log_files_enabled != 0);
+  SetLogFilesOn(engine.output.files, settings.log_files_enabled != 0);
   if (settings.log_files_enabled) {
-    OpenLogFiles(engine.files);
-    RewriteLogFile(engine.files);
+    OpenLogFiles(engine.output.files);
+    RewriteLogFile(engine.output.files);
   }
   return true;
 }

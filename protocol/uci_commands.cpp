@@ -200,7 +200,7 @@ Next PositionCommand(Engine& engine, const CommandLine& c) {
     RecordGameMove(m);
   }
   engine.search.ponder_move = 0;
-  RewriteLogFile(engine.files);
+  RewriteLogFile(engine.output.files);
   return Next::INPUT;
 }
 
@@ -322,7 +322,7 @@ Next PonderHit(Engine& engine, const CommandLine&) {
 }
 
 Next Quit(Engine& engine, const CommandLine&) {
-  CloseLogFile(engine.files);
+  CloseLogFile(engine.output.files);
   engine.quit_requested = 1;
   return Next::INPUT;
 }
@@ -472,7 +472,8 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   }
   // The engine's own move goes into the game log, as the front end's moves
   // do; an analysis or a pondering search that was not taken up plays none.
-  if (state == SearchState::THINKING || engine.uci.pondering.hit) LogPrintf(engine.files, "%s\n", text);
+  if (state == SearchState::THINKING || engine.uci.pondering.hit)
+    LogPrintf(engine.output.files, "%s\n", text);
   return Next::INPUT;
 }
 

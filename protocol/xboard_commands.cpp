@@ -92,7 +92,7 @@ Next Variant(Engine&, const CommandLine& c) {
 }
 
 Next Quit(Engine& engine, const CommandLine&) {
-  CloseLogFile(engine.files);
+  CloseLogFile(engine.output.files);
   engine.quit_requested = 1;
   return Next::INPUT;
 }
@@ -246,7 +246,7 @@ Next Ping(Engine&, const CommandLine& c) {
 Next Hint(Engine& engine, const CommandLine&) {
   const Move m = engine.session.position_refused ? 0 : ExpectedReply(engine.search.ponder_move);
   char text[8];
-  if (m != 0) printf("Hint: %s\n", ProtocolMoveText(m, text));
+  if (m != 0) printf("Hint: %s\n", ProtocolMoveText(*engine.output.voice.voice, m, text));
   return Next::INPUT;
 }
 
@@ -262,7 +262,7 @@ Next Status(Engine& engine, const CommandLine&) {
   const int total = CountLegalMoves(search.positions[0]);
   const int left = total > search.root_moves_searched ? total - search.root_moves_searched : 0;
   char text[8] = "";
-  if (search.current_move[0] != 0) ProtocolMoveText(search.current_move[0], text);
+  if (search.current_move[0] != 0) ProtocolMoveText(*engine.output.voice.voice, search.current_move[0], text);
   printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(engine.clock),
          (long long)EngineSearchNodes(engine.search), search.iteration_depth, left, total, text[0] ? " " : "",
          text);
@@ -288,14 +288,14 @@ Next SetBoard(Engine& engine, const CommandLine& c) {
   }
   engine.session.position_refused = 0;
   engine.search.ponder_move = 0;
-  RestartLogFile(engine.files);
+  RestartLogFile(engine.output.files);
   return Next::INPUT;
 }
 
 Next TakeBack(Engine& engine, const CommandLine& c, int plies) {
   if (NoPosition(engine, c)) return Next::INPUT;
   int ended = 0, force_before = force_mode;
-  if (TakeBackMoves(engine.files, plies, &ended, &force_before) == 0) {
+  if (TakeBackMoves(engine.output.files, plies, &ended, &force_before) == 0) {
     printf("Error (no move to take back): %s\n", c.text);
     return Next::INPUT;
   }
@@ -413,8 +413,8 @@ Next Evaluation(Engine&, const CommandLine&) {
   return Next::INPUT;
 }
 
-Next PrintMove(Engine&, const CommandLine& c) {
-  if (c.count >= 2) PrintMoveWord(c.tokens[1]);
+Next PrintMove(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) PrintMoveWord(*engine.output.voice.voice, c.tokens[1]);
   return Next::INPUT;
 }
 
@@ -424,22 +424,22 @@ Next TraceLine(Engine&, const CommandLine& c) {
 }
 
 Next Read(Engine& engine, const CommandLine& c) {
-  if (c.count >= 2) ReadMoveFile(engine.files, c.tokens[1]);
+  if (c.count >= 2) ReadMoveFile(engine.output, c.tokens[1]);
   return Next::INPUT;
 }
 
 Next Test(Engine& engine, const CommandLine& c) {
-  if (c.count >= 2) TestGame(engine.search, engine.clock, engine.files, c.tokens[1]);
+  if (c.count >= 2) TestGame(engine.search, engine.clock, engine.output, c.tokens[1]);
   return Next::INPUT;
 }
 
-Next LoadHashCommand(Engine&, const CommandLine&) {
-  LoadHash();
+Next LoadHashCommand(Engine& engine, const CommandLine&) {
+  LoadHash(*engine.output.voice.voice);
   return Next::INPUT;
 }
 
-Next DumpHashCommand(Engine&, const CommandLine&) {
-  DumpHash();
+Next DumpHashCommand(Engine& engine, const CommandLine&) {
+  DumpHash(*engine.output.voice.voice);
   return Next::INPUT;
 }
 
@@ -461,7 +461,7 @@ Next MoveLine(Engine& engine, const CommandLine& c) {
     printf("Illegal move: %s\n", c.text);
     return Next::INPUT;
   }
-  if (PlayGameMove(engine.files, m)) return Next::INPUT;
+  if (PlayGameMove(engine.output, m)) return Next::INPUT;
   return force_mode ? Next::INPUT : Next::THINK;
 }
 

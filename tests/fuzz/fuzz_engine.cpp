@@ -79,8 +79,8 @@ InputQueue input;
 bool modern_lines = false;
 
 void RemoveWorkDirectory() {
-  CloseLogFile(engine.files);
-  CloseErrorFile(engine.files);
+  CloseLogFile(engine.output.files);
+  CloseErrorFile(engine.output.files);
   if (chdir("/") == 0) RemoveFolder(work_path);
 }
 
@@ -158,10 +158,10 @@ Engine& FuzzedEngine() { return engine; }
 
 void ResetEngine() {
   FuzzSetUp();
-  CloseLogFile(engine.files);
-  CloseErrorFile(engine.files);
+  CloseLogFile(engine.output.files);
+  CloseErrorFile(engine.output.files);
   for (const char* name : WORK_FILES) remove(name);
-  OpenLogFiles(engine.files);
+  OpenLogFiles(engine.output.files);
 
   ClearWrittenEntries();
   StartInputLimits();
@@ -196,8 +196,8 @@ void ResetExtendedEngine() {
 }
 
 void EndInput() {
-  CloseLogFile(engine.files);
-  CloseErrorFile(engine.files);
+  CloseLogFile(engine.output.files);
+  CloseErrorFile(engine.output.files);
 }
 
 void FeedStandardInput(const uint8_t* data, size_t size) {

@@ -25,7 +25,7 @@ namespace {
 // The clock the tests set and read.
 Clock test_clock;
 EngineSearches searches;
-LogFiles files;
+EngineOutput output;
 
 class ClockStop : public ::testing::Test {
  protected:
@@ -53,7 +53,7 @@ class ClockStop : public ::testing::Test {
     test_clock.poll_countdown = 0;
     test_clock.search_start_ms = WallClockMs() - 2000;
     ::testing::internal::CaptureStdout();
-    EngineTurn(searches, test_clock, files);
+    EngineTurn(searches, test_clock, output);
     return ::testing::internal::GetCapturedStdout();
   }
 };

@@ -106,7 +106,7 @@ TEST_F(GameFlow, PonderMoveFromTheTableMustBeLegal) {
   force_mode = 0;
   engine.search.ponder_move = 0;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove(engine.search, engine.clock, engine.files);
+  PonderAfterMove(engine.search, engine.clock, engine.output);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");
   EXPECT_EQ(engine.search.ponder_move, pinned);
 }
@@ -115,12 +115,12 @@ TEST_F(GameFlow, NoPonderingWhenOffOrInForceMode) {
   engine.search.ponder_move = 5900;
   ponder_enabled = 0;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove(engine.search, engine.clock, engine.files);
+  PonderAfterMove(engine.search, engine.clock, engine.output);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   ponder_enabled = 1;
   force_mode = 1;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove(engine.search, engine.clock, engine.files);
+  PonderAfterMove(engine.search, engine.clock, engine.output);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   ponder_enabled = 0;
 }

@@ -19,8 +19,10 @@ namespace {
 
 // The clock the tests set and read.
 Clock test_clock;
-// The game log the tests write (in the working folder, as the default mode).
-LogFiles files;
+// The game log the tests write (in the working folder, as the default mode)
+// and the voice the game's claims are in.
+EngineOutput output;
+LogFiles& files = output.files;
 
 struct Snapshot {
   Position position;
@@ -119,10 +121,10 @@ TEST_F(GameRecord, TakeBackKeepsTheRepetitionFlag) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
   for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8"})
-    PlayGameMove(files, ParseMove(game_position, text));
+    PlayGameMove(output, ParseMove(game_position, text));
   ASSERT_EQ(game_position.repeated, 1);
   const Snapshot repeated = Take();
-  PlayGameMove(files, ParseMove(game_position, "e2e4"));
+  PlayGameMove(output, ParseMove(game_position, "e2e4"));
   int ended = 0;
   ASSERT_EQ(TakeBackMoves(files, 1, &ended, nullptr), 1);
   ExpectSameGame(repeated);
@@ -137,13 +139,13 @@ TEST_F(GameRecord, PonderLookupLeavesTheGameFlagForTakeBack) {
   ASSERT_TRUE(dir.ok());
   // The start comes back the third time from a position not seen before.
   for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8", "g1h3", "g8h6", "h3g1", "h6g8"})
-    PlayGameMove(files, ParseMove(game_position, text));
+    PlayGameMove(output, ParseMove(game_position, text));
   ponder_enabled = 0;
   EngineSearches searches;
   const Snapshot third = Take();
-  PonderAfterMove(searches, test_clock, files);
+  PonderAfterMove(searches, test_clock, output);
   ExpectSameGame(third);
-  PlayGameMove(files, ParseMove(game_position, "e2e4"));
+  PlayGameMove(output, ParseMove(game_position, "e2e4"));
   int ended = 0;
   ASSERT_EQ(TakeBackMoves(files, 1, &ended, nullptr), 1);
   ExpectSameGame(third);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/engine_state.h"
+#include "game/engine_voice.h"
 #include "game/log_files.h"
 #include "protocol/uci_commands.h"
 #include "tests/unit/driver_scratch_dir.h"
@@ -19,7 +20,8 @@ namespace {
 TEST(LogFiles, LogHoldsTheLinesSinceItsLastStart) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
-  LogFiles files;
+  EngineOutput output;
+  LogFiles& files = output.files;
   OpenLogFiles(files);
   LogPrintf(files, "%s\n", "e2e4");
   LogPrintf(files, "%s\n", "e7e5");
@@ -35,24 +37,25 @@ TEST(LogFiles, LogHoldsTheLinesSinceItsLastStart) {
 TEST(LogFiles, ReportsAreShownAndAppendedWithATimeStamp) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
-  LogFiles files;
+  EngineOutput output;
+  LogFiles& files = output.files;
   ScratchDirectory::Write("error.txt", "12:00:00 : an earlier run\n");
   OpenLogFiles(files);
 
   front_end = 1;
   ::testing::internal::CaptureStdout();
-  ReportError(files, "Bad hash move at ply %d", 3);
+  ReportError(output, "Bad hash move at ply %d", 3);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "tellusererror Bad hash move at ply 3\n");
   front_end = 0;
   ::testing::internal::CaptureStdout();
-  ReportError(files, "Pondermove is not valid in this position");
+  ReportError(output, "Pondermove is not valid in this position");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");
   // A UCI front end gets it as an info string, and the file as always.
-  UseEngineVoice(UCI_VOICE, nullptr);
+  output.voice = {&UCI_VOICE, nullptr};
   ::testing::internal::CaptureStdout();
-  ReportError(files, "Bad hash move at ply %d", 4);
+  ReportError(output, "Bad hash move at ply %d", 4);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "info string Bad hash move at ply 4\n");
-  UseEngineVoice(DEFAULT_VOICE, nullptr);
+  output.voice = VoiceInUse();
 
   const std::string errors = ScratchDirectory::Read("error.txt");
   EXPECT_TRUE(std::regex_match(
@@ -68,11 +71,12 @@ TEST(LogFiles, ReportsAreShownAndAppendedWithATimeStamp) {
 TEST(LogFiles, LongMessagesAreCutToTheBuffer) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
-  LogFiles files;
+  EngineOutput output;
+  LogFiles& files = output.files;
   OpenLogFiles(files);
   const std::string text(5000, 'x');
   ::testing::internal::CaptureStdout();
-  ReportError(files, "%s", text.c_str());
+  ReportError(output, "%s", text.c_str());
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string(999, 'x') + "\n");
   CloseLogFile(files);
   CloseErrorFile(files);
@@ -82,14 +86,15 @@ TEST(LogFiles, LongMessagesAreCutToTheBuffer) {
 TEST(LogFiles, FilesThatCannotBeOpenedAreLeftOut) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
-  LogFiles files;
+  EngineOutput output;
+  LogFiles& files = output.files;
   // Directories of those names cannot be opened as files, even by root.
   ASSERT_EQ(mkdir("log.txt", 0700), 0);
   ASSERT_EQ(mkdir("error.txt", 0700), 0);
   OpenLogFiles(files);
   LogPrintf(files, "%s\n", "e2e4");
   ::testing::internal::CaptureStdout();
-  ReportError(files, "Bad hash move at ply %d", 1);
+  ReportError(output, "Bad hash move at ply %d", 1);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Bad hash move at ply 1\n");
   RestartLogFile(files);
   LogPrintf(files, "%s\n", "e2e4");
@@ -102,13 +107,14 @@ TEST(LogFiles, FilesThatCannotBeOpenedAreLeftOut) {
 TEST(LogFiles, FifosOfTheirNamesAreLeftOut) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
-  LogFiles files;
+  EngineOutput output;
+  LogFiles& files = output.files;
   ASSERT_EQ(mkfifo("log.txt", 0600), 0);
   ASSERT_EQ(mkfifo("error.txt", 0600), 0);
   OpenLogFiles(files);
   LogPrintf(files, "%s\n", "e2e4");
   ::testing::internal::CaptureStdout();
-  ReportError(files, "Bad hash move at ply %d", 1);
+  ReportError(output, "Bad hash move at ply %d", 1);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Bad hash move at ply 1\n");
   CloseLogFile(files);
   CloseErrorFile(files);
@@ -122,7 +128,8 @@ TEST(LogFiles, FifosOfTheirNamesAreLeftOut) {
 TEST(LogFiles, EachProcessKeepsALogOfItsOwnAndTheNewestStay) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
-  LogFiles files;
+  EngineOutput output;
+  LogFiles& files = output.files;
   std::vector<std::string> earlier;
   for (int day = 1; day <= 25; ++day) {
     char name[64];

@@ -127,10 +127,10 @@ TEST_F(ModernCommands, XboardShowsTheIterationsEndAfterARefutedFailHigh) {
   const auto report = [](ThinkingEvent event, const Move* line) {
     return ThinkingReport{5, 30, 1000, line, event, 1, 7};
   };
-  UseEngineVoice(*XBOARD_PROTOCOL.voice, &engine);
+  const VoiceInUse xboard = {XBOARD_PROTOCOL.voice, &engine};
   const auto shown = [&](std::initializer_list<ThinkingReport> reports) {
     ::testing::internal::CaptureStdout();
-    for (const ThinkingReport& r : reports) VoiceThinking(r);
+    for (const ThinkingReport& r : reports) VoiceThinking(xboard, r);
     return ::testing::internal::GetCapturedStdout();
   };
   const std::string confirmed =
