@@ -20,19 +20,19 @@ namespace {
 
 // The modern mode keeps its files in the user's state folder, or writes
 // none when there is no such folder.
-void PlaceModernFiles() {
+void PlaceModernFiles(LogFiles& files) {
   char folder[1024];
   if (StateFolder(folder, sizeof folder)) {
-    SetLogFolder(folder);
-    KeepLogPerProcess();
+    SetLogFolder(files, folder);
+    KeepLogPerProcess(files);
   } else {
-    SetLogFilesOn(false);
+    SetLogFilesOn(files, false);
   }
 }
 
-int RunEngine(Engine& engine, const StartMode& start) {
-  if (start.modern) PlaceModernFiles();
-  OpenLogFiles();
+int RunEngine(Engine& engine, InputQueue& input, const StartMode& start) {
+  if (start.modern) PlaceModernFiles(engine.output.files);
+  OpenLogFiles(engine.output.files);
   PlatformStartup();  // interrupt signal ignored, unbuffered standard input and output
   srand(unsigned(time(nullptr)));
   InitTablesAtStart();  // the transposition table allocated, its pages still to be brought in
@@ -49,8 +49,8 @@ int RunEngine(Engine& engine, const StartMode& start) {
   }
   // The tables are warmed while the loop waits for input, so that the
   // front end's first lines are answered at once.
-  StartInputReader();
-  return ModernLoop(engine);
+  StartInputReader(input);
+  return ModernLoop(engine, input);
 }
 
 }  // namespace
@@ -65,5 +65,8 @@ int main(int argc, char** argv) {
   // The engine lives as long as the program: the browser build without
   // threads leaves main at its first wait for input and runs on after.
   static Engine engine;
-  std::exit(RunEngine(engine, start));
+  // The queue of the modern mode's input lines, which holds a burst of
+  // long lines: made once, with the engine.
+  static InputQueue input;
+  std::exit(RunEngine(engine, input, start));
 }

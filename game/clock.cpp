@@ -30,7 +30,7 @@ int64_t IncrementCentiseconds(const Clock& clock) {
 // Polls after about a fortieth of the time left at most (at least 1000
 // nodes), for limits shorter than the usual poll period.
 void PollWithinAFortieth(Clock& clock, int64_t t) {
-  const int64_t share = static_cast<int64_t>(nps_estimate) * (t > 0 ? t : 0) / 4000;
+  const int64_t share = static_cast<int64_t>(clock.speed.nps) * (t > 0 ? t : 0) / 4000;
   const int64_t floor_nodes = 1000;
   const int64_t cap = share > floor_nodes ? share : floor_nodes;
   if (static_cast<int64_t>(clock.poll_interval) > cap) clock.poll_interval = static_cast<uint32_t>(cap);
@@ -50,11 +50,11 @@ void StartClockAt(Clock& clock, int game_ply, long now_ms) {
   clock.search_start_ms = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(now_ms)));
 
   if (t < 100) {
-    clock.poll_interval = static_cast<uint32_t>(nps_estimate >> 3);
+    clock.poll_interval = static_cast<uint32_t>(clock.speed.nps >> 3);
   } else if (t < 6000 || (t < 12000 && inc_cs <= 100)) {
-    clock.poll_interval = static_cast<uint32_t>(nps_estimate >> 2);
+    clock.poll_interval = static_cast<uint32_t>(clock.speed.nps >> 2);
   } else {
-    clock.poll_interval = static_cast<uint32_t>(nps_estimate >> 1);
+    clock.poll_interval = static_cast<uint32_t>(clock.speed.nps >> 1);
   }
 
   const int64_t moves_to_go = game_ply > 60 ? 20 : (100 - game_ply) / 2;
@@ -66,7 +66,7 @@ void StartClockAt(Clock& clock, int game_ply, long now_ms) {
     // often enough for that margin.
     const int64_t margin = clock.move_time_limit > 40 ? 10 : clock.move_time_limit / 4;
     clock.soft_limit = clock.hard_limit = LimitFrom(clock.move_time_limit - margin);
-    clock.poll_interval = static_cast<uint32_t>(nps_estimate >> 4);
+    clock.poll_interval = static_cast<uint32_t>(clock.speed.nps >> 4);
     if (clock.poll_interval == 0) clock.poll_interval = 1;
   } else if (inc_cs != 0) {
     if (t >= 1000) {
@@ -175,12 +175,12 @@ ClockPlan PlanMove(const ClockInput& in) {
   return plan;
 }
 
-void PlanLimits(SearchLimits& limits, const ClockPlan& plan, long now_ms) {
+void PlanLimits(SearchLimits& limits, const ClockPlan& plan, long now_ms, unsigned long nps) {
   limits.start_ms = static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(now_ms)));
   limits.soft_limit = LimitFrom(plan.soft_ms / 10);
   limits.hard_limit = LimitFrom(plan.hard_ms / 10);
   // A poll in every tenth of the soft limit or so, whatever the speed.
-  const int64_t interval = static_cast<int64_t>(nps_estimate) * plan.soft_ms / 10000;
+  const int64_t interval = static_cast<int64_t>(nps) * plan.soft_ms / 10000;
   limits.poll_interval =
       static_cast<uint32_t>(interval > 100 ? (interval < (1 << 30) ? interval : (1 << 30)) : 100);
   limits.poll_countdown = limits.poll_interval;
@@ -188,7 +188,7 @@ void PlanLimits(SearchLimits& limits, const ClockPlan& plan, long now_ms) {
 
 void StartPlannedClock(Clock& clock, const ClockPlan& plan) {
   SearchLimits limits = {};
-  PlanLimits(limits, plan, WallClockMs());
+  PlanLimits(limits, plan, WallClockMs(), clock.speed.nps);
   clock.search_start_ms = limits.start_ms;
   clock.soft_limit = limits.soft_limit;
   clock.hard_limit = limits.hard_limit;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "search/search_limits.h"
+#include "search/statistics.h"
 
 // The engine's clock: the time left and the time control's increment, and
 // the limits of the move being searched, which its search reads and its
@@ -25,6 +26,8 @@ struct Clock {
   // Wall clock when the current search began (pondering and analysis
   // included), from which its thinking lines count their time.
   long thinking_start_ms = 0;
+  // The engine's speed so far, which sets how often a search polls.
+  SpeedEstimate speed;
 };
 
 // Starts the clock for the engine's move after game_ply plies of its game
@@ -55,9 +58,9 @@ struct ClockPlan {
 };
 ClockPlan PlanMove(const ClockInput& input);
 // A plan's clock in a search's own limits, started at now_ms: the soft and
-// hard limits in centiseconds and a poll interval short enough for them.
-// Writes no Clock.
-void PlanLimits(SearchLimits& limits, const ClockPlan& plan, long now_ms);
+// hard limits in centiseconds and a poll interval short enough for them at
+// nps nodes per second. Writes no Clock.
+void PlanLimits(SearchLimits& limits, const ClockPlan& plan, long now_ms, unsigned long nps);
 // Starts the engine's clock with a plan: PlanLimits into the clock's
 // figures, which its charge after the move reads. Writes no clock message.
 void StartPlannedClock(Clock& clock, const ClockPlan& plan);

@@ -89,8 +89,8 @@ MoveFile OpenMoveFile(const char* name) {
 
 // The modern mode's voice follows the default answer to a file that is no
 // regular file with the cause, which the default answer does not tell.
-const char* Cause(bool not_regular) {
-  return CurrentVoice().files.names_not_regular && not_regular ? " (not a regular file)" : "";
+const char* Cause(const EngineVoice& voice, bool not_regular) {
+  return voice.files.names_not_regular && not_regular ? " (not a regular file)" : "";
 }
 
 // What "loadhash" and "dumphash" answer when the file was not read or
@@ -109,11 +109,11 @@ const HashFileReply HASH_FILE_REPLIES[] = {
     {HashFileResult::NOT_WRITTEN, nullptr, "Could not write the hash file: hash"},
 };
 
-void AnswerHashFile(HashFileResult result, bool load) {
+void AnswerHashFile(const EngineVoice& voice, HashFileResult result, bool load) {
   for (const HashFileReply& reply : HASH_FILE_REPLIES) {
     const char* text = load ? reply.load : reply.dump;
     if (reply.result != result || !text) continue;
-    printf("%s%s\n", text, Cause(result == HashFileResult::NOT_REGULAR));
+    printf("%s%s\n", text, Cause(voice, result == HashFileResult::NOT_REGULAR));
   }
 }
 
@@ -129,9 +129,9 @@ void PrintEvaluation(const Game& game) {
   printf("Evaluation of current positon: %0.2f\n", score / 100.0);
 }
 
-void PrintMoveWord(const char* number) {
+void PrintMoveWord(const EngineVoice& voice, const char* number) {
   char text[8];
-  printf("%s\n", ProtocolMoveText(Move(ReadNumber(number)), text));
+  printf("%s\n", ProtocolMoveText(voice, Move(ReadNumber(number)), text));
 }
 
 void TracePv(const Game& game, const char* const* moves, int count) {
@@ -146,10 +146,10 @@ void TracePv(const Game& game, const char* const* moves, int count) {
   }
 }
 
-int ReadMoveFile(Game& game, const char* name) {
+int ReadMoveFile(Game& game, EngineOutput& output, const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
-    printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
+    printf("file not found%s\n", Cause(*output.voice.voice, file.refusal == FileRefusal::NOT_REGULAR));
     return 0;
   }
   game.force_mode = 1;
@@ -160,16 +160,16 @@ int ReadMoveFile(Game& game, const char* name) {
       printf("Illegal move: %s\n", line);
       break;
     }
-    PlayGameMove(game, m);
+    PlayGameMove(game, output, m);
   }
   fclose(file.file);
   return 1;
 }
 
-int TestGame(Clock& clock, Game& game, const char* name) {
+int TestGame(EngineSearches& searches, Clock& clock, Game& game, EngineOutput& output, const char* name) {
   MoveFile file = OpenMoveFile(name);
   if (!file.file) {
-    printf("file not found%s\n", Cause(file.refusal == FileRefusal::NOT_REGULAR));
+    printf("file not found%s\n", Cause(*output.voice.voice, file.refusal == FileRefusal::NOT_REGULAR));
     return 0;
   }
   NewGame(game);
@@ -191,8 +191,8 @@ int TestGame(Clock& clock, Game& game, const char* name) {
       // Each tested search runs under the limits the engine would use for
       // this move; the clock is not charged afterwards.
       StartClock(clock, game.ply);
-      const SearchResult searched =
-          EngineSearch(clock, game.position, ClockLimits(clock, game, 0, game.modes.search_depth_limit));
+      const SearchResult searched = EngineSearch(searches, clock, game.position,
+                                                 ClockLimits(clock, game, 0, game.modes.search_depth_limit));
       if (searched.best_move != m) {
         printf("Difference found: %s\n", line);
         break;
@@ -210,13 +210,13 @@ int TestGame(Clock& clock, Game& game, const char* name) {
         ++factor_count;
       }
     }
-    PlayGameMove(game, m);
+    PlayGameMove(game, output, m);
     tested = 1 - tested;
   }
   fclose(file.file);
 
   const double n = double(nodes), l = double(leaves), q = double(quiet), f = double(highs);
-  printf("NPS=%d, cpu time used: %.2f\n", int(nps_estimate), CpuSeconds() - cpu_start);
+  printf("NPS=%d, cpu time used: %.2f\n", int(clock.speed.nps), CpuSeconds() - cpu_start);
   printf("Total: %" PRId64 " nodes, leaf nodes %.2lf%%, real quiet nodes: %.2lf%%, nodes/leaf: %.2lf\n",
          nodes, Ratio(100 * l, n), Ratio(100 * (q - l), n), Ratio(q, l));
   printf("Fail high nodes: %.2lf%%, of which first %.2lf%%, hash %.2lf%%, null %.2lf%%\n", Ratio(100 * f, n),
@@ -228,6 +228,8 @@ int TestGame(Clock& clock, Game& game, const char* name) {
 
 // In the modern mode a file of another size than the table's is refused;
 // the default mode reads a short or long file as far as it goes.
-void LoadHash() { AnswerHashFile(LoadHashFile("hash", CurrentVoice().files.hash_size_exact), true); }
+void LoadHash(const EngineVoice& voice) {
+  AnswerHashFile(voice, LoadHashFile("hash", voice.files.hash_size_exact), true);
+}
 
-void DumpHash() { AnswerHashFile(DumpHashFile("hash"), false); }
+void DumpHash(const EngineVoice& voice) { AnswerHashFile(voice, DumpHashFile("hash"), false); }

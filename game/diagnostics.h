@@ -4,15 +4,18 @@
 
 #include "board/types.h"
 #include "game/clock.h"
+#include "game/engine_search.h"
+#include "game/engine_voice.h"
 #include "game/game_record.h"
 
-void PrintEvaluation(const Game& game);  // "eval", from White's side
-void PrintMoveWord(const char* number);  // "printmove"
+void PrintEvaluation(const Game& game);                            // "eval", from White's side
+void PrintMoveWord(const EngineVoice& voice, const char* number);  // "printmove"
 // "tracepv": the tokens after the word, played on a copy of the game's position.
 void TracePv(const Game& game, const char* const* moves, int count);
 // "read" and "testgame": 1 when the file was processed, 0 when it could
 // not be opened.
-int ReadMoveFile(Game& game, const char* name);
-int TestGame(Clock& clock, Game& game, const char* name);
-void LoadHash();
-void DumpHash();
+int ReadMoveFile(Game& game, EngineOutput& output, const char* name);
+int TestGame(EngineSearches& searches, Clock& clock, Game& game, EngineOutput& output, const char* name);
+// "loadhash" and "dumphash", answered in the voice.
+void LoadHash(const EngineVoice& voice);
+void DumpHash(const EngineVoice& voice);

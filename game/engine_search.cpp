@@ -15,24 +15,31 @@
 #include "search/search_group.h"
 #include "search/statistics.h"
 
-Move ponder_move = 0;
-
 namespace {
 
-SearchThread engine_thread;
-// The limits of the search running now: EngineSearch's own copy, which the
-// lines answered during the search may change; outside a search, none.
-SearchLimits* running = nullptr;
-SearchLimits no_search_running;
+// The search's reports go out in the voice of the protocol in use, and its
+// faults to the error file too. The context is the engine's output; the
+// tools' searches have none and speak in the default programs' voice.
+const VoiceInUse& VoiceOf(void* output) {
+  static const VoiceInUse default_voice;
+  return output ? static_cast<EngineOutput*>(output)->voice : default_voice;
+}
 
-// The search's reports go out in the voice of the protocol in use.
-void ShowThinking(void*, const ThinkingReport& report) { VoiceThinking(report); }
+void ShowThinking(void* output, const ThinkingReport& report) { VoiceThinking(VoiceOf(output), report); }
 
-void ShowRootMove(void*, int depth, Move move, int number) { VoiceRootMove(depth, move, number); }
+void ShowRootMove(void* output, int depth, Move move, int number) {
+  VoiceRootMove(VoiceOf(output), depth, move, number);
+}
 
-int LineWaiting(void*) { return VoiceLineWaiting(); }
+int LineWaiting(void* output) { return VoiceLineWaiting(VoiceOf(output)); }
 
-void ReportSearchFault(void*, const char* message) { ReportError("%s", message); }
+void ReportSearchFault(void* output, const char* message) {
+  if (output) {
+    ReportError(*static_cast<EngineOutput*>(output), "%s", message);
+  } else {
+    DEFAULT_VOICE.error(message);
+  }
+}
 
 long WallClock(void*) { return WallClockMs(); }
 
@@ -43,35 +50,40 @@ const SearchObserver engine_observer = {nullptr,           ShowThinking, LineWai
 
 const SearchObserver& EngineObserver() { return engine_observer; }
 
-const SearchThread& EngineThread() { return engine_thread; }
+EngineSearches::EngineSearches() : thread(new SearchThread()) {}
 
-int64_t EngineSearchNodes() { return GroupNodes(engine_thread); }
+int64_t EngineSearchNodes(const EngineSearches& searches) { return GroupNodes(*searches.thread); }
 
-SearchLimits& RunningLimits() { return running ? *running : no_search_running; }
+SearchLimits& RunningLimits(EngineSearches& searches) {
+  return searches.running ? *searches.running : searches.no_search_running;
+}
 
-void RestartRunningClock(const ClockPlan& plan) {
-  SearchLimits& limits = RunningLimits();
-  PlanLimits(limits, plan, WallClockMs());
+void RestartRunningClock(EngineSearches& searches, const ClockPlan& plan, unsigned long nps) {
+  SearchLimits& limits = RunningLimits(searches);
+  PlanLimits(limits, plan, WallClockMs(), nps);
   limits.pondering = 0;
 }
 
-void ResetEngineSearch() {
-  SetSearchThreads(1);
-  std::memset(&engine_thread, 0, sizeof engine_thread);
-  ponder_move = 0;
+void ResetEngineSearch(EngineSearches& searches) {
+  SetSearchThreads(searches.helpers, 1);
+  std::memset(static_cast<void*>(searches.thread.get()), 0, sizeof(SearchThread));
+  searches.ponder_move = 0;
 }
 
-SearchResult EngineSearch(Clock& clock, const Position& position, SearchLimits limits) {
+SearchResult EngineSearch(EngineSearches& searches, Clock& clock, const Position& position,
+                          SearchLimits limits) {
   const double cpu_start = CpuSeconds();
   const long ms_start = WallClockMs();
-  running = &limits;
+  searches.running = &limits;
+  SearchObserver observer = engine_observer;
+  observer.context = searches.output;
   const SearchResult result =
-      IterateWithHelpers(engine_thread, position, limits.key_history, limits, engine_observer);
-  running = nullptr;
+      IterateWithHelpers(searches.helpers, *searches.thread, position, limits.key_history, limits, observer);
+  searches.running = nullptr;
   clock.poll_countdown = result.poll_countdown;
-  ponder_move = result.ponder_move;
+  searches.ponder_move = result.ponder_move;
   // Difference of two 32-bit readings, so a wrap of the clock does not matter.
   const uint32_t ms = uint32_t(uint32_t(WallClockMs()) - uint32_t(ms_start));
-  ReportSearchEnd(result, CpuSeconds() - cpu_start, ms, !front_end);
+  ReportSearchEnd(clock.speed, result, CpuSeconds() - cpu_start, ms, !front_end);
   return result;
 }

@@ -1,6 +1,7 @@
 // The default programs' voice and the choice of the voice in use.
 #include "game/engine_voice.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "board/move_text.h"
@@ -21,13 +22,6 @@ void DefaultThinking(void*, const ThinkingReport& report) {
 
 int DefaultLineWaiting(void*) { return InputWaiting(front_end); }
 
-// The voice in use and what its input test listens with.
-struct VoiceInUse {
-  const EngineVoice* voice;
-  void* listener;
-};
-VoiceInUse in_use = {&DEFAULT_VOICE, nullptr};
-
 }  // namespace
 
 void XboardError(const char* message) { std::printf(front_end ? "tellusererror %s\n" : "%s\n", message); }
@@ -41,14 +35,23 @@ const EngineVoice DEFAULT_VOICE = {DefaultThinking,
                                    {"%s (%s)\n", false, false, false},
                                    {false, false}};
 
-void UseEngineVoice(const EngineVoice& chosen, void* listener) { in_use = {&chosen, listener}; }
+int VoiceLineWaiting(const VoiceInUse& in_use) { return in_use.voice->line_waiting(in_use.listener); }
 
-const EngineVoice& CurrentVoice() { return *in_use.voice; }
+void VoiceThinking(const VoiceInUse& in_use, const ThinkingReport& report) {
+  in_use.voice->thinking(in_use.listener, report);
+}
 
-int VoiceLineWaiting() { return in_use.voice->line_waiting(in_use.listener); }
-
-void VoiceThinking(const ThinkingReport& report) { in_use.voice->thinking(in_use.listener, report); }
-
-void VoiceRootMove(int depth, Move move, int number) {
+void VoiceRootMove(const VoiceInUse& in_use, int depth, Move move, int number) {
   if (in_use.voice->root_move) in_use.voice->root_move(in_use.listener, depth, move, number);
+}
+
+void ReportError(EngineOutput& output, const char* format, ...) {
+  char message[1000];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(message, sizeof message, format, args);
+  va_end(args);
+  // In the protocol's form: xboard's "tellusererror", UCI's "info string".
+  output.voice.voice->error(message);
+  AppendError(output.files, message);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "board/types.h"
+#include "game/log_files.h"
 #include "search/search_observer.h"
 
 // How the game claims a result.
@@ -28,7 +29,7 @@ struct EngineVoice {
   // The root move taken up next, numbered from 1; null: not shown.
   void (*root_move)(void* listener, int depth, Move move, int number);
   // Non-zero when a line waits that ends the search; `listener` is the
-  // one the voice was chosen with (UseEngineVoice).
+  // one the voice was chosen with (VoiceInUse).
   int (*line_waiting)(void* listener);
   void (*error)(const char* message);
   char* (*move_text)(Move move, char* buffer);
@@ -44,17 +45,28 @@ struct EngineVoice {
 // parentheses after which the engine stops, files read as far as they go.
 extern const EngineVoice DEFAULT_VOICE;
 
-// The voice the engine speaks with from now on (DEFAULT_VOICE at start-up),
-// and what its input test listens with (the protocol's session; none for
-// the default programs).
-void UseEngineVoice(const EngineVoice& voice, void* listener);
-const EngineVoice& CurrentVoice();
-// Whether a line waits that ends the search, in the current voice.
-int VoiceLineWaiting();
-// A thinking line in the current voice.
-void VoiceThinking(const ThinkingReport& report);
-// The root move taken up next in the current voice, where it shows them.
-void VoiceRootMove(int depth, Move move, int number);
+// The voice the engine speaks with (DEFAULT_VOICE at start-up), and what
+// its input test listens with (the protocol's session; none for the
+// default programs).
+struct VoiceInUse {
+  const EngineVoice* voice = &DEFAULT_VOICE;
+  void* listener = nullptr;
+};
+// Whether a line waits that ends the search, in the voice.
+int VoiceLineWaiting(const VoiceInUse& in_use);
+// A thinking line in the voice.
+void VoiceThinking(const VoiceInUse& in_use, const ThinkingReport& report);
+// The root move taken up next in the voice, where it shows them.
+void VoiceRootMove(const VoiceInUse& in_use, int depth, Move move, int number);
+
+// Where the engine speaks and writes: the voice in use and the log files.
+struct EngineOutput {
+  VoiceInUse voice;
+  LogFiles files;
+};
+// Shows an error in the voice in use and appends it, with the time, to the
+// error file; a message is cut to 999 bytes.
+void ReportError(EngineOutput& output, const char* format, ...);
 
 // An error in the form xboard reads: "tellusererror" once "xboard" was read,
 // a plain line before.

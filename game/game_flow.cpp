@@ -47,9 +47,9 @@ void AdvanceGame(Game& game, Move m) {
 namespace {
 
 // A result claim; the game is over, so the engine stops playing.
-int ClaimResult(Game& game, const char* result, const char* reason) {
+int ClaimResult(Game& game, const ClaimRules& claims, const char* result, const char* reason) {
   // Analysis plays no game: its moves end nothing.
-  if (!game.modes.analyze_mode) printf(CurrentVoice().claims.form, result, reason);
+  if (!game.modes.analyze_mode) printf(claims.form, result, reason);
   RecordGameEnd(game, game.force_mode);
   game.force_mode = 1;
   return 1;
@@ -59,9 +59,9 @@ int ClaimResult(Game& game, const char* result, const char* reason) {
 // not take the claim (PyChess finds its draws itself, by its own count)
 // goes on sending moves and waits for answers, and an engine that had
 // stopped would lose on time.
-int ClaimDraw(Game& game, const char* reason) {
-  if (!CurrentVoice().claims.draw_plays_on) return ClaimResult(game, "1/2-1/2", reason);
-  if (!game.modes.analyze_mode) printf(CurrentVoice().claims.form, "1/2-1/2", reason);
+int ClaimDraw(Game& game, const ClaimRules& claims, const char* reason) {
+  if (!claims.draw_plays_on) return ClaimResult(game, claims, "1/2-1/2", reason);
+  if (!game.modes.analyze_mode) printf(claims.form, "1/2-1/2", reason);
   return 0;
 }
 
@@ -80,39 +80,40 @@ int InsufficientMaterial(const Position& p) {
   return knights == 0 && ((bishops & LIGHT_SQUARES) == 0 || (bishops & ~LIGHT_SQUARES) == 0);
 }
 
-int PlayGameMove(Game& game, Move m) {
+int PlayGameMove(Game& game, EngineOutput& output, Move m) {
   AdvanceGame(game, m);
   RecordGameMove(game, m);
 
   char text[8];
-  LogPrintf("%s\n", CoordinateText(m, text));
-  return ClaimGameEnd(game);
+  LogPrintf(output.files, "%s\n", CoordinateText(m, text));
+  return ClaimGameEnd(game, *output.voice.voice);
 }
 
-int ClaimMateOrStalemate(Game& game) {
+int ClaimMateOrStalemate(Game& game, const EngineVoice& voice) {
   Move moves[LEGAL_LIST_SIZE];
   if (GenerateLegalMoves(game.position, moves) != moves) return 0;
-  return ClaimGameEnd(game);
+  return ClaimGameEnd(game, voice);
 }
 
-int ClaimGameEnd(Game& game) {
+int ClaimGameEnd(Game& game, const EngineVoice& voice) {
   Position& p = game.position;
   Move moves[LEGAL_LIST_SIZE];
   if (GenerateLegalMoves(p, moves) == moves) {
-    if (!InCheck(p)) return ClaimResult(game, "1/2-1/2", "Stalemate");
-    if (!p.white_to_move) return ClaimResult(game, "1-0", "White mates");
-    return ClaimResult(game, "0-1", "Black mates");
+    const ClaimRules& claims = voice.claims;
+    if (!InCheck(p)) return ClaimResult(game, claims, "1/2-1/2", "Stalemate");
+    if (!p.white_to_move) return ClaimResult(game, claims, "1-0", "White mates");
+    return ClaimResult(game, claims, "0-1", "Black mates");
   }
   // The draw test also answers the hundred-ply rule, which the modern mode
   // names as such, as it names the draw by material that the default
   // mode leaves unclaimed.
   const bool fifty = p.repetition_end - p.repetition_start > 100;
-  const ClaimRules& claims = CurrentVoice().claims;
+  const ClaimRules& claims = voice.claims;
   if (IsDraw(p, game.key_history))
-    return ClaimDraw(game,
+    return ClaimDraw(game, claims,
                      claims.names_fifty_moves && fifty ? "Draw by fifty-move rule" : "Draw by repetition");
   if (claims.insufficient_material && InsufficientMaterial(p))
-    return ClaimDraw(game, "Insufficient material");
+    return ClaimDraw(game, claims, "Insufficient material");
   return 0;
 }
 
@@ -159,12 +160,12 @@ bool SetUpPosition(Game& game, const char* fen) {
                        : counters.fullmove_number > 100000 ? 100000
                                                            : counters.fullmove_number;
   game.ply = 2 * (fullmove - 1) + (read.white_to_move ? 0 : 1);
-  ponder_move = 0;
   StartGameRecord(game);
   return true;
 }
 
-Move FindPonderMove(const Game& game) {
+Move FindPonderMove(EngineSearches& searches, const Game& game) {
+  Move& ponder_move = searches.ponder_move;
   if (ponder_move == 0) {
     // The table's move is looked up on a marked copy: the game's own flag
     // is the one its moves and end-of-game tests gave it, which a take-back's
@@ -178,32 +179,34 @@ Move FindPonderMove(const Game& game) {
   return ponder_move;
 }
 
-bool StartPondering(Clock& clock, Game& game) {
+bool StartPondering(Clock& clock, Game& game, EngineOutput& output, Move ponder_move) {
   // The modern mode's input thread sees every line; the default mode's test
   // of waiting input cannot ask every pipe.
-  const bool noticed = CurrentVoice().lines_noticed();
+  const bool noticed = output.voice.voice->lines_noticed();
   if (!game.modes.ponder_enabled || game.force_mode || !noticed) return false;
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.
   if (!IsValidMove(game.position, ponder_move) || !IsLegalMove(game.position, ponder_move)) {
-    ReportError("Pondermove is not valid in this position");
+    ReportError(output, "Pondermove is not valid in this position");
     return false;
   }
   char text[8];
-  printf(front_end ? "Hint: %s\n" : "Pondering move %s\n", ProtocolMoveText(ponder_move, text));
+  printf(front_end ? "Hint: %s\n" : "Pondering move %s\n",
+         ProtocolMoveText(*output.voice.voice, ponder_move, text));
   game.pondered_move = ponder_move;
   clock.thinking_start_ms = WallClockMs();
   return true;
 }
 
-void PonderAfterMove(Clock& clock, Game& game) {
-  if (FindPonderMove(game) == 0 || !StartPondering(clock, game)) return;
+void PonderAfterMove(EngineSearches& searches, Clock& clock, Game& game, EngineOutput& output) {
+  if (FindPonderMove(searches, game) == 0 || !StartPondering(clock, game, output, searches.ponder_move))
+    return;
   Position copy = game.position;
   MakeMove(copy, game.pondered_move, game.key_history);
-  EngineSearch(clock, copy, ClockLimits(clock, game, 1, game.modes.search_depth_limit));
+  EngineSearch(searches, clock, copy, ClockLimits(clock, game, 1, game.modes.search_depth_limit));
 }
 
-Move ExpectedReply(const Game& game) {
+Move ExpectedReply(const Game& game, Move ponder_move) {
   const Position& p = game.position;
   if (ponder_move != 0 && IsLegalMove(p, ponder_move)) return ponder_move;
   if (game.pondered_move != 0 && IsLegalMove(p, game.pondered_move)) return game.pondered_move;
@@ -228,11 +231,11 @@ Move MoveWithoutSearch(const Game& game) {
   return moves[0];
 }
 
-void EngineTurn(Clock& clock, Game& game) {
+void EngineTurn(EngineSearches& searches, Clock& clock, Game& game, EngineOutput& output) {
   if (!game.modes.search_pending) StartClock(clock, game.ply);
   clock.thinking_start_ms = clock.search_start_ms;
-  const SearchResult result =
-      EngineSearch(clock, game.position, ClockLimits(clock, game, 0, game.modes.search_depth_limit));
+  const SearchResult result = EngineSearch(searches, clock, game.position,
+                                           ClockLimits(clock, game, 0, game.modes.search_depth_limit));
   Move best = result.best_move;
   // The clock can stop the search before any root move has been searched to
   // the end; waiting for input would then lose on time, so the engine still
@@ -244,19 +247,19 @@ void EngineTurn(Clock& clock, Game& game) {
     game.modes.search_pending = result.ended_by_input ? 1 : 0;
     return;
   }
-  AnswerMove(clock, game, best);
+  AnswerMove(searches, clock, game, output, best);
 }
 
-void PlayEngineMove(Clock& clock, Game& game, Move best) {
+void PlayEngineMove(Clock& clock, Game& game, EngineOutput& output, Move best) {
   game.modes.search_pending = 0;
   char text[8];
-  printf("move %s\n", ProtocolMoveText(best, text));
+  printf("move %s\n", ProtocolMoveText(*output.voice.voice, best, text));
   StopClock(clock);
-  PlayGameMove(game, best);
+  PlayGameMove(game, output, best);
   if (!front_end && game.modes.auto_display) DrawBoard(game.position);
 }
 
-void AnswerMove(Clock& clock, Game& game, Move best) {
-  PlayEngineMove(clock, game, best);
-  PonderAfterMove(clock, game);
+void AnswerMove(EngineSearches& searches, Clock& clock, Game& game, EngineOutput& output, Move best) {
+  PlayEngineMove(clock, game, output, best);
+  PonderAfterMove(searches, clock, game, output);
 }

@@ -4,18 +4,22 @@
 
 #include "board/types.h"
 #include "game/clock.h"
+#include "game/engine_search.h"
+#include "game/engine_voice.h"
 #include "game/game_record.h"
 
-// Plays a legal move on the game's position, logs it and claims mate,
-// stalemate or a draw; returns 1 when the game is over after it.
-int PlayGameMove(Game& game, Move m);
+// Plays a legal move on the game's position, logs it in the output's files
+// and claims mate, stalemate or a draw in its voice; returns 1 when the game
+// is over after it.
+int PlayGameMove(Game& game, EngineOutput& output, Move m);
 
 // Claims mate, stalemate or a draw when the game is over, setting force
-// mode; returns 1 then, else 0. The modern mode claims its draws but plays
-// on (returning 0), as long as the front end sends moves.
-int ClaimGameEnd(Game& game);
+// mode; returns 1 then, else 0. The claim has the voice's form; the modern
+// mode claims its draws but plays on (returning 0), as long as the front
+// end sends moves.
+int ClaimGameEnd(Game& game, const EngineVoice& voice);
 // Claims mate or stalemate when the side to move has no move; 1 then.
-int ClaimMateOrStalemate(Game& game);
+int ClaimMateOrStalemate(Game& game, const EngineVoice& voice);
 
 // The board part of a game move: makes it on the game's position, counts it
 // and keeps the game's key history at the front of its array. Nothing is
@@ -24,12 +28,12 @@ void AdvanceGame(Game& game, Move m);
 
 // The engine's answer `best` (a legal move): written, the clock stopped, the
 // move played.
-void PlayEngineMove(Clock& clock, Game& game, Move best);
+void PlayEngineMove(Clock& clock, Game& game, EngineOutput& output, Move best);
 // The default mode's answer: PlayEngineMove, then pondering.
-void AnswerMove(Clock& clock, Game& game, Move best);
+void AnswerMove(EngineSearches& searches, Clock& clock, Game& game, EngineOutput& output, Move best);
 
 // The think ending of the default command loop: search, answer, ponder.
-void EngineTurn(Clock& clock, Game& game);
+void EngineTurn(EngineSearches& searches, Clock& clock, Game& game, EngineOutput& output);
 
 // A legal move of the game's position for a search that ended on the clock
 // without one: the table's move when it is legal, else the first of the
@@ -37,20 +41,20 @@ void EngineTurn(Clock& clock, Game& game);
 Move MoveWithoutSearch(const Game& game);
 
 // The reply to expect after the engine's move: the search's second move,
-// else the table's move for the position, kept in ponder_move; 0 when
-// there is none.
-Move FindPonderMove(const Game& game);
+// else the table's move for the position, kept in the searches'
+// ponder_move; 0 when there is none.
+Move FindPonderMove(EngineSearches& searches, const Game& game);
 // Whether to ponder on ponder_move now: pondering on, not in force mode, a
 // legal move; then announces it and notes it as the game's pondered move.
-bool StartPondering(Clock& clock, Game& game);
+bool StartPondering(Clock& clock, Game& game, EngineOutput& output, Move ponder_move);
 // After the engine's move in the default mode: finds the reply to expect
 // and, when pondering is on, searches it until input arrives.
-void PonderAfterMove(Clock& clock, Game& game);
+void PonderAfterMove(EngineSearches& searches, Clock& clock, Game& game, EngineOutput& output);
 
 // A move to suggest in the game's position: the reply expected after the
-// engine's move, else the table's move for the position; 0 when there is
-// none.
-Move ExpectedReply(const Game& game);
+// engine's move (ponder_move, the last search's), else the table's move for
+// the position; 0 when there is none.
+Move ExpectedReply(const Game& game, Move ponder_move);
 
 // Sets up the game's position from a FEN with both move counters (the
 // halfmove clock counts towards the hundred-ply rule) and starts the game

@@ -93,7 +93,7 @@ void RecordGameEnd(Game& game, int force_before) {
 
 int RecordedMoves(const Game& game) { return game.record.move_count; }
 
-int TakeBackMoves(Game& game, int plies, int* ended, int* force_before) {
+int TakeBackMoves(Game& game, LogFiles& files, int plies, int* ended, int* force_before) {
   MoveRecord& record = game.record;
   if (plies > record.move_count) plies = record.move_count;
   if (plies < 0) plies = 0;
@@ -107,13 +107,13 @@ int TakeBackMoves(Game& game, int plies, int* ended, int* force_before) {
   }
   ReplayFromStart(game, keep);
   record.move_count = keep;
-  RewriteLogFile(game);
+  RewriteLogFile(game, files);
   return plies;
 }
 
-void RewriteLogFile(const Game& game) {
-  RestartLogFile();
+void RewriteLogFile(const Game& game, LogFiles& files) {
+  RestartLogFile(files);
   char text[8];
   for (int i = 0; i < game.record.move_count; ++i)
-    LogPrintf("%s\n", CoordinateText(game.record.moves[i], text));
+    LogPrintf(files, "%s\n", CoordinateText(game.record.moves[i], text));
 }

@@ -8,6 +8,7 @@
 
 #include "board/types.h"
 #include "game/engine_state.h"
+#include "game/log_files.h"
 
 // The most keys the game keeps in its reversible stretch; after more than
 // 100 the draw test answers 1 whatever the older keys were.
@@ -72,7 +73,7 @@ int RecordedMoves(const Game& game);
 // Returns the number taken back. When the moves taken back include the one
 // that ended the game, *force_before (if given) is set to the force mode
 // from before that end and 1 is stored in *ended; else *ended is 0.
-int TakeBackMoves(Game& game, int plies, int* ended, int* force_before);
+int TakeBackMoves(Game& game, LogFiles& files, int plies, int* ended, int* force_before);
 
-// Writes "log.txt" afresh with the recorded moves.
-void RewriteLogFile(const Game& game);
+// Writes the game log afresh with the recorded moves.
+void RewriteLogFile(const Game& game, LogFiles& files);

@@ -11,15 +11,13 @@
 
 namespace {
 
-// The block the table in use lies in.
-void* allocated_block = nullptr;
-
 constexpr int ENTRY_BYTES = 16;
-constexpr int FILE_CHUNK_ENTRIES = 4096;
+// The file goes through a buffer on the stack of this many entries (16 KiB):
+// nothing is allocated while running.
+constexpr int FILE_CHUNK_ENTRIES = 1024;
 constexpr long FILE_BYTES = long(HASH_TABLE_SIZE) * ENTRY_BYTES;
 
-// I/O goes through one static buffer: nothing is allocated while running.
-unsigned char file_buffer[FILE_CHUNK_ENTRIES * ENTRY_BYTES];
+constexpr size_t FILE_CHUNK_BYTES = size_t(FILE_CHUNK_ENTRIES) * ENTRY_BYTES;
 
 void PutLittleEndian(unsigned char* out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
@@ -53,9 +51,7 @@ int SetHashTableSize(uint64_t megabytes) {
   void* block;
   HashSlot* entries_start = static_cast<HashSlot*>(AllocateLargeBlock(bytes, &block));
   if (!entries_start) return 0;
-  UseHashTable(entries_start, entries);
-  FreeLargeBlock(allocated_block);
-  allocated_block = block;
+  FreeLargeBlock(UseHashTable(entries_start, entries, block));
   return 1;
 }
 
@@ -67,8 +63,7 @@ void AllocateStartTable() {
     void* block;
     HashSlot* entries = static_cast<HashSlot*>(AllocateLargeBlock(bytes, &block, false));
     if (!entries) continue;
-    UseHashTable(entries, bytes / sizeof(HashSlot));
-    allocated_block = block;
+    UseHashTable(entries, bytes / sizeof(HashSlot), block);
     return;
   }
 }
@@ -85,6 +80,7 @@ HashFileResult LoadHashFile(const char* name, bool exact_size) {
       return HashFileResult::WRONG_SIZE;
     }
   }
+  unsigned char file_buffer[FILE_CHUNK_BYTES];
   HashFileResult result = HashFileResult::DONE;
   uint32_t index = 0;
   while (index < HASH_TABLE_SIZE) {
@@ -117,6 +113,7 @@ HashFileResult DumpHashFile(const char* name) {
   FileReplacement out;
   FileRefusal refusal;
   if (!BeginReplacement(out, name, &refusal)) return Refused(refusal);
+  unsigned char file_buffer[FILE_CHUNK_BYTES];
   bool written = true;
   for (uint32_t index = 0; written && index < HASH_TABLE_SIZE; index += FILE_CHUNK_ENTRIES) {
     for (int i = 0; i < FILE_CHUNK_ENTRIES; ++i) {

@@ -1,5 +1,5 @@
-// The game log (one move per line) and the error reporter, which shows a
-// message and appends it with a time stamp to "error.txt". A file that
+// The game log (one move per line) and the error file "error.txt", to
+// which each report is appended with a time stamp. A file that
 // cannot be opened, or whose name holds anything but a regular file, is
 // simply left out. Both files are in the working directory, or in the
 // folder the modern mode gives; with the files off neither is written.
@@ -15,20 +15,9 @@
 #include <ctime>
 
 #include "game/engine_state.h"
-#include "game/engine_voice.h"
 #include "platform/platform.h"
 
 namespace {
-
-// The two files, where they are and whether they are written at all.
-struct LogFiles {
-  FILE* log = nullptr;
-  FILE* errors = nullptr;
-  bool on = true;
-  char folder[1024] = "";         // empty: the working directory
-  char log_name[64] = "log.txt";  // or one of this process's own
-};
-LogFiles files;
 
 // The file's name in folder; nullptr when that does not fit.
 const char* PathOf(const char* folder, const char* name, char* path, size_t size) {
@@ -102,7 +91,12 @@ void NoteEarlierLog(const char* name, void* context) {
 
 }  // namespace
 
-void KeepLogPerProcess() {
+LogFiles::~LogFiles() {
+  CloseLogFile(*this);
+  CloseErrorFile(*this);
+}
+
+void KeepLogPerProcess(LogFiles& files) {
   char stamp[32] = "00000000-000000";
   const time_t now = time(nullptr);
   if (const struct tm* local = localtime(&now)) strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
@@ -113,42 +107,44 @@ void KeepLogPerProcess() {
                 LOG_SUFFIX);
 }
 
-const char* LogFileName() { return files.log_name; }
+const char* LogFileName(const LogFiles& files) { return files.log_name; }
 
-void SetLogFolder(const char* path) { snprintf(files.folder, sizeof files.folder, "%s", path ? path : ""); }
+void SetLogFolder(LogFiles& files, const char* path) {
+  snprintf(files.folder, sizeof files.folder, "%s", path ? path : "");
+}
 
-void SetLogFilesOn(bool on) {
+void SetLogFilesOn(LogFiles& files, bool on) {
   files.on = on;
   if (!on) {
-    CloseLogFile();
-    CloseErrorFile();
+    CloseLogFile(files);
+    CloseErrorFile(files);
   }
 }
 
-bool LogFilesOn() { return files.on; }
+bool LogFilesOn(const LogFiles& files) { return files.on; }
 
-void OpenLogFiles() {
+void OpenLogFiles(LogFiles& files) {
   if (!files.on) return;
   if (!files.errors) files.errors = OpenIn(files, "error.txt", true);
-  RestartLogFile();
+  RestartLogFile(files);
 }
 
-void RestartLogFile() {
-  CloseLogFile();
+void RestartLogFile(LogFiles& files) {
+  CloseLogFile(files);
   if (files.on) files.log = OpenIn(files, files.log_name, false);
 }
 
-void CloseLogFile() {
+void CloseLogFile(LogFiles& files) {
   if (files.log) fclose(files.log);
   files.log = nullptr;
 }
 
-void CloseErrorFile() {
+void CloseErrorFile(LogFiles& files) {
   if (files.errors) fclose(files.errors);
   files.errors = nullptr;
 }
 
-void LogPrintf(const char* format, ...) {
+void LogPrintf(LogFiles& files, const char* format, ...) {
   if (!files.log) return;
   va_list args;
   va_start(args, format);
@@ -157,16 +153,7 @@ void LogPrintf(const char* format, ...) {
   fflush(files.log);
 }
 
-void ReportError(const char* format, ...) {
-  char message[1000];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(message, sizeof message, format, args);
-  va_end(args);
-
-  // In the protocol's form: xboard's "tellusererror", UCI's "info string".
-  CurrentVoice().error(message);
-
+void AppendError(LogFiles& files, const char* message) {
   if (!files.errors) return;
   char stamp[99] = "";
   time_t now = time(nullptr);

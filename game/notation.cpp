@@ -61,4 +61,4 @@ int IsLegalMove(const Position& p, Move m) {
   return 0;
 }
 
-char* ProtocolMoveText(Move m, char* buffer) { return CurrentVoice().move_text(m, buffer); }
+char* ProtocolMoveText(const EngineVoice& voice, Move m, char* buffer) { return voice.move_text(m, buffer); }

@@ -4,9 +4,11 @@
 
 #include "board/move_text.h"
 #include "board/types.h"
+#include "game/engine_voice.h"
 
 Move ParseMove(const Position& p, const char* text);
 int IsLegalMove(const Position& p, Move m);
-// The form of the engine's own moves: MoveText, or in the modern mode the
-// coordinates, castling as the king's move like every other move.
-char* ProtocolMoveText(Move m, char* buffer);
+// The form of the engine's own moves in the voice: MoveText, or in the
+// modern mode the coordinates, castling as the king's move like every
+// other move.
+char* ProtocolMoveText(const EngineVoice& voice, Move m, char* buffer);

@@ -3,7 +3,6 @@
 // and tell the main thread when they have stopped.
 #include "game/search_threads.h"
 
-#include <climits>
 #include <new>
 
 #include "eval/evaluate.h"
@@ -13,44 +12,17 @@
 
 namespace {
 
-struct Helper {
-  SearchThread* record;
-  PawnHashEntry* pawn_table;  // on large pages, as the main thread's
-  void* pawn_block;
-  PlatformThread thread;
-  int number;         // from 1
-  uint64_t searched;  // the last search it has taken up
-};
-
-// Only the main thread changes the pool. What the helpers read of it
-// (search, searching, last_wanted and the search handed out) it changes
-// under the monitor, and the search handed out only while none searches.
-struct Pool {
-  PlatformMonitor monitor;
-  bool monitor_ready;
-  int helpers;
-  Helper helper[MAX_SEARCH_HELPERS];
-  uint64_t search;  // counts the searches handed to the helpers
-  int searching;    // helpers that have not yet stopped the current one
-  int last_wanted;  // a helper numbered above this ends
-  // The search the helpers take up: the caller's root and keys, which
-  // stay in place until every helper has stopped.
-  const Position* root;
-  const uint64_t* history;
-  SearchLimits limits;
-};
-
-Pool pool;
-SearchGroup group;
-
-void WaitWhileHeld(void*) {
+void WaitWhileHeld(void* context) {
+  HelperPool& pool = *static_cast<HelperPool*>(context);
+  const SearchGroup& group = pool.group;
   LockMonitor(&pool.monitor);
   while (group.held.load() && !group.stop.load()) WaitMonitor(&pool.monitor);
   UnlockMonitor(&pool.monitor);
 }
 
 void HelperBody(void* argument) {
-  Helper& helper = *static_cast<Helper*>(argument);
+  SearchHelper& helper = *static_cast<SearchHelper*>(argument);
+  HelperPool& pool = *helper.pool;
   LockMonitor(&pool.monitor);
   for (;;) {
     while (helper.searched == pool.search && helper.number <= pool.last_wanted) WaitMonitor(&pool.monitor);
@@ -59,14 +31,14 @@ void HelperBody(void* argument) {
     UnlockMonitor(&pool.monitor);
     const SearchResult result =
         Iterate(*helper.record, *pool.root, pool.history, pool.limits, SilentObserver());
-    group.helper_nodes[helper.number - 1].store(result.counters.search_nodes);
+    pool.group.helper_nodes[helper.number - 1].store(result.counters.search_nodes);
     LockMonitor(&pool.monitor);
     if (--pool.searching == 0) NotifyMonitor(&pool.monitor);
   }
   UnlockMonitor(&pool.monitor);
 }
 
-void FreeHelper(Helper& helper) {
+void FreeHelper(SearchHelper& helper) {
   delete helper.record;
   FreeLargeBlock(helper.pawn_block);
   helper.record = nullptr;
@@ -75,7 +47,7 @@ void FreeHelper(Helper& helper) {
 }
 
 // Ends the helpers numbered above `keep` and frees them.
-void EndHelpersAbove(int keep) {
+void EndHelpersAbove(HelperPool& pool, int keep) {
   LockMonitor(&pool.monitor);
   pool.last_wanted = keep;
   NotifyMonitor(&pool.monitor);
@@ -91,8 +63,8 @@ void EndHelpersAbove(int keep) {
 }
 
 // A new helper, pool.helpers + 1, started and waiting; false when it cannot be had.
-bool AddHelper() {
-  Helper& helper = pool.helper[pool.helpers];
+bool AddHelper(HelperPool& pool) {
+  SearchHelper& helper = pool.helper[pool.helpers];
   helper.record = new (std::nothrow) SearchThread();
   helper.pawn_table = static_cast<PawnHashEntry*>(
       AllocateLargeBlock(sizeof(PawnHashEntry) * PAWN_HASH_SIZE, &helper.pawn_block));
@@ -100,9 +72,10 @@ bool AddHelper() {
     FreeHelper(helper);
     return false;
   }
+  helper.pool = &pool;
   helper.number = pool.helpers + 1;
   helper.record->pawn_table = helper.pawn_table;
-  helper.record->group = &group;
+  helper.record->group = &pool.group;
   helper.record->helper_number = helper.number;
   helper.searched = pool.search;
   if (!StartThread(&helper.thread, HelperBody, &helper)) {
@@ -115,34 +88,43 @@ bool AddHelper() {
 
 }  // namespace
 
-bool SetSearchThreads(int count) {
+HelperPool::~HelperPool() {
+  if (helpers == 0) return;
+  group.stop.store(1);
+  EndHelpersAbove(*this, 0);
+}
+
+bool SetSearchThreads(HelperPool& pool, int count) {
   const int wanted = count < 1 ? 0 : (count - 1 > MAX_SEARCH_HELPERS ? MAX_SEARCH_HELPERS : count - 1);
   if (!pool.monitor_ready) {
     InitMonitor(&pool.monitor);
     pool.monitor_ready = true;
     pool.last_wanted = INT_MAX;
-    group.wait_while_held = WaitWhileHeld;
+    pool.group.wait_while_held = WaitWhileHeld;
+    pool.group.context = &pool;
   }
-  if (wanted < pool.helpers) EndHelpersAbove(wanted);
+  if (wanted < pool.helpers) EndHelpersAbove(pool, wanted);
   const int before = pool.helpers;
   while (pool.helpers < wanted) {
-    if (!AddHelper()) {
-      EndHelpersAbove(before);
+    if (!AddHelper(pool)) {
+      EndHelpersAbove(pool, before);
       return false;
     }
   }
   return true;
 }
 
-int SearchThreads() { return pool.helpers + 1; }
+int SearchThreads(const HelperPool& pool) { return pool.helpers + 1; }
 
-SearchResult IterateWithHelpers(SearchThread& t, const Position& position, const uint64_t* history,
-                                const SearchLimits& limits, const SearchObserver& observer) {
+SearchResult IterateWithHelpers(HelperPool& pool, SearchThread& t, const Position& position,
+                                const uint64_t* history, const SearchLimits& limits,
+                                const SearchObserver& observer) {
   t.helper_number = 0;
   if (pool.helpers == 0) {
     t.group = nullptr;
     return Iterate(t, position, history, limits, observer);
   }
+  SearchGroup& group = pool.group;
   t.group = &group;
   group.helpers = pool.helpers;
   group.stop.store(0);
@@ -168,9 +150,9 @@ SearchResult IterateWithHelpers(SearchThread& t, const Position& position, const
   return result;
 }
 
-void HoldHelpers(bool held) {
+void HoldHelpers(HelperPool& pool, bool held) {
   if (pool.helpers == 0) return;
-  group.held.store(held ? 1 : 0);
+  pool.group.held.store(held ? 1 : 0);
   if (held) return;
   LockMonitor(&pool.monitor);
   NotifyMonitor(&pool.monitor);

@@ -1,10 +1,9 @@
 // Linux forms of the platform layer: the millisecond wall clock from the time
 // of day, processor time, the input-waiting test, the start-up of the
-// standard streams, the large-page hint, threads and their lock, the folder
+// standard streams, the large-page hint, the processor count, the folder
 // for the modern mode's files, and syncing and renaming a file (the other
-// file calls are platform_posix.cpp's).
+// file calls, threads and their monitors are platform_posix.cpp's).
 #include <fcntl.h>
-#include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/select.h>
@@ -19,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
 
 #include "platform/platform.h"
 
@@ -80,24 +78,6 @@ void AdviseLargePages(void* start, size_t bytes) {
 #endif
 }
 
-namespace {
-
-void* ThreadStart(void* record) {
-  PlatformThread* thread = static_cast<PlatformThread*>(record);
-  thread->body(thread->argument);
-  return nullptr;
-}
-
-struct LinuxMonitor {
-  pthread_mutex_t mutex;
-  pthread_cond_t signal;
-};
-static_assert(sizeof(LinuxMonitor) <= sizeof(PlatformMonitor::storage), "monitor storage too small");
-
-LinuxMonitor* Native(PlatformMonitor* monitor) { return reinterpret_cast<LinuxMonitor*>(monitor->storage); }
-
-}  // namespace
-
 int ProcessorCount() {
   // The processors this process may use, which a CPU set can make fewer
   // than the machine's.
@@ -107,37 +87,6 @@ int ProcessorCount() {
   const long online = sysconf(_SC_NPROCESSORS_ONLN);
   return online > 0 ? int(online) : 1;
 }
-
-bool StartThread(PlatformThread* thread, void (*body)(void*), void* argument) {
-  thread->body = body;
-  thread->argument = argument;
-  pthread_t native;
-  if (pthread_create(&native, nullptr, ThreadStart, thread) != 0) return false;
-  thread->native = static_cast<uintptr_t>(native);
-  return true;
-}
-
-void JoinThread(PlatformThread* thread) {
-  pthread_join(static_cast<pthread_t>(thread->native), nullptr);
-  thread->native = 0;
-}
-
-void DetachThread(PlatformThread* thread) {
-  pthread_detach(static_cast<pthread_t>(thread->native));
-  thread->native = 0;
-}
-
-void InitMonitor(PlatformMonitor* monitor) {
-  LinuxMonitor* m = new (monitor->storage) LinuxMonitor;
-  pthread_mutex_init(&m->mutex, nullptr);
-  pthread_cond_init(&m->signal, nullptr);
-}
-void LockMonitor(PlatformMonitor* monitor) { pthread_mutex_lock(&Native(monitor)->mutex); }
-void UnlockMonitor(PlatformMonitor* monitor) { pthread_mutex_unlock(&Native(monitor)->mutex); }
-void WaitMonitor(PlatformMonitor* monitor) {
-  pthread_cond_wait(&Native(monitor)->signal, &Native(monitor)->mutex);
-}
-void NotifyMonitor(PlatformMonitor* monitor) { pthread_cond_broadcast(&Native(monitor)->signal); }
 
 int ReadStandardInput(char* buffer, int size) {
   for (;;) {

@@ -4,13 +4,23 @@
 // without following a link, and a folder's entries are listed. The browser
 // runs them on emscripten's in-memory file system, where every file is a
 // regular one. Syncing and renaming, which differ, stay with each form.
+// Threads and their monitors are POSIX threads on Linux and in a browser
+// build with emscripten's pthreads; the single-threaded browser build has
+// its own (platform_web.cpp).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
+
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define TARN_POSIX_THREADS 1
+#include <pthread.h>
+#endif
 
 #include "platform/platform.h"
 
@@ -103,3 +113,56 @@ bool ListFolder(const char* folder, void (*visit)(const char* name, void* contex
 // with a file system that no other engine sees, so the number (emscripten
 // gives every module the same) only has to name this one.
 long ProcessId() { return long(getpid()); }
+
+#ifdef TARN_POSIX_THREADS
+
+namespace {
+
+void* ThreadStart(void* record) {
+  PlatformThread* thread = static_cast<PlatformThread*>(record);
+  thread->body(thread->argument);
+  return nullptr;
+}
+
+struct PosixMonitor {
+  pthread_mutex_t mutex;
+  pthread_cond_t signal;
+};
+static_assert(sizeof(PosixMonitor) <= sizeof(PlatformMonitor::storage), "monitor storage too small");
+
+PosixMonitor* Native(PlatformMonitor* monitor) { return reinterpret_cast<PosixMonitor*>(monitor->storage); }
+
+}  // namespace
+
+bool StartThread(PlatformThread* thread, void (*body)(void*), void* argument) {
+  thread->body = body;
+  thread->argument = argument;
+  pthread_t native;
+  if (pthread_create(&native, nullptr, ThreadStart, thread) != 0) return false;
+  thread->native = static_cast<uintptr_t>(native);
+  return true;
+}
+
+void JoinThread(PlatformThread* thread) {
+  pthread_join(static_cast<pthread_t>(thread->native), nullptr);
+  thread->native = 0;
+}
+
+void DetachThread(PlatformThread* thread) {
+  pthread_detach(static_cast<pthread_t>(thread->native));
+  thread->native = 0;
+}
+
+void InitMonitor(PlatformMonitor* monitor) {
+  PosixMonitor* m = new (monitor->storage) PosixMonitor;
+  pthread_mutex_init(&m->mutex, nullptr);
+  pthread_cond_init(&m->signal, nullptr);
+}
+void LockMonitor(PlatformMonitor* monitor) { pthread_mutex_lock(&Native(monitor)->mutex); }
+void UnlockMonitor(PlatformMonitor* monitor) { pthread_mutex_unlock(&Native(monitor)->mutex); }
+void WaitMonitor(PlatformMonitor* monitor) {
+  pthread_cond_wait(&Native(monitor)->signal, &Native(monitor)->mutex);
+}
+void NotifyMonitor(PlatformMonitor* monitor) { pthread_cond_broadcast(&Native(monitor)->signal); }
+
+#endif

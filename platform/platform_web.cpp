@@ -1,10 +1,10 @@
 // Browser forms of the platform layer (emscripten, in a web worker or under
 // Node): the clock from the host's high-resolution timer, the input lines
-// handed over by the host's messages instead of standard input, threads as
-// emscripten's pthreads where the host shares memory between workers, and
-// none otherwise. The file calls work on emscripten's in-memory file system
-// with the same POSIX calls as on Linux (platform_posix.cpp); only syncing
-// and renaming are this form's own.
+// handed over by the host's messages instead of standard input, and threads
+// where the host shares memory between workers (emscripten's pthreads, in
+// platform_posix.cpp's POSIX form), none otherwise. The file calls work on
+// emscripten's in-memory file system with the same POSIX calls as on Linux
+// (platform_posix.cpp); only syncing and renaming are this form's own.
 //
 // Without threads the engine shares its one thread with the host's message
 // loop: a wait for input and the search's poll give the loop its turn
@@ -18,11 +18,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #ifdef __EMSCRIPTEN_PTHREADS__
 #include <emscripten/threading.h>
-#include <pthread.h>
 #endif
 
 #include "platform/platform.h"
@@ -62,59 +60,10 @@ const char kPathSeparator = '/';
 
 #ifdef __EMSCRIPTEN_PTHREADS__
 
-namespace {
-
-void* ThreadStart(void* record) {
-  PlatformThread* thread = static_cast<PlatformThread*>(record);
-  thread->body(thread->argument);
-  return nullptr;
-}
-
-struct WebMonitor {
-  pthread_mutex_t mutex;
-  pthread_cond_t signal;
-};
-static_assert(sizeof(WebMonitor) <= sizeof(PlatformMonitor::storage), "monitor storage too small");
-
-WebMonitor* Native(PlatformMonitor* monitor) { return reinterpret_cast<WebMonitor*>(monitor->storage); }
-
-}  // namespace
-
 int ProcessorCount() {
   const int cores = emscripten_num_logical_cores();
   return cores > 0 ? cores : 1;
 }
-
-bool StartThread(PlatformThread* thread, void (*body)(void*), void* argument) {
-  thread->body = body;
-  thread->argument = argument;
-  pthread_t native;
-  if (pthread_create(&native, nullptr, ThreadStart, thread) != 0) return false;
-  thread->native = static_cast<uintptr_t>(native);
-  return true;
-}
-
-void JoinThread(PlatformThread* thread) {
-  pthread_join(static_cast<pthread_t>(thread->native), nullptr);
-  thread->native = 0;
-}
-
-void DetachThread(PlatformThread* thread) {
-  pthread_detach(static_cast<pthread_t>(thread->native));
-  thread->native = 0;
-}
-
-void InitMonitor(PlatformMonitor* monitor) {
-  WebMonitor* m = new (monitor->storage) WebMonitor;
-  pthread_mutex_init(&m->mutex, nullptr);
-  pthread_cond_init(&m->signal, nullptr);
-}
-void LockMonitor(PlatformMonitor* monitor) { pthread_mutex_lock(&Native(monitor)->mutex); }
-void UnlockMonitor(PlatformMonitor* monitor) { pthread_mutex_unlock(&Native(monitor)->mutex); }
-void WaitMonitor(PlatformMonitor* monitor) {
-  pthread_cond_wait(&Native(monitor)->signal, &Native(monitor)->mutex);
-}
-void NotifyMonitor(PlatformMonitor* monitor) { pthread_cond_broadcast(&Native(monitor)->signal); }
 
 // The engine runs on a thread of its own: the host's loop is never held up.
 void LetHostRun() {}

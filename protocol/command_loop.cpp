@@ -47,10 +47,11 @@ void FinishCommand(Engine& engine, Ending ending) {
       engine.game.modes.search_pending = 0;
       break;
     case Ending::RESUME:
-      if (engine.game.modes.search_pending) EngineTurn(engine.clock, engine.game);
+      if (engine.game.modes.search_pending)
+        EngineTurn(engine.search, engine.clock, engine.game, engine.output);
       break;
     case Ending::THINK:
-      EngineTurn(engine.clock, engine.game);
+      EngineTurn(engine.search, engine.clock, engine.game, engine.output);
       break;
   }
 }
@@ -62,13 +63,13 @@ int CommandLoop(Engine& engine) {
     printf("\n> ");
     if (!ReadCommandLine(line)) {
       // End of input ends the engine as "quit" does.
-      CloseLogFile();
+      CloseLogFile(engine.output.files);
       break;
     }
     const Ending ending = HandleLine(engine, line);
     if (engine.quit_requested) continue;
     FinishCommand(engine, ending);
   }
-  CloseErrorFile();
+  CloseErrorFile(engine.output.files);
   return 0;
 }

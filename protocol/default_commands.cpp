@@ -52,7 +52,7 @@ bool Xboard(Engine&, const CommandLine&) {
 }
 
 bool New(Engine& engine, const CommandLine&) {
-  RestartLogFile();
+  RestartLogFile(engine.output.files);
   NewGame(engine.game);
   return true;
 }
@@ -65,7 +65,7 @@ bool Protover(Engine&, const CommandLine&) {
 }
 
 bool Quit(Engine& engine, const CommandLine&) {
-  CloseLogFile();
+  CloseLogFile(engine.output.files);
   engine.quit_requested = 1;
   return true;
 }
@@ -107,8 +107,8 @@ bool Time(Engine& engine, const CommandLine& c) {
 
 bool Nothing(Engine&, const CommandLine&) { return true; }
 
-bool PrintMove(Engine&, const CommandLine& c) {
-  if (c.count >= 2) PrintMoveWord(c.tokens[1]);
+bool PrintMove(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) PrintMoveWord(*engine.output.voice.voice, c.tokens[1]);
   return true;
 }
 
@@ -118,10 +118,10 @@ bool TraceLine(Engine& engine, const CommandLine& c) {
 }
 
 bool Read(Engine& engine, const CommandLine& c) {
-  return c.count >= 2 && ReadMoveFile(engine.game, c.tokens[1]);
+  return c.count >= 2 && ReadMoveFile(engine.game, engine.output, c.tokens[1]);
 }
 bool Test(Engine& engine, const CommandLine& c) {
-  return c.count >= 2 && TestGame(engine.clock, engine.game, c.tokens[1]);
+  return c.count >= 2 && TestGame(engine.search, engine.clock, engine.game, engine.output, c.tokens[1]);
 }
 
 bool Go(Engine& engine, const CommandLine&) {
@@ -141,13 +141,13 @@ bool Easy(Engine& engine, const CommandLine&) {
   return true;
 }
 
-bool LoadHashCommand(Engine&, const CommandLine&) {
-  LoadHash();
+bool LoadHashCommand(Engine& engine, const CommandLine&) {
+  LoadHash(*engine.output.voice.voice);
   return true;
 }
 
-bool DumpHashCommand(Engine&, const CommandLine&) {
-  DumpHash();
+bool DumpHashCommand(Engine& engine, const CommandLine&) {
+  DumpHash(*engine.output.voice.voice);
   return true;
 }
 
@@ -218,7 +218,7 @@ const DefaultRow DEFAULT_TABLE[] = {
 };
 
 // Any other line: a move of the side to move, or not a command at all.
-Ending GameMoveLine(Game& game, const char* line) {
+Ending GameMoveLine(Game& game, EngineOutput& output, const char* line) {
   const Move m = ParseMove(game.position, line);
   if (m == 0) {
     printf("Error (unknown command): %s\n", line);
@@ -228,7 +228,7 @@ Ending GameMoveLine(Game& game, const char* line) {
     printf("Illegal move: %s\n", line);
     return Ending::RESUME;
   }
-  if (PlayGameMove(game, m)) return Ending::NEXT;
+  if (PlayGameMove(game, output, m)) return Ending::NEXT;
   return game.force_mode ? Ending::NEXT : Ending::THINK;
 }
 
@@ -240,5 +240,5 @@ Ending HandleLine(Engine& engine, const char* line) {
     if (!Matches(line, split.command, row.word, row.match, row.length)) continue;
     return row.handler(engine, split.command) ? row.ends : Ending::RESUME;
   }
-  return GameMoveLine(engine.game, line);
+  return GameMoveLine(engine.game, engine.output, line);
 }

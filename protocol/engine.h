@@ -4,14 +4,21 @@
 #pragma once
 
 #include "game/clock.h"
+#include "game/engine_search.h"
+#include "game/engine_voice.h"
 #include "game/game_record.h"
 #include "protocol/session_state.h"
 #include "protocol/settings.h"
 
+struct InputQueue;
 struct Protocol;
 extern const Protocol XBOARD_PROTOCOL;
 
 struct Engine {
+  Engine() { search.output = &output; }
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
   int quit_requested = 0;  // "quit": the loop ends after this line
   // The modern mode's dialect: the table its lines are read by and the
   // voice the engine answers in (xboard at start-up; UCI after "uci").
@@ -32,4 +39,13 @@ struct Engine {
   // The game being played: its position and key history, its plies, the
   // side the engine plays, force mode and the record of its moves.
   Game game;
+  // The engine's searches: the thread that decides and its helpers, the
+  // limits of the search running, the reply the last search expects.
+  EngineSearches search;
+  // Where the engine speaks and writes: the voice of the protocol in use
+  // (with this engine as its listener), the game log and the error file.
+  EngineOutput output;
+  // The modern mode's queue of input lines, which main makes and hands to
+  // the loop (ModernLoop); none in the default mode.
+  InputQueue* input = nullptr;
 };

@@ -4,7 +4,6 @@
 // storage; it waits while the queue is full, so nothing is ever dropped.
 #include "protocol/input_queue.h"
 
-#include <atomic>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -12,41 +11,27 @@
 
 namespace {
 
-// Room for a front end's burst of lines while a search runs (the
-// platform's figure).
 constexpr int QUEUE_LINES = QUEUED_LINES;
 
-struct Queue {
-  PlatformMonitor monitor;
-  bool ready = false;
-  char lines[QUEUE_LINES][MODERN_LINE_SIZE];
-  int first = 0;
-  int count = 0;
-  bool ended = false;           // the end of input follows the queued lines
-  std::atomic<int> waiting{0};  // count + ended, read by the search without the lock
-};
-
-Queue queue;
-PlatformThread reader;
-bool reader_running = false;
-
-void EnsureMonitor() {
+void EnsureMonitor(InputQueue& queue) {
   if (queue.ready) return;
   InitMonitor(&queue.monitor);
   queue.ready = true;
 }
 
-void Publish() { queue.waiting.store(queue.count + (queue.ended ? 1 : 0), std::memory_order_release); }
+void Publish(InputQueue& queue) {
+  queue.waiting.store(queue.count + (queue.ended ? 1 : 0), std::memory_order_release);
+}
 
 // Queues one line; waits while the queue is full. Called with the lock held.
-void PushLocked(const char* text, int length) {
+void PushLocked(InputQueue& queue, const char* text, int length) {
   while (queue.count == QUEUE_LINES) WaitMonitor(&queue.monitor);
   char* slot = queue.lines[(queue.first + queue.count) % QUEUE_LINES];
   std::memcpy(slot, text, size_t(length));
   slot[length] = '\0';
   TrimLine(slot);
   ++queue.count;
-  Publish();
+  Publish(queue);
   NotifyMonitor(&queue.monitor);
 }
 
@@ -62,13 +47,14 @@ Entry EntryOf(const char* line) {
   return {line, int(length)};
 }
 
-void EndLocked() {
+void EndLocked(InputQueue& queue) {
   queue.ended = true;
-  Publish();
+  Publish(queue);
   NotifyMonitor(&queue.monitor);
 }
 
-void ReadLines(void*) {
+void ReadLines(void* argument) {
+  InputQueue& queue = *static_cast<InputQueue*>(argument);
   char line[MODERN_LINE_SIZE];
   int length = 0;
   bool overlong = false;  // the line read so far does not fit: its bytes are passed over
@@ -78,17 +64,17 @@ void ReadLines(void*) {
     LockMonitor(&queue.monitor);
     if (got <= 0) {
       // A last line without its newline is still a line.
-      if (overlong) PushLocked(OVERLONG_LINE, int(sizeof OVERLONG_LINE - 1));
-      else if (length > 0) PushLocked(line, length);
-      EndLocked();
+      if (overlong) PushLocked(queue, OVERLONG_LINE, int(sizeof OVERLONG_LINE - 1));
+      else if (length > 0) PushLocked(queue, line, length);
+      EndLocked(queue);
       UnlockMonitor(&queue.monitor);
       return;
     }
     for (int i = 0; i < got; ++i) {
       const char c = buffer[i];
       if (c == '\n') {
-        if (overlong) PushLocked(OVERLONG_LINE, int(sizeof OVERLONG_LINE - 1));
-        else PushLocked(line, length);
+        if (overlong) PushLocked(queue, OVERLONG_LINE, int(sizeof OVERLONG_LINE - 1));
+        else PushLocked(queue, line, length);
         length = 0;
         overlong = false;
       } else if (overlong) {
@@ -104,30 +90,31 @@ void ReadLines(void*) {
 
 }  // namespace
 
-void StartInputReader() {
-  EnsureMonitor();
+void StartInputReader(InputQueue& queue) {
+  EnsureMonitor(queue);
   // Where the host hands the lines over itself (OfferLine), they may come
   // at any time, as from a reader.
   if (!InputFromStandardInput()) {
-    reader_running = true;
+    OfferHostLinesTo(&queue);
+    queue.reader_running = true;
     return;
   }
-  reader_running = StartThread(&reader, ReadLines, nullptr);
+  queue.reader_running = StartThread(&queue.reader, ReadLines, &queue);
   // The reader may be waiting in a read when the engine quits: no one
   // joins it, and the process's end ends it.
-  if (reader_running) DetachThread(&reader);
-  if (!reader_running) {
+  if (queue.reader_running) DetachThread(&queue.reader);
+  if (!queue.reader_running) {
     // Without a reader no line can arrive: the input is taken as ended.
     LockMonitor(&queue.monitor);
-    EndLocked();
+    EndLocked(queue);
     UnlockMonitor(&queue.monitor);
   }
 }
 
-bool LineWaiting() { return queue.waiting.load(std::memory_order_acquire) != 0; }
+bool LineWaiting(const InputQueue& queue) { return queue.waiting.load(std::memory_order_acquire) != 0; }
 
-int PeekLine(char* line) {
-  EnsureMonitor();
+int PeekLine(InputQueue& queue, char* line) {
+  EnsureMonitor(queue);
   LockMonitor(&queue.monitor);
   const int have = queue.count > 0;
   if (have) std::strcpy(line, queue.lines[queue.first]);
@@ -136,8 +123,8 @@ int PeekLine(char* line) {
   return have;
 }
 
-int NextLine(char* line) {
-  EnsureMonitor();
+int NextLine(InputQueue& queue, char* line) {
+  EnsureMonitor(queue);
   LockMonitor(&queue.monitor);
   while (queue.count == 0 && !queue.ended) WaitMonitor(&queue.monitor);
   const int have = queue.count > 0;
@@ -145,7 +132,7 @@ int NextLine(char* line) {
     std::strcpy(line, queue.lines[queue.first]);
     queue.first = (queue.first + 1) % QUEUE_LINES;
     --queue.count;
-    Publish();
+    Publish(queue);
     NotifyMonitor(&queue.monitor);
   } else {
     line[0] = '\0';
@@ -154,8 +141,8 @@ int NextLine(char* line) {
   return have;
 }
 
-int PeekLineAt(int index, char* line) {
-  EnsureMonitor();
+int PeekLineAt(InputQueue& queue, int index, char* line) {
+  EnsureMonitor(queue);
   LockMonitor(&queue.monitor);
   const int have = index < queue.count;
   if (have) std::strcpy(line, queue.lines[(queue.first + index) % QUEUE_LINES]);
@@ -164,39 +151,39 @@ int PeekLineAt(int index, char* line) {
   return have;
 }
 
-bool EndQueuedAfter(int index) {
-  EnsureMonitor();
+bool EndQueuedAfter(InputQueue& queue, int index) {
+  EnsureMonitor(queue);
   LockMonitor(&queue.monitor);
   const bool ended = queue.ended && index >= queue.count;
   UnlockMonitor(&queue.monitor);
   return ended;
 }
 
-void WaitForQueuedLine() {
-  EnsureMonitor();
+void WaitForQueuedLine(InputQueue& queue) {
+  EnsureMonitor(queue);
   // Without a reader no line can come: nothing to wait for.
-  if (!reader_running) return;
+  if (!queue.reader_running) return;
   LockMonitor(&queue.monitor);
   while (queue.count == 0 && !queue.ended) WaitMonitor(&queue.monitor);
   UnlockMonitor(&queue.monitor);
 }
 
-bool InputReaderRunning() { return reader_running; }
+bool InputReaderRunning(const InputQueue& queue) { return queue.reader_running; }
 
-void DropLine() {
-  EnsureMonitor();
+void DropLine(InputQueue& queue) {
+  EnsureMonitor(queue);
   LockMonitor(&queue.monitor);
   if (queue.count > 0) {
     queue.first = (queue.first + 1) % QUEUE_LINES;
     --queue.count;
-    Publish();
+    Publish(queue);
     NotifyMonitor(&queue.monitor);
   }
   UnlockMonitor(&queue.monitor);
 }
 
-void DropLineAt(int index) {
-  EnsureMonitor();
+void DropLineAt(InputQueue& queue, int index) {
+  EnsureMonitor(queue);
   LockMonitor(&queue.monitor);
   if (index >= 0 && index < queue.count) {
     // The lines before it move one place back, into its slot.
@@ -206,41 +193,46 @@ void DropLineAt(int index) {
     }
     queue.first = (queue.first + 1) % QUEUE_LINES;
     --queue.count;
-    Publish();
+    Publish(queue);
     NotifyMonitor(&queue.monitor);
   }
   UnlockMonitor(&queue.monitor);
 }
 
-void QueueLine(const char* line) {
-  EnsureMonitor();
+void QueueLine(InputQueue& queue, const char* line) {
+  EnsureMonitor(queue);
   LockMonitor(&queue.monitor);
   if (line) {
     const Entry entry = EntryOf(line);
     // Tests queue at most a few lines; a full queue would wait for a reader
     // that is not there, so the line is dropped instead.
-    if (queue.count < QUEUE_LINES) PushLocked(entry.text, entry.length);
+    if (queue.count < QUEUE_LINES) PushLocked(queue, entry.text, entry.length);
   } else {
-    EndLocked();
+    EndLocked(queue);
   }
   UnlockMonitor(&queue.monitor);
 }
 
-bool OfferLine(const char* line) {
-  EnsureMonitor();
+bool OfferLine(InputQueue& queue, const char* line) {
+  EnsureMonitor(queue);
   const Entry entry = EntryOf(line);
   LockMonitor(&queue.monitor);
   const bool room = !queue.ended && queue.count < QUEUE_LINES;
-  if (room) PushLocked(entry.text, entry.length);
+  if (room) PushLocked(queue, entry.text, entry.length);
   UnlockMonitor(&queue.monitor);
   return room;
 }
 
-void ResetInputQueue() {
-  EnsureMonitor();
+void ResetInputQueue(InputQueue& queue) {
+  EnsureMonitor(queue);
   LockMonitor(&queue.monitor);
   queue.first = queue.count = 0;
   queue.ended = false;
-  Publish();
+  Publish(queue);
   UnlockMonitor(&queue.monitor);
 }
+
+#ifndef __EMSCRIPTEN__
+// Only the browser build's host hands lines over (protocol/web_input.cpp).
+void OfferHostLinesTo(InputQueue*) {}
+#endif

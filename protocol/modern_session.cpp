@@ -94,7 +94,7 @@ void RefuseOverlongLine(const Protocol& protocol) {
 Effect FirstLineEffectIn(const Engine& engine, SearchState state) {
   static char first[MODERN_LINE_SIZE];
   static SplitLine split;
-  if (!PeekLine(first)) return Effect::STOP;
+  if (!PeekLine(*engine.input, first)) return Effect::STOP;
   if (IsOverlongLine(first)) return Effect::TAKE;
   split.Split(first);
   CommandLine command = split.command;
@@ -113,8 +113,8 @@ int LookBehindWaitingLine(Engine& engine) {
   static char later[MODERN_LINE_SIZE];
   static SplitLine split;
   for (int index = 1;;) {
-    if (EndQueuedAfter(index)) return 1;
-    if (!PeekLineAt(index, later)) return 0;
+    if (EndQueuedAfter(*engine.input, index)) return 1;
+    if (!PeekLineAt(*engine.input, index, later)) return 0;
     if (IsOverlongLine(later)) {
       ++index;
       continue;
@@ -125,7 +125,7 @@ int LookBehindWaitingLine(Engine& engine) {
     const ModernRow& row = FindRow(*engine.protocol, &command, &skipped);
     const char* out_of_turn = engine.protocol->answered_out_of_turn;
     if (out_of_turn && row.word && std::strcmp(row.word, out_of_turn) == 0) {
-      DropLineAt(index);
+      DropLineAt(*engine.input, index);
       Handle(engine, row, command, skipped);
       continue;
     }
@@ -167,7 +167,7 @@ SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, 
   // for; an analysis at full strength.
   if (engine.settings.limit_strength && state != SearchState::ANALYSING)
     LimitToLevel(limits, LevelForElo(engine.settings.strength_elo, engine.session.level_seed));
-  UseModernPollInterval(limits);
+  UseModernPollInterval(limits, engine.clock.speed.nps);
   // A node limit is looked at in every hundredth of it at least.
   const int64_t node_limit = limits.node_limit;
   if (node_limit > 0 && int64_t(limits.poll_interval) > node_limit / 100) {
@@ -177,7 +177,7 @@ SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, 
   engine.session.ending.stop_requested = 0;
   engine.session.search_state = state;
   WarmUpTables();  // pondering and analysis: what the idle loop had no time for
-  const SearchResult result = EngineSearch(engine.clock, root, limits);
+  const SearchResult result = EngineSearch(engine.search, engine.clock, root, limits);
   engine.session.search_state = SearchState::IDLE;
   engine.session.ending.stop_requested = 0;
   return result;
@@ -188,10 +188,10 @@ void HoldSearchUntilStopped(Engine& engine, SearchState state) {
   engine.session.search_state = state;
   engine.session.held = 1;
   for (;;) {
-    WaitForInput();
+    WaitForInput(engine);
     if (ModernPoll(engine)) break;
     // Fed by a test's queue alone: no line will come after the last.
-    if (!LineWaiting() && !InputReaderRunning()) break;
+    if (!LineWaiting(*engine.input) && !InputReaderRunning(*engine.input)) break;
   }
   engine.session.held = 0;
   engine.session.search_state = SearchState::IDLE;
@@ -202,14 +202,15 @@ int SearchIsHeld(const Engine& engine) { return engine.session.held; }
 
 void UseProtocol(Engine& engine, const Protocol& chosen) {
   engine.protocol = &chosen;
-  UseEngineVoice(*chosen.voice, &engine);
+  engine.output.voice = {chosen.voice, &engine};
 }
 
 Next XboardTurn(Engine& engine) {
   // Asked to move in a position without a move (set up, or after the
   // claim), the engine claims the result again instead of searching.
   Game& game = engine.game;
-  if (engine.session.position_refused || ClaimMateOrStalemate(game)) return Next::INPUT;
+  if (engine.session.position_refused || ClaimMateOrStalemate(game, *engine.output.voice.voice))
+    return Next::INPUT;
   // The tables are in before the clock starts, however soon after the
   // first lines the front end asks for a move.
   WarmUpTables();
@@ -229,7 +230,7 @@ Next XboardTurn(Engine& engine) {
   // to the end; the engine still answers.
   if (best == 0) best = MoveWithoutSearch(game);
   if (best == 0) return Next::INPUT;
-  PlayEngineMove(engine.clock, game, best);
+  PlayEngineMove(engine.clock, game, engine.output, best);
   ConsiderResigning(engine.settings, game, engine.session.outlook, searched);
   return Next::PONDER;
 }
@@ -238,7 +239,8 @@ namespace {
 
 Next Ponder(Engine& engine) {
   Game& game = engine.game;
-  if (engine.session.position_refused || FindPonderMove(game) == 0 || !StartPondering(engine.clock, game))
+  if (engine.session.position_refused || FindPonderMove(engine.search, game) == 0 ||
+      !StartPondering(engine.clock, game, engine.output, engine.search.ponder_move))
     return Next::INPUT;
   Position copy = game.position;
   MakeMove(copy, game.pondered_move, game.key_history);
@@ -257,11 +259,11 @@ void NoteAnalysedPosition(Analysis& analysis, const Game& game) {
 // Where no line can be noticed, an open-ended analysis could never be ended:
 // the position is searched for a fixed time instead, as "st" would, and the
 // next line is read after it. The game clock is not charged.
-void AnalyseForAWhile(Clock& clock, const Game& game) {
+void AnalyseForAWhile(EngineSearches& searches, Clock& clock, const Game& game) {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
   WarmUpTables();
   StartPlannedClock(clock, {slice_ms, slice_ms});
-  EngineSearch(clock, game.position, ModernLimits(clock, game, 0, game.modes.search_depth_limit));
+  EngineSearch(searches, clock, game.position, ModernLimits(clock, game, 0, game.modes.search_depth_limit));
 }
 
 void Analyse(Engine& engine) {
@@ -278,7 +280,7 @@ void Analyse(Engine& engine) {
   // to its first poll; one that would end it ("exit", a move) is handled
   // next as the line that ended it; any other is read first.
   if (!engine.session.analysis.wanted || engine.session.position_refused) return;
-  if (LineWaiting()) {
+  if (LineWaiting(*engine.input)) {
     const Effect first = FirstLineEffectIn(engine, SearchState::ANALYSING);
     if (first == Effect::STOP) engine.session.ending.stopped_state = SearchState::ANALYSING;
     if (first != Effect::TAKE) return;
@@ -294,7 +296,7 @@ void Analyse(Engine& engine) {
     // limit, mate) it waits for a new position.
     engine.session.analysis.wanted = searched.ended_by_input;
   } else {
-    AnalyseForAWhile(engine.clock, game);
+    AnalyseForAWhile(engine.search, engine.clock, game);
     engine.session.analysis.wanted = 0;
   }
 }
@@ -329,9 +331,9 @@ void RequestMoveNow(Engine& engine) {
 
 int MoveNowRequested(const Engine& engine) { return engine.session.ending.move_now_requested; }
 
-void UseModernPollInterval(SearchLimits& limits) {
+void UseModernPollInterval(SearchLimits& limits, unsigned long nps) {
   // About two milliseconds of search between polls.
-  uint32_t interval = uint32_t(nps_estimate / 512);
+  uint32_t interval = uint32_t(nps / 512);
   if (interval < 100) interval = 100;
   if (limits.poll_interval > interval) limits.poll_interval = interval;
   if (limits.poll_countdown > limits.poll_interval) limits.poll_countdown = limits.poll_interval;
@@ -344,12 +346,12 @@ int ModernPoll(Engine& engine) {
   LetHostRun();
   // Static: the poll runs deep inside a search, and never twice at once.
   static char line[MODERN_LINE_SIZE];
-  while (LineWaiting()) {
+  while (LineWaiting(*engine.input)) {
     // The end of input ends every search.
-    if (!PeekLine(line)) return 1;
+    if (!PeekLine(*engine.input, line)) return 1;
     // A refused line changes nothing: answered while the search goes on.
     if (IsOverlongLine(line)) {
-      DropLine();
+      DropLine(*engine.input);
       RefuseOverlongLine(*engine.protocol);
       continue;
     }
@@ -364,7 +366,7 @@ int ModernPoll(Engine& engine) {
       return 1;
     }
     if (effect == Effect::WAIT) return 0;
-    DropLine();
+    DropLine(*engine.input);
     if (effect == Effect::TAKE) Handle(engine, row, command, skipped);
     if (engine.session.ending.stop_requested) return 1;
   }
@@ -373,7 +375,7 @@ int ModernPoll(Engine& engine) {
 
 int ModernPollOf(void* engine) { return ModernPoll(*static_cast<Engine*>(engine)); }
 
-void WaitForInput() { WaitForQueuedLine(); }
+void WaitForInput(Engine& engine) { WaitForQueuedLine(*engine.input); }
 
 Next HandleModernLine(Engine& engine, const char* line) {
   if (IsOverlongLine(line)) {
@@ -412,15 +414,16 @@ Next FinishModernLine(Engine& engine, Next next) {
 namespace {
 
 // Brings the tables' pages in a MiB at a time until a line arrives.
-void WarmUpWhileIdle() {
-  if (!InputReaderRunning()) return;
-  while (!LineWaiting() && !WarmUpTablesFor(size_t(1) << 20)) {
+void WarmUpWhileIdle(const InputQueue& input) {
+  if (!InputReaderRunning(input)) return;
+  while (!LineWaiting(input) && !WarmUpTablesFor(size_t(1) << 20)) {
   }
 }
 
 }  // namespace
 
-int ModernLoop(Engine& engine) {
+int ModernLoop(Engine& engine, InputQueue& input) {
+  engine.input = &input;
   // The modern search goes deeper than the original one.
   engine.game.modes.search_depth_limit = MODERN_MAX_ITERATION_DEPTH;
   static char line[MODERN_LINE_SIZE];
@@ -432,15 +435,15 @@ int ModernLoop(Engine& engine) {
     if (next != Next::INPUT || engine.quit_requested) continue;
     // No prompt once a front end has said "xboard" or "uci".
     if (!engine.session.prompt_hidden) printf("\n> ");
-    WarmUpWhileIdle();
-    if (!NextLine(line)) {
+    WarmUpWhileIdle(input);
+    if (!NextLine(input, line)) {
       // End of input ends the engine as "quit" does.
-      CloseLogFile();
+      CloseLogFile(engine.output.files);
       break;
     }
     next = HandleModernLine(engine, line);
   }
-  CloseErrorFile();
+  CloseErrorFile(engine.output.files);
   return 0;
 }
 
@@ -448,7 +451,7 @@ void StartNewGame(Engine& engine) {
   // A front end starts its clock after a new game: the tables are brought
   // in first, not in the first move's time.
   WarmUpTables();
-  RestartLogFile();
+  RestartLogFile(engine.output.files);
   NewGame(engine.game);
   NewModernGame(engine);
 }
@@ -458,7 +461,7 @@ void NewModernGame(Engine& engine) {
   engine.session.level_seed = LevelSeed(uint64_t(WallClockMs()), engine.session.games);
   engine.session.position_refused = 0;
   engine.session.outlook = Outlook();
-  ponder_move = 0;
+  engine.search.ponder_move = 0;
   engine.game.modes.search_pending = 0;
   engine.session.analysis.wanted = 1;
   NewXboardGame(engine);
@@ -474,11 +477,11 @@ void ResetModernSession(Engine& engine, bool modern) {
   engine.session.analysis = Analysis();
   // The session starts in xboard; the default programs keep their voice.
   engine.protocol = &XBOARD_PROTOCOL;
-  UseEngineVoice(modern ? *XBOARD_PROTOCOL.voice : DEFAULT_VOICE, &engine);
+  engine.output.voice = {modern ? XBOARD_PROTOCOL.voice : &DEFAULT_VOICE, &engine};
   engine.clock.move_time_limit = 0;
   engine.clock.increment_fraction = 0;
   engine.settings = Settings();
-  ResetInputQueue();
+  if (engine.input) ResetInputQueue(*engine.input);
   ResetXboardCommands(engine);
   NewModernGame(engine);
 }

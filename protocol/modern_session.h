@@ -88,8 +88,8 @@ int ModernPoll(Engine& engine);
 // was chosen for (UseProtocol).
 int ModernPollOf(void* engine);
 // Shortens a search's poll interval, so that lines are answered within a
-// few milliseconds of arriving, whatever the search's speed.
-void UseModernPollInterval(SearchLimits& limits);
+// few milliseconds of arriving at the search's speed of nps nodes a second.
+void UseModernPollInterval(SearchLimits& limits, unsigned long nps);
 
 // Whether the engine takes a draw offer now: its last search said it
 // stands no better than level, after move 40.
@@ -100,7 +100,7 @@ void StartAnalysis(Engine& engine);
 
 // Waits, without taking it, for the next line or the end of input (for
 // "pause"); returns at once when one is waiting.
-void WaitForInput();
+void WaitForInput(Engine& engine);
 
 // Handles one line outside a search (tests and the fuzz targets call it
 // directly; the loop calls it for every line it reads).
@@ -109,8 +109,9 @@ Next HandleModernLine(Engine& engine, const char* line);
 // as far as it goes without input; returns what comes next.
 Next FinishModernLine(Engine& engine, Next next);
 
-// The loop of the modern mode; returns the exit status.
-int ModernLoop(Engine& engine);
+// The loop of the modern mode on the lines of `input`, which the engine's
+// handlers and its searches' polls look at too; returns the exit status.
+int ModernLoop(Engine& engine, InputQueue& input);
 
 // A new game from the start position: "new", "ucinewgame".
 void StartNewGame(Engine& engine);

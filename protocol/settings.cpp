@@ -13,6 +13,7 @@
 #include "game/log_files.h"
 #include "game/search_threads.h"
 #include "platform/platform.h"
+#include "protocol/engine.h"
 #include "search/hash_table.h"
 #include "search/strength_level.h"
 
@@ -22,23 +23,23 @@ namespace {
 constexpr int MOST_HASH_MEGABYTES = sizeof(void*) >= 8 ? 65536 : 1024;
 
 // Turning the files on starts the log with the moves of the game so far.
-bool LogFilesChanged(const Settings& settings, const Game& game) {
-  SetLogFilesOn(settings.log_files_enabled != 0);
+bool LogFilesChanged(Engine& engine) {
+  const Settings& settings = engine.settings;
+  SetLogFilesOn(engine.output.files, settings.log_files_enabled != 0);
   if (settings.log_files_enabled) {
-    OpenLogFiles();
-    RewriteLogFile(game);
+    OpenLogFiles(engine.output.files);
+    RewriteLogFile(engine.game, engine.output.files);
   }
   return true;
 }
 
-bool HashChanged(const Settings& settings, const Game&) {
-  return SetHashTableSize(uint64_t(settings.hash_megabytes)) != 0;
+bool HashChanged(Engine& engine) { return SetHashTableSize(uint64_t(engine.settings.hash_megabytes)) != 0; }
+
+bool ThreadsChanged(Engine& engine) {
+  return SetSearchThreads(engine.search.helpers, engine.settings.search_threads);
 }
 
-bool ThreadsChanged(const Settings& settings) { return SetSearchThreads(settings.search_threads); }
-bool ThreadsOptionChanged(const Settings& settings, const Game&) { return ThreadsChanged(settings); }
-
-bool ClearHash(const Settings&, const Game&) {
+bool ClearHash(Engine&) {
   ClearHashTable();
   return true;
 }
@@ -48,8 +49,7 @@ const EngineOption OPTIONS[] = {
     {"Resign", OptionKind::CHECK, 0, 1, &Settings::resign_enabled, nullptr, OFFERED_XBOARD},
     {"Resign threshold", OptionKind::SPIN, 100, 10000, &Settings::resign_threshold, nullptr, OFFERED_XBOARD},
     {"Hash", OptionKind::SPIN, 1, MOST_HASH_MEGABYTES, &Settings::hash_megabytes, HashChanged, OFFERED_UCI},
-    {"Threads", OptionKind::SPIN, 1, PROCESSORS, &Settings::search_threads, ThreadsOptionChanged,
-     OFFERED_UCI},
+    {"Threads", OptionKind::SPIN, 1, PROCESSORS, &Settings::search_threads, ThreadsChanged, OFFERED_UCI},
     {"Clear Hash", OptionKind::BUTTON, 0, 0, nullptr, ClearHash, OFFERED_UCI},
     {"Ponder", OptionKind::CHECK, 0, 1, &Settings::ponder_allowed, nullptr, OFFERED_UCI},
     {"MultiPV", OptionKind::SPIN, 1, 64, &Settings::multi_pv, nullptr, OFFERED_UCI},
@@ -101,10 +101,11 @@ int OptionHigh(const EngineOption& option) {
   return option.high == PROCESSORS ? ProcessorCount() : option.high;
 }
 
-bool SetThreadCount(Settings& settings, int count) {
+bool SetThreadCount(Engine& engine, int count) {
+  Settings& settings = engine.settings;
   const int before = settings.search_threads;
   settings.search_threads = count;
-  if (ThreadsChanged(settings)) return true;
+  if (ThreadsChanged(engine)) return true;
   settings.search_threads = before;
   return false;
 }
@@ -116,9 +117,8 @@ const EngineOption* FindOption(const char* name, unsigned protocol) {
   return nullptr;
 }
 
-SetResult SetOption(Settings& settings, const Game& game, const EngineOption& option, const char* text) {
-  if (option.kind == OptionKind::BUTTON)
-    return option.changed(settings, game) ? SetResult::DONE : SetResult::FAILED;
+SetResult SetOption(Engine& engine, const EngineOption& option, const char* text) {
+  if (option.kind == OptionKind::BUTTON) return option.changed(engine) ? SetResult::DONE : SetResult::FAILED;
   int value;
   if (option.kind == OptionKind::CHECK) {
     value = CheckValue(text);
@@ -129,11 +129,11 @@ SetResult SetOption(Settings& settings, const Game& game, const EngineOption& op
       return SetResult::BAD_VALUE;
     value = int(number);
   }
-  int& field = settings.*option.value;
+  int& field = engine.settings.*option.value;
   const int before = field;
   if (before == value) return SetResult::DONE;
   field = value;
-  if (option.changed && !option.changed(settings, game)) {
+  if (option.changed && !option.changed(engine)) {
     field = before;
     return SetResult::FAILED;
   }

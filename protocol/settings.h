@@ -7,7 +7,7 @@
 
 #include "search/strength_level.h"
 
-struct Game;
+struct Engine;
 
 // The settings' values; a new record holds each option's initial value.
 struct Settings {
@@ -37,10 +37,10 @@ struct EngineOption {
   OptionKind kind;
   int low, high;         // a spin's range (OptionHigh reads high)
   int Settings::*value;  // the field it sets; null for a button
-  // Called with the settings and the game after the value has changed (a
+  // Called with the engine after the value has changed in its settings (a
   // button: when pressed); false when it could not be taken, and the value
   // is then put back. May be null.
-  bool (*changed)(const Settings&, const Game&);
+  bool (*changed)(Engine&);
   unsigned offered;
 };
 
@@ -52,7 +52,7 @@ int OptionHigh(const EngineOption& option);
 
 // Sets the threads of the engine's searches (search_threads); false, with
 // them as they were, when they cannot be had.
-bool SetThreadCount(Settings& settings, int count);
+bool SetThreadCount(Engine& engine, int count);
 
 // The option of this name (letter case ignored) offered in the protocol, or null.
 const EngineOption* FindOption(const char* name, unsigned protocol);
@@ -61,8 +61,9 @@ enum class SetResult { DONE, BAD_VALUE, FAILED };
 // Sets an option from its text ("1", "true", "on" for a check; a button
 // takes none); BAD_VALUE when the text is no value of the option, FAILED
 // when the engine could not take it. Either way nothing changes then. The
-// game is what an option that starts the log writes into it.
-SetResult SetOption(Settings& settings, const Game& game, const EngineOption& option, const char* text);
+// value goes into the engine's settings, and what it changes is done on
+// the engine's records.
+SetResult SetOption(Engine& engine, const EngineOption& option, const char* text);
 
 // Writes the options of a protocol with their values in the settings:
 // "feature option=..." lines for xboard, "option name ..." lines for UCI.

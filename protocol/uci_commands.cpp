@@ -136,7 +136,7 @@ Next SetOptionCommand(Engine& engine, const CommandLine& c) {
     InfoString("Unknown option: %s", name);
     return Next::INPUT;
   }
-  switch (SetOption(engine.settings, engine.game, *option, value)) {
+  switch (SetOption(engine, *option, value)) {
     case SetResult::DONE:
       if (engine.uci.debug_on) InfoString("%s set", option->name);
       break;
@@ -188,6 +188,7 @@ Next PositionCommand(Engine& engine, const CommandLine& c) {
     InfoString("Illegal position, the last one kept: %s", fen);
     return Next::INPUT;
   }
+  engine.search.ponder_move = 0;
   for (int i = moves_at + 1; i < c.count; ++i) {
     const Move m = ParseMove(set_up.position, c.tokens[i]);
     if (m == 0 || !IsLegalMove(set_up.position, m)) {
@@ -198,8 +199,8 @@ Next PositionCommand(Engine& engine, const CommandLine& c) {
     RecordGameMove(set_up, m);
   }
   engine.game = set_up;
-  ponder_move = 0;
-  RewriteLogFile(engine.game);
+  engine.search.ponder_move = 0;
+  RewriteLogFile(engine.game, engine.output.files);
   return Next::INPUT;
 }
 
@@ -312,7 +313,7 @@ Next PonderHit(Engine& engine, const CommandLine&) {
   if (SearchIsHeld(engine)) {
     StopSearch(engine);
   } else if (engine.uci.pondering.timed) {
-    RestartRunningClock(engine.uci.pondering.plan);
+    RestartRunningClock(engine.search, engine.uci.pondering.plan, engine.clock.speed.nps);
   } else if (!engine.uci.pondering.infinite) {
     // No clock to keep: a search already at its end answers now.
     StopSearch(engine);
@@ -321,7 +322,7 @@ Next PonderHit(Engine& engine, const CommandLine&) {
 }
 
 Next Quit(Engine& engine, const CommandLine&) {
-  CloseLogFile();
+  CloseLogFile(engine.output.files);
   engine.quit_requested = 1;
   return Next::INPUT;
 }
@@ -362,7 +363,7 @@ void WriteInfo(Engine& engine, int depth, int selective_depth, int score, const 
                int rank) {
   ShownLines& shown = engine.uci.shown;
   const long ms = SearchMilliseconds(engine.clock);
-  const long long nodes = (long long)EngineSearchNodes();
+  const long long nodes = (long long)EngineSearchNodes(engine.search);
   // The speed over the time printed beside it; none yet within the first
   // millisecond.
   const long long nps = ms > 0 ? nodes * 1000 / ms : 0;
@@ -427,7 +428,7 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   // The search's limits: the clock's plan (or none) to the depth asked,
   // and the node limit, the root moves and the lines of the command.
   SearchLimits limits = ModernLimits(engine.clock, game, no_clock, max_depth);
-  if (!no_clock) PlanLimits(limits, plan, engine.clock.thinking_start_ms);
+  if (!no_clock) PlanLimits(limits, plan, engine.clock.thinking_start_ms, engine.clock.speed.nps);
   limits.node_limit = g.nodes;
   limits.root_move_count = g.searchmove_count;
   limits.root_moves = g.searchmoves;
@@ -472,7 +473,8 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   }
   // The engine's own move goes into the game log, as the front end's moves
   // do; an analysis or a pondering search that was not taken up plays none.
-  if (state == SearchState::THINKING || engine.uci.pondering.hit) LogPrintf("%s\n", text);
+  if (state == SearchState::THINKING || engine.uci.pondering.hit)
+    LogPrintf(engine.output.files, "%s\n", text);
   return Next::INPUT;
 }
 

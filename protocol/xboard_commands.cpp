@@ -91,7 +91,7 @@ Next Variant(Engine&, const CommandLine& c) {
 }
 
 Next Quit(Engine& engine, const CommandLine&) {
-  CloseLogFile();
+  CloseLogFile(engine.output.files);
   engine.quit_requested = 1;
   return Next::INPUT;
 }
@@ -135,7 +135,7 @@ Next PlayOther(Engine& engine, const CommandLine& c) {
   Game& game = engine.game;
   game.engine_side = game.position.white_to_move ? BLACK : WHITE;
   game.force_mode = 0;
-  ponder_move = 0;
+  engine.search.ponder_move = 0;
   return Next::PONDER;
 }
 
@@ -219,16 +219,16 @@ Next Time(Engine& engine, const CommandLine& c) {
 Next Pause(Engine& engine, const CommandLine&) {
   if (engine.session.search_state == SearchState::IDLE) return Next::INPUT;
   const long paused_at = WallClockMs();
-  HoldHelpers(true);
-  WaitForInput();
-  HoldHelpers(false);
+  HoldHelpers(engine.search.helpers, true);
+  WaitForInput(engine);
+  HoldHelpers(engine.search.helpers, false);
   char line[MODERN_LINE_SIZE];
-  if (PeekLine(line) && std::strcmp(line, "resume") == 0) DropLine();
+  if (PeekLine(*engine.input, line) && std::strcmp(line, "resume") == 0) DropLine(*engine.input);
   // Differences of 32-bit readings, as every reading of the clock is taken.
   const int32_t paused = int32_t(uint32_t(WallClockMs()) - uint32_t(paused_at));
   engine.clock.search_start_ms = long(int32_t(uint32_t(engine.clock.search_start_ms) + uint32_t(paused)));
   engine.clock.thinking_start_ms = long(int32_t(uint32_t(engine.clock.thinking_start_ms) + uint32_t(paused)));
-  SearchLimits& limits = RunningLimits();
+  SearchLimits& limits = RunningLimits(engine.search);
   limits.start_ms = long(int32_t(uint32_t(limits.start_ms) + uint32_t(paused)));
   return Next::INPUT;
 }
@@ -245,9 +245,9 @@ Next Ping(Engine&, const CommandLine& c) {
 }
 
 Next Hint(Engine& engine, const CommandLine&) {
-  const Move m = engine.session.position_refused ? 0 : ExpectedReply(engine.game);
+  const Move m = engine.session.position_refused ? 0 : ExpectedReply(engine.game, engine.search.ponder_move);
   char text[8];
-  if (m != 0) printf("Hint: %s\n", ProtocolMoveText(m, text));
+  if (m != 0) printf("Hint: %s\n", ProtocolMoveText(*engine.output.voice.voice, m, text));
   return Next::INPUT;
 }
 
@@ -259,13 +259,14 @@ Next Book(Engine&, const CommandLine&) {
 
 // "." during a search: "stat01: time nodes ply mvleft mvtot mvname".
 Next Status(Engine& engine, const CommandLine&) {
-  const SearchThread& search = EngineThread();
+  const SearchThread& search = *engine.search.thread;
   const int total = CountLegalMoves(search.positions[0]);
   const int left = total > search.root_moves_searched ? total - search.root_moves_searched : 0;
   char text[8] = "";
-  if (search.current_move[0] != 0) ProtocolMoveText(search.current_move[0], text);
-  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(engine.clock), (long long)EngineSearchNodes(),
-         search.iteration_depth, left, total, text[0] ? " " : "", text);
+  if (search.current_move[0] != 0) ProtocolMoveText(*engine.output.voice.voice, search.current_move[0], text);
+  printf("stat01: %ld %lld %d %d %d%s%s\n", ThinkingTime(engine.clock),
+         (long long)EngineSearchNodes(engine.search), search.iteration_depth, left, total, text[0] ? " " : "",
+         text);
   return Next::INPUT;
 }
 
@@ -287,7 +288,8 @@ Next SetBoard(Engine& engine, const CommandLine& c) {
     return Next::INPUT;
   }
   engine.session.position_refused = 0;
-  RestartLogFile();
+  engine.search.ponder_move = 0;
+  RestartLogFile(engine.output.files);
   return Next::INPUT;
 }
 
@@ -295,14 +297,14 @@ Next TakeBack(Engine& engine, const CommandLine& c, int plies) {
   if (NoPosition(engine, c)) return Next::INPUT;
   Game& game = engine.game;
   int ended = 0, force_before = game.force_mode;
-  if (TakeBackMoves(game, plies, &ended, &force_before) == 0) {
+  if (TakeBackMoves(game, engine.output.files, plies, &ended, &force_before) == 0) {
     printf("Error (no move to take back): %s\n", c.text);
     return Next::INPUT;
   }
   // "remove" goes on playing the same colour, also when the moves taken
   // back had ended the game; "undo" comes in force mode.
   if (ended && plies == 2) game.force_mode = force_before;
-  ponder_move = 0;
+  engine.search.ponder_move = 0;
   return Next::INPUT;
 }
 Next Undo(Engine& engine, const CommandLine& c) { return TakeBack(engine, c, 1); }
@@ -368,7 +370,7 @@ Next Cores(Engine& engine, const CommandLine& c) {
   }
   const int processors = ProcessorCount();
   const int cores = ReadNumber(c.tokens[1]);
-  if (!SetThreadCount(engine.settings, cores < processors ? cores : processors))
+  if (!SetThreadCount(engine, cores < processors ? cores : processors))
     printf("Error (no threads to be had): %s\n", c.text);
   return Next::INPUT;
 }
@@ -388,7 +390,7 @@ Next Option(Engine& engine, const CommandLine& c) {
     printf("Error (unknown option): %s\n", name);
     return Next::INPUT;
   }
-  switch (SetOption(engine.settings, engine.game, *option, value)) {
+  switch (SetOption(engine, *option, value)) {
     case SetResult::DONE:
       break;
     case SetResult::BAD_VALUE:
@@ -413,8 +415,8 @@ Next Evaluation(Engine& engine, const CommandLine&) {
   return Next::INPUT;
 }
 
-Next PrintMove(Engine&, const CommandLine& c) {
-  if (c.count >= 2) PrintMoveWord(c.tokens[1]);
+Next PrintMove(Engine& engine, const CommandLine& c) {
+  if (c.count >= 2) PrintMoveWord(*engine.output.voice.voice, c.tokens[1]);
   return Next::INPUT;
 }
 
@@ -424,22 +426,22 @@ Next TraceLine(Engine& engine, const CommandLine& c) {
 }
 
 Next Read(Engine& engine, const CommandLine& c) {
-  if (c.count >= 2) ReadMoveFile(engine.game, c.tokens[1]);
+  if (c.count >= 2) ReadMoveFile(engine.game, engine.output, c.tokens[1]);
   return Next::INPUT;
 }
 
 Next Test(Engine& engine, const CommandLine& c) {
-  if (c.count >= 2) TestGame(engine.clock, engine.game, c.tokens[1]);
+  if (c.count >= 2) TestGame(engine.search, engine.clock, engine.game, engine.output, c.tokens[1]);
   return Next::INPUT;
 }
 
-Next LoadHashCommand(Engine&, const CommandLine&) {
-  LoadHash();
+Next LoadHashCommand(Engine& engine, const CommandLine&) {
+  LoadHash(*engine.output.voice.voice);
   return Next::INPUT;
 }
 
-Next DumpHashCommand(Engine&, const CommandLine&) {
-  DumpHash();
+Next DumpHashCommand(Engine& engine, const CommandLine&) {
+  DumpHash(*engine.output.voice.voice);
   return Next::INPUT;
 }
 
@@ -462,7 +464,7 @@ Next MoveLine(Engine& engine, const CommandLine& c) {
     printf("Illegal move: %s\n", c.text);
     return Next::INPUT;
   }
-  if (PlayGameMove(game, m)) return Next::INPUT;
+  if (PlayGameMove(game, engine.output, m)) return Next::INPUT;
   return game.force_mode ? Next::INPUT : Next::THINK;
 }
 

@@ -8,15 +8,17 @@
 
 HashSlot* hash_table = nullptr;
 
-HashTableInUse hash_table_in_use = {nullptr, 0};
+HashTableInUse hash_table_in_use = {nullptr, 0, nullptr};
 
 void ClearHashTable() {
   std::memset(hash_table_in_use.entries, 0, (hash_table_in_use.mask + 1) * sizeof(HashSlot));
 }
 
-void UseHashTable(HashSlot* entries, size_t count) {
-  hash_table_in_use = {entries, count - 1};
+void* UseHashTable(HashSlot* entries, size_t count, void* block) {
+  void* const before = hash_table_in_use.block;
+  hash_table_in_use = {entries, count - 1, block};
   hash_table = count == HASH_TABLE_SIZE ? entries : nullptr;
+  return before;
 }
 
 HashSlot* HashTableData() { return hash_table_in_use.entries; }

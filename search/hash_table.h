@@ -53,9 +53,10 @@ void StoreHash(const Position& position, int ply, int end, int score, int bound,
 Move StoredMove(const Position& position);
 
 // Uses `count` entries at `entries` as the table (count a power of two;
-// the caller keeps them and clears them). Called between searches, never
-// during one.
-void UseHashTable(HashSlot* entries, size_t count);
+// the caller clears them), which lie in the allocator's `block`; returns
+// the block of the table before (null at the first), for the caller to
+// give back. Called between searches, never during one.
+void* UseHashTable(HashSlot* entries, size_t count, void* block);
 // The entries of the table in use.
 HashSlot* HashTableData();
 // The number of entries of the table in use.
@@ -71,6 +72,7 @@ int HashFullPermill();
 struct HashTableInUse {
   HashSlot* entries;
   size_t mask;
+  void* block;  // the allocator's block the entries lie in
 };
 extern HashTableInUse hash_table_in_use;
 inline HashSlot& HashSlotOf(uint64_t key) {

@@ -5,10 +5,6 @@
 #include <cinttypes>
 #include <cstdio>
 
-unsigned long nps_estimate = 1000;
-uint64_t nps_sum;
-uint32_t nps_samples;
-
 namespace {
 
 // A quotient for the report; 0 where the divisor is 0, so no "nan" or "inf".
@@ -18,7 +14,8 @@ double Ratio(double numerator, double denominator) {
 
 }  // namespace
 
-void ReportSearchEnd(const SearchResult& result, double cpu_seconds, uint32_t wall_ms, int print_lines) {
+void ReportSearchEnd(SpeedEstimate& speed, const SearchResult& result, double cpu_seconds, uint32_t wall_ms,
+                     int print_lines) {
   if (result.pondering || result.ended_by_input) {
     if (print_lines) std::printf("Search aborted\n");
     return;
@@ -29,11 +26,11 @@ void ReportSearchEnd(const SearchResult& result, double cpu_seconds, uint32_t wa
   if (wall_ms > 0) {
     const uint64_t sample = uint64_t(search_nodes) * 1000 / wall_ms;
     if (sample > 0) {
-      nps_sum += sample;
-      nps_samples += 1;
-      nps_estimate = static_cast<unsigned long>(nps_sum / nps_samples);
+      speed.sum += sample;
+      speed.samples += 1;
+      speed.nps = static_cast<unsigned long>(speed.sum / speed.samples);
     }
-    if (print_lines) std::printf("New NPS value: %lu\n", nps_estimate);
+    if (print_lines) std::printf("New NPS value: %lu\n", speed.nps);
   }
   if (!print_lines) return;
   const double nodes = double(search_nodes);

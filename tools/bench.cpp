@@ -149,6 +149,7 @@ class QuietOutput {
 };
 
 SearchThread bench_thread;
+HelperPool bench_helpers;
 
 // One fixed-depth search from empty tables; returns its node count.
 int64_t SearchOne(const Position& position, int depth, SearchStyle style, double* seconds) {
@@ -168,7 +169,7 @@ int64_t SearchOne(const Position& position, int depth, SearchStyle style, double
   SearchResult result;
   {
     QuietOutput quiet;
-    result = IterateWithHelpers(bench_thread, position, history, limits, EngineObserver());
+    result = IterateWithHelpers(bench_helpers, bench_thread, position, history, limits, EngineObserver());
   }
   *seconds = SecondsNow() - start;
   return result.all_nodes;
@@ -242,7 +243,7 @@ int main(int argc, char** argv) {
 
   InitTables();
   front_end = 1;  // output in the protocol's form
-  if (!SetSearchThreads(threads)) {
+  if (!SetSearchThreads(bench_helpers, threads)) {
     std::fprintf(stderr, "bench: cannot search on %d threads\n", threads);
     return 1;
   }

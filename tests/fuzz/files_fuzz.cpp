@@ -75,7 +75,8 @@ void SearchFrom(const Position& p, int depth) {
   FuzzedEngine().clock.hard_limit = ~0ul;
   FuzzedEngine().clock.time_left = 2000000000;
   FuzzedEngine().clock.poll_countdown = 1000000000;
-  EngineSearch(FuzzedEngine().clock, p, ClockLimits(FuzzedEngine().clock, FuzzedEngine().game, 0, depth));
+  EngineSearch(FuzzedEngine().search, FuzzedEngine().clock, p,
+               ClockLimits(FuzzedEngine().clock, FuzzedEngine().game, 0, depth));
 }
 
 void AddEntryOf(const Position& p, std::vector<bool>& taken) {

@@ -26,6 +26,7 @@
 #include "movegen/tables.h"
 #include "protocol/command_loop.h"
 #include "protocol/default_commands.h"
+#include "protocol/input_queue.h"
 #include "protocol/modern_session.h"
 #include "protocol/uci_commands.h"
 #include "search/statistics.h"
@@ -49,23 +50,37 @@ const char* const WORK_FILES[] = {"log.txt", "error.txt", "game", "input"};
 // one is loaded.
 const char* const HASH_FILES[] = {"hash", "hash_whole"};
 
+constexpr size_t PATH_SIZE = 320;
+
+// folder/name in path; false when it does not fit, so that a cut name never
+// stands for another file.
+bool JoinPath(char (&path)[PATH_SIZE], const char* folder, const char* name) {
+  const int length = snprintf(path, sizeof path, "%s/%s", folder, name);
+  return length > 0 && size_t(length) < sizeof path;
+}
+
 // Removes the files the targets make in `folder`, then the folder itself.
 void RemoveFolder(const char* folder) {
-  char path[320];
+  char path[PATH_SIZE];
   for (const char* name : WORK_FILES) {
-    snprintf(path, sizeof path, "%s/%s", folder, name);
-    remove(path);
+    if (JoinPath(path, folder, name)) remove(path);
   }
   for (const char* name : HASH_FILES) {
-    snprintf(path, sizeof path, "%s/%s", folder, name);
-    remove(path);
+    if (JoinPath(path, folder, name)) remove(path);
   }
   rmdir(folder);
 }
 
+// The engine every fuzz run feeds, reset before each run, and its queue of
+// input lines (empty: a modern target hands its lines over one by one).
+Engine engine;
+InputQueue input;
+// The target feeds the modern mode's lines (ResetExtendedEngine).
+bool modern_lines = false;
+
 void RemoveWorkDirectory() {
-  CloseLogFile();
-  CloseErrorFile();
+  CloseLogFile(engine.output.files);
+  CloseErrorFile(engine.output.files);
   if (chdir("/") == 0) RemoveFolder(work_path);
 }
 
@@ -80,9 +95,8 @@ void RemoveStaleFolders(const char* parent) {
         entry->d_name[length] != '\0' || pid <= 0)
       continue;
     if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
-    char folder[320];
-    snprintf(folder, sizeof folder, "%s/%s", parent, entry->d_name);
-    RemoveFolder(folder);
+    char folder[PATH_SIZE];
+    if (JoinPath(folder, parent, entry->d_name)) RemoveFolder(folder);
   }
   closedir(dir);
 }
@@ -140,23 +154,14 @@ void FuzzSetUp() {
   InitTables();
 }
 
-namespace {
-
-// The engine every fuzz run feeds, reset before each run.
-Engine engine;
-// The target feeds the modern mode's lines (ResetExtendedEngine).
-bool modern_lines = false;
-
-}  // namespace
-
 Engine& FuzzedEngine() { return engine; }
 
 void ResetEngine() {
   FuzzSetUp();
-  CloseLogFile();
-  CloseErrorFile();
+  CloseLogFile(engine.output.files);
+  CloseErrorFile(engine.output.files);
   for (const char* name : WORK_FILES) remove(name);
-  OpenLogFiles();
+  OpenLogFiles(engine.output.files);
 
   ClearWrittenEntries();
   StartInputLimits();
@@ -168,6 +173,7 @@ void ResetEngine() {
   engine.game.modes.auto_display = 0;
   engine.game.modes.search_pending = 0;
   engine.quit_requested = 0;
+  engine.input = &input;
   engine.game.modes.search_depth_limit = FUZZ_SEARCH_DEPTH;
   ResetModernSession(engine, modern_lines);
   ResetUci(engine);
@@ -177,10 +183,8 @@ void ResetEngine() {
   engine.clock.hard_limit = 0;
   engine.clock.poll_interval = 100000;
   engine.clock.poll_countdown = 0;
-  nps_estimate = 1000;
-  nps_sum = 0;
-  nps_samples = 0;
-  ResetEngineSearch();
+  engine.clock.speed = SpeedEstimate();
+  ResetEngineSearch(engine.search);
 }
 
 void ResetExtendedEngine() {
@@ -191,8 +195,8 @@ void ResetExtendedEngine() {
 }
 
 void EndInput() {
-  CloseLogFile();
-  CloseErrorFile();
+  CloseLogFile(engine.output.files);
+  CloseErrorFile(engine.output.files);
 }
 
 void FeedStandardInput(const uint8_t* data, size_t size) {

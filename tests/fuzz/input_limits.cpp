@@ -9,6 +9,7 @@
 
 #include "board/types.h"
 #include "game/clock.h"
+#include "game/engine_search.h"
 #include "game/engine_state.h"
 #include "game/hash_file.h"
 #include "search/iterate.h"
@@ -121,17 +122,18 @@ void StartInputLimits() {
 
 extern "C" {
 
-SearchResult __real__Z12EngineSearchR5ClockRK8Position12SearchLimits(Clock& clock, const Position& position,
-                                                                     SearchLimits limits);
+SearchResult __real__Z12EngineSearchR14EngineSearchesR5ClockRK8Position12SearchLimits(
+    EngineSearches& searches, Clock& clock, const Position& position, SearchLimits limits);
 HashFileResult __real__Z12DumpHashFilePKc(const char* name);
 HashFileResult __real__Z12LoadHashFilePKcb(const char* name, bool exact_size);
 
-SearchResult __wrap__Z12EngineSearchR5ClockRK8Position12SearchLimits(Clock& clock, const Position& position,
-                                                                     SearchLimits limits) {
+SearchResult __wrap__Z12EngineSearchR14EngineSearchesR5ClockRK8Position12SearchLimits(
+    EngineSearches& searches, Clock& clock, const Position& position, SearchLimits limits) {
   if (limits.pondering && fuzz_ponder_depth > 0 && limits.max_depth > fuzz_ponder_depth) {
     limits.max_depth = fuzz_ponder_depth;
   }
-  return __real__Z12EngineSearchR5ClockRK8Position12SearchLimits(clock, position, limits);
+  return __real__Z12EngineSearchR14EngineSearchesR5ClockRK8Position12SearchLimits(searches, clock, position,
+                                                                                  limits);
 }
 
 // The table is empty but for the entries written since its last clear, so

@@ -25,6 +25,8 @@ namespace {
 // The clock and the game the tests set and read.
 Clock test_clock;
 Game game;
+EngineSearches searches;
+EngineOutput output;
 
 class ClockStop : public ::testing::Test {
  protected:
@@ -52,7 +54,7 @@ class ClockStop : public ::testing::Test {
     test_clock.poll_countdown = 0;
     test_clock.search_start_ms = WallClockMs() - 2000;
     ::testing::internal::CaptureStdout();
-    EngineTurn(test_clock, game);
+    EngineTurn(searches, test_clock, game, output);
     return ::testing::internal::GetCapturedStdout();
   }
 };

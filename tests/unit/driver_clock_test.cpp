@@ -23,7 +23,7 @@ struct LimitCase {
   int ply;
   unsigned long soft;
   unsigned long hard;
-  int poll_shift;  // poll_interval = nps_estimate >> poll_shift
+  int poll_shift;  // poll_interval = the speed >> poll_shift
 };
 
 class ClockLimits : public ::testing::TestWithParam<LimitCase> {};
@@ -31,7 +31,7 @@ class ClockLimits : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(ClockLimits, FollowTheRemainingTimeIncrementAndMovesPlayed) {
   const LimitCase& c = GetParam();
   front_end = 1;
-  nps_estimate = 800000;
+  test_clock.speed.nps = 800000;
   test_clock.time_left = c.time;
   test_clock.increment = c.inc;
   game_ply = c.ply;
@@ -81,7 +81,7 @@ TEST(Clock, LowClockWithoutIncrementPollsWithinAFortiethOfTheTimeLeft) {
   };
   for (const Case& c : cases) {
     front_end = 1;
-    nps_estimate = 800000;
+    test_clock.speed.nps = 800000;
     test_clock.time_left = c.time;
     test_clock.increment = 0;
     game_ply = 0;
@@ -113,7 +113,7 @@ TEST(Clock, LowClockWithFractionalIncrementPollsWithinAFortiethOfTheTimeLeft) {
   };
   for (const Case& c : cases) {
     front_end = 1;
-    nps_estimate = 800000;
+    test_clock.speed.nps = 800000;
     test_clock.time_left = c.time;
     test_clock.increment = c.inc;
     test_clock.increment_fraction = c.fraction;

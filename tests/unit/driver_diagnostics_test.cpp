@@ -209,9 +209,9 @@ TEST_F(Diagnostics, AnswersToFilesThatCannotBeUsed) {
     // The modern voice's rules for files, over the default voice.
     EngineVoice voice = DEFAULT_VOICE;
     if (c.modern) voice.files = MODERN_FILES;
-    UseEngineVoice(voice, nullptr);
+    engine.output.voice = {&voice, nullptr};
     EXPECT_EQ(Run(c.line), c.reply);
-    UseEngineVoice(DEFAULT_VOICE, nullptr);
+    engine.output.voice = VoiceInUse();
     SetHashTableSize(64);
   }
 }

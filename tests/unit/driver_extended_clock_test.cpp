@@ -19,7 +19,7 @@ int game_ply = 0;
 struct Settings {
   Settings(int time, int inc, int fraction, int move_time) {
     front_end = 1;
-    nps_estimate = 800000;
+    test_clock.speed.nps = 800000;
     game_ply = 0;
     test_clock.time_left = time;
     test_clock.increment = inc;
@@ -154,12 +154,12 @@ TEST(ModernClock, NeverPlansBeyondTheTimeLeft) {
 // the wrap of the 32-bit clock, and the engine's clock figures, which the
 // xboard clock charges from, stay as they were.
 TEST(ModernClock, PlanLimitsFillTheSearchsLimitsAlone) {
-  nps_estimate = 800000;
+  test_clock.speed.nps = 800000;
   test_clock.search_start_ms = 5;
   test_clock.soft_limit = test_clock.hard_limit = 77;
   test_clock.poll_interval = 123;
   SearchLimits limits = {};
-  PlanLimits(limits, {2500, 9000}, -3);
+  PlanLimits(limits, {2500, 9000}, -3, test_clock.speed.nps);
   EXPECT_EQ(limits.start_ms, -3);
   EXPECT_EQ(limits.soft_limit, 250u);
   EXPECT_EQ(limits.hard_limit, 900u);

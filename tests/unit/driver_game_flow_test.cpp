@@ -105,23 +105,23 @@ TEST_F(GameFlow, PonderMoveFromTheTableMustBeLegal) {
 
   engine.game.modes.ponder_enabled = 1;
   engine.game.force_mode = 0;
-  ponder_move = 0;
+  engine.search.ponder_move = 0;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove(engine.clock, engine.game);
+  PonderAfterMove(engine.search, engine.clock, engine.game, engine.output);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");
-  EXPECT_EQ(ponder_move, pinned);
+  EXPECT_EQ(engine.search.ponder_move, pinned);
 }
 
 TEST_F(GameFlow, NoPonderingWhenOffOrInForceMode) {
-  ponder_move = 5900;
+  engine.search.ponder_move = 5900;
   engine.game.modes.ponder_enabled = 0;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove(engine.clock, engine.game);
+  PonderAfterMove(engine.search, engine.clock, engine.game, engine.output);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   engine.game.modes.ponder_enabled = 1;
   engine.game.force_mode = 1;
   ::testing::internal::CaptureStdout();
-  PonderAfterMove(engine.clock, engine.game);
+  PonderAfterMove(engine.search, engine.clock, engine.game, engine.output);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   engine.game.modes.ponder_enabled = 0;
 }

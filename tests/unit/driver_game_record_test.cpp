@@ -18,6 +18,10 @@ namespace {
 
 // The clock the tests set and read.
 Clock test_clock;
+// The game log the tests write (in the working folder, as the default mode)
+// and the voice the game's claims are in.
+EngineOutput output;
+LogFiles& files = output.files;
 
 struct Snapshot {
   Position position;
@@ -65,14 +69,14 @@ TEST_F(GameRecord, TakeBackRestoresTheGameAndStopsAtItsStart) {
   const Snapshot before = Take();
   Shuffle(3);
   int ended = -1;
-  EXPECT_EQ(TakeBackMoves(game, 3, &ended, nullptr), 3);
+  EXPECT_EQ(TakeBackMoves(game, files, 3, &ended, nullptr), 3);
   EXPECT_EQ(ended, 0);
   ExpectSameGame(before);
   EXPECT_EQ(RecordedMoves(game), 150);
-  EXPECT_EQ(TakeBackMoves(game, 500, &ended, nullptr), 150);
+  EXPECT_EQ(TakeBackMoves(game, files, 500, &ended, nullptr), 150);
   EXPECT_EQ(game.ply, 0);
   EXPECT_EQ(game.position.repetition_end, 1);
-  EXPECT_EQ(TakeBackMoves(game, 1, &ended, nullptr), 0);
+  EXPECT_EQ(TakeBackMoves(game, files, 1, &ended, nullptr), 0);
 }
 
 TEST_F(GameRecord, AFullRecordKeepsItsNewerMoves) {
@@ -83,7 +87,7 @@ TEST_F(GameRecord, AFullRecordKeepsItsNewerMoves) {
   Shuffle(7);  // the record folds on the way
   const Snapshot after = Take();
   int ended = -1;
-  EXPECT_EQ(TakeBackMoves(game, 7, &ended, nullptr), 7);
+  EXPECT_EQ(TakeBackMoves(game, files, 7, &ended, nullptr), 7);
   ExpectSameGame(before);
   Shuffle(7);
   ExpectSameGame(after);
@@ -97,14 +101,14 @@ TEST_F(GameRecord, TellsWhenTheMovesTakenBackHadEndedTheGame) {
   RecordGameEnd(game, 0);  // as if the fourth ply had ended the game
   Shuffle(2);
   int ended = -1, force_before = -1;
-  EXPECT_EQ(TakeBackMoves(game, 2, &ended, &force_before), 2);
+  EXPECT_EQ(TakeBackMoves(game, files, 2, &ended, &force_before), 2);
   EXPECT_EQ(ended, 0);
-  EXPECT_EQ(TakeBackMoves(game, 1, &ended, &force_before), 1);
+  EXPECT_EQ(TakeBackMoves(game, files, 1, &ended, &force_before), 1);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(force_before, 0);
   // The end is forgotten once taken back.
   Shuffle(1);
-  EXPECT_EQ(TakeBackMoves(game, 1, &ended, &force_before), 1);
+  EXPECT_EQ(TakeBackMoves(game, files, 1, &ended, &force_before), 1);
   EXPECT_EQ(ended, 0);
 }
 
@@ -116,12 +120,12 @@ TEST_F(GameRecord, TakeBackKeepsTheRepetitionFlag) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
   for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8"})
-    PlayGameMove(game, ParseMove(game.position, text));
+    PlayGameMove(game, output, ParseMove(game.position, text));
   ASSERT_EQ(game.position.repeated, 1);
   const Snapshot repeated = Take();
-  PlayGameMove(game, ParseMove(game.position, "e2e4"));
+  PlayGameMove(game, output, ParseMove(game.position, "e2e4"));
   int ended = 0;
-  ASSERT_EQ(TakeBackMoves(game, 1, &ended, nullptr), 1);
+  ASSERT_EQ(TakeBackMoves(game, files, 1, &ended, nullptr), 1);
   ExpectSameGame(repeated);
 }
 
@@ -134,14 +138,14 @@ TEST_F(GameRecord, PonderLookupLeavesTheGameFlagForTakeBack) {
   ASSERT_TRUE(dir.ok());
   // The start comes back the third time from a position not seen before.
   for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8", "g1h3", "g8h6", "h3g1", "h6g8"})
-    PlayGameMove(game, ParseMove(game.position, text));
+    PlayGameMove(game, output, ParseMove(game.position, text));
   game.modes.ponder_enabled = 0;
-  ponder_move = 0;
+  EngineSearches searches;
   const Snapshot third = Take();
-  PonderAfterMove(test_clock, game);
+  PonderAfterMove(searches, test_clock, game, output);
   ExpectSameGame(third);
-  PlayGameMove(game, ParseMove(game.position, "e2e4"));
+  PlayGameMove(game, output, ParseMove(game.position, "e2e4"));
   int ended = 0;
-  ASSERT_EQ(TakeBackMoves(game, 1, &ended, nullptr), 1);
+  ASSERT_EQ(TakeBackMoves(game, files, 1, &ended, nullptr), 1);
   ExpectSameGame(third);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/engine_state.h"
+#include "game/engine_voice.h"
 #include "game/log_files.h"
 #include "protocol/uci_commands.h"
 #include "tests/unit/driver_scratch_dir.h"
@@ -19,38 +20,42 @@ namespace {
 TEST(LogFiles, LogHoldsTheLinesSinceItsLastStart) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
-  OpenLogFiles();
-  LogPrintf("%s\n", "e2e4");
-  LogPrintf("%s\n", "e7e5");
+  EngineOutput output;
+  LogFiles& files = output.files;
+  OpenLogFiles(files);
+  LogPrintf(files, "%s\n", "e2e4");
+  LogPrintf(files, "%s\n", "e7e5");
   EXPECT_EQ(ScratchDirectory::Read("log.txt"), "e2e4\ne7e5\n");  // flushed at once
-  RestartLogFile();
+  RestartLogFile(files);
   EXPECT_EQ(ScratchDirectory::Read("log.txt"), "");
-  LogPrintf("%s\n", "d2d4");
-  CloseLogFile();
-  CloseErrorFile();
+  LogPrintf(files, "%s\n", "d2d4");
+  CloseLogFile(files);
+  CloseErrorFile(files);
   EXPECT_EQ(ScratchDirectory::Read("log.txt"), "d2d4\n");
 }
 
 TEST(LogFiles, ReportsAreShownAndAppendedWithATimeStamp) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
+  EngineOutput output;
+  LogFiles& files = output.files;
   ScratchDirectory::Write("error.txt", "12:00:00 : an earlier run\n");
-  OpenLogFiles();
+  OpenLogFiles(files);
 
   front_end = 1;
   ::testing::internal::CaptureStdout();
-  ReportError("Bad hash move at ply %d", 3);
+  ReportError(output, "Bad hash move at ply %d", 3);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "tellusererror Bad hash move at ply 3\n");
   front_end = 0;
   ::testing::internal::CaptureStdout();
-  ReportError("Pondermove is not valid in this position");
+  ReportError(output, "Pondermove is not valid in this position");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");
   // A UCI front end gets it as an info string, and the file as always.
-  UseEngineVoice(UCI_VOICE, nullptr);
+  output.voice = {&UCI_VOICE, nullptr};
   ::testing::internal::CaptureStdout();
-  ReportError("Bad hash move at ply %d", 4);
+  ReportError(output, "Bad hash move at ply %d", 4);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "info string Bad hash move at ply 4\n");
-  UseEngineVoice(DEFAULT_VOICE, nullptr);
+  output.voice = VoiceInUse();
 
   const std::string errors = ScratchDirectory::Read("error.txt");
   EXPECT_TRUE(std::regex_match(
@@ -59,38 +64,42 @@ TEST(LogFiles, ReportsAreShownAndAppendedWithATimeStamp) {
                          "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] : Pondermove is not valid in this position\n"
                          "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] : Bad hash move at ply 4\n")))
       << errors;
-  CloseLogFile();
-  CloseErrorFile();
+  CloseLogFile(files);
+  CloseErrorFile(files);
 }
 
 TEST(LogFiles, LongMessagesAreCutToTheBuffer) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
-  OpenLogFiles();
+  EngineOutput output;
+  LogFiles& files = output.files;
+  OpenLogFiles(files);
   const std::string text(5000, 'x');
   ::testing::internal::CaptureStdout();
-  ReportError("%s", text.c_str());
+  ReportError(output, "%s", text.c_str());
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string(999, 'x') + "\n");
-  CloseLogFile();
-  CloseErrorFile();
+  CloseLogFile(files);
+  CloseErrorFile(files);
   EXPECT_EQ(ScratchDirectory::Read("error.txt").size(), 8 + 3 + 999 + 1u);
 }
 
 TEST(LogFiles, FilesThatCannotBeOpenedAreLeftOut) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
+  EngineOutput output;
+  LogFiles& files = output.files;
   // Directories of those names cannot be opened as files, even by root.
   ASSERT_EQ(mkdir("log.txt", 0700), 0);
   ASSERT_EQ(mkdir("error.txt", 0700), 0);
-  OpenLogFiles();
-  LogPrintf("%s\n", "e2e4");
+  OpenLogFiles(files);
+  LogPrintf(files, "%s\n", "e2e4");
   ::testing::internal::CaptureStdout();
-  ReportError("Bad hash move at ply %d", 1);
+  ReportError(output, "Bad hash move at ply %d", 1);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Bad hash move at ply 1\n");
-  RestartLogFile();
-  LogPrintf("%s\n", "e2e4");
-  CloseLogFile();
-  CloseErrorFile();
+  RestartLogFile(files);
+  LogPrintf(files, "%s\n", "e2e4");
+  CloseLogFile(files);
+  CloseErrorFile(files);
 }
 
 // FIFOs of the files' names, with no reader: opened as files they would
@@ -98,26 +107,29 @@ TEST(LogFiles, FilesThatCannotBeOpenedAreLeftOut) {
 TEST(LogFiles, FifosOfTheirNamesAreLeftOut) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
+  EngineOutput output;
+  LogFiles& files = output.files;
   ASSERT_EQ(mkfifo("log.txt", 0600), 0);
   ASSERT_EQ(mkfifo("error.txt", 0600), 0);
-  OpenLogFiles();
-  LogPrintf("%s\n", "e2e4");
+  OpenLogFiles(files);
+  LogPrintf(files, "%s\n", "e2e4");
   ::testing::internal::CaptureStdout();
-  ReportError("Bad hash move at ply %d", 1);
+  ReportError(output, "Bad hash move at ply %d", 1);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Bad hash move at ply 1\n");
-  CloseLogFile();
-  CloseErrorFile();
+  CloseLogFile(files);
+  CloseErrorFile(files);
   struct stat info;
   ASSERT_EQ(stat("log.txt", &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
-// Last of the file: from here on the log is the process's own. Of 25
-// earlier logs the 19 newest stay beside it; files that only look alike
+// A log of the process's own: of 25 earlier logs the 19 newest stay beside it; files that only look alike
 // and the shared log.txt are left alone.
 TEST(LogFiles, EachProcessKeepsALogOfItsOwnAndTheNewestStay) {
   ScratchDirectory dir;
   ASSERT_TRUE(dir.ok());
+  EngineOutput output;
+  LogFiles& files = output.files;
   std::vector<std::string> earlier;
   for (int day = 1; day <= 25; ++day) {
     char name[64];
@@ -128,13 +140,13 @@ TEST(LogFiles, EachProcessKeepsALogOfItsOwnAndTheNewestStay) {
   const std::vector<std::string> others = {"log.txt", "log-mine.txt", "log-20261201-120000-.txt",
                                            "catalog-1.txt"};
   for (const std::string& name : others) ScratchDirectory::Write(name, "mine\n");
-  KeepLogPerProcess();
-  const std::string own = LogFileName();
+  KeepLogPerProcess(files);
+  const std::string own = LogFileName(files);
   EXPECT_TRUE(std::regex_match(own, std::regex("log-\\d{8}-\\d{6}-\\d{7,}\\.txt"))) << own;
-  OpenLogFiles();
-  LogPrintf("%s\n", "d2d4");
-  CloseLogFile();
-  CloseErrorFile();
+  OpenLogFiles(files);
+  LogPrintf(files, "%s\n", "d2d4");
+  CloseLogFile(files);
+  CloseErrorFile(files);
   EXPECT_EQ(ScratchDirectory::Read(own), "d2d4\n");
   struct stat info;
   for (size_t i = 0; i < earlier.size(); ++i) {

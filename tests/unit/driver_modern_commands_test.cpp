@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -28,6 +29,7 @@ class ModernCommands : public ::testing::Test {
   void SetUp() override {
     front_end = 1;
     engine.quit_requested = 0;
+    engine.input = input.get();
     NewGame(engine.game);
     ResetModernSession(engine, true);
     ResetUci(engine);
@@ -42,6 +44,8 @@ class ModernCommands : public ::testing::Test {
   }
 
   Engine engine;
+  // The engine's queue of input lines, the size main makes it.
+  std::unique_ptr<InputQueue> input{new InputQueue};
 
   std::string Run(const char* line) {
     ::testing::internal::CaptureStdout();
@@ -123,10 +127,10 @@ TEST_F(ModernCommands, XboardShowsTheIterationsEndAfterARefutedFailHigh) {
   const auto report = [](ThinkingEvent event, const Move* line) {
     return ThinkingReport{5, 30, 1000, line, event, 1, 7};
   };
-  UseEngineVoice(*XBOARD_PROTOCOL.voice, &engine);
+  const VoiceInUse xboard = {XBOARD_PROTOCOL.voice, &engine};
   const auto shown = [&](std::initializer_list<ThinkingReport> reports) {
     ::testing::internal::CaptureStdout();
-    for (const ThinkingReport& r : reports) VoiceThinking(r);
+    for (const ThinkingReport& r : reports) VoiceThinking(xboard, r);
     return ::testing::internal::GetCapturedStdout();
   };
   const std::string confirmed =
@@ -175,12 +179,12 @@ TEST_F(ModernCommands, WhatALineDoesToARunningSearch) {
   for (const auto& c : cases) {
     SetUp();
     engine.session.search_state = c.state;
-    QueueLine(c.line);
+    QueueLine(*input, c.line);
     ::testing::internal::CaptureStdout();
     const int stops = ModernPoll(engine);
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(stops, c.stops) << c.line;
-    EXPECT_EQ(LineWaiting(), c.stays) << c.line;
+    EXPECT_EQ(LineWaiting(*input), c.stays) << c.line;
     EXPECT_EQ(output, c.output) << c.line;
     if (std::string(c.line) == "?") {
       EXPECT_TRUE(MoveNowRequested(engine));
@@ -190,7 +194,7 @@ TEST_F(ModernCommands, WhatALineDoesToARunningSearch) {
   // The end of input ends every search.
   SetUp();
   engine.session.search_state = SearchState::PONDERING;
-  QueueLine(nullptr);
+  QueueLine(*input, nullptr);
   EXPECT_EQ(ModernPoll(engine), 1);
 }
 

@@ -6,6 +6,7 @@
 // doubling any part of it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "protocol/command_table.h"
@@ -17,11 +18,11 @@ constexpr int kQueueLines = 1024;  // the queue's room, in entries
 
 class OfferedLines : public ::testing::Test {
  protected:
-  void SetUp() override { ResetInputQueue(); }
-  void TearDown() override { ResetInputQueue(); }
+  // The queue is the size the engine's is: too large for the stack.
+  std::unique_ptr<InputQueue> queue{new InputQueue};
   std::string Next() {
     static char line[MODERN_LINE_SIZE];
-    return NextLine(line) ? std::string(line) : std::string("<end>");
+    return NextLine(*queue, line) ? std::string(line) : std::string("<end>");
   }
 };
 
@@ -37,30 +38,30 @@ TEST_F(OfferedLines, ALineIsQueuedWholeOrAsOneOverlongEntry) {
       {std::string(longest + 1, 'b'), OVERLONG_LINE},
       {std::string(2 * longest + 2, 'c'), OVERLONG_LINE},
   };
-  for (const auto& c : cases) ASSERT_TRUE(OfferLine(c.offered.c_str())) << c.offered.size();
-  ASSERT_TRUE(OfferLine("isready"));
+  for (const auto& c : cases) ASSERT_TRUE(OfferLine(*queue, c.offered.c_str())) << c.offered.size();
+  ASSERT_TRUE(OfferLine(*queue, "isready"));
   for (const auto& c : cases) EXPECT_EQ(Next(), c.queued) << c.offered.size();
   EXPECT_EQ(Next(), "isready");
-  EXPECT_FALSE(LineWaiting());
+  EXPECT_FALSE(LineWaiting(*queue));
 }
 
 TEST_F(OfferedLines, RefusedWhileTheQueueIsFullThenTaken) {
-  for (int i = 0; i < kQueueLines - 1; ++i) ASSERT_TRUE(OfferLine("isready")) << i;
+  for (int i = 0; i < kQueueLines - 1; ++i) ASSERT_TRUE(OfferLine(*queue, "isready")) << i;
   const std::string overlong(MODERN_LINE_SIZE + 10, 'x');
-  EXPECT_TRUE(OfferLine(overlong.c_str()));
-  EXPECT_FALSE(OfferLine("stop"));
-  EXPECT_FALSE(OfferLine(overlong.c_str()));
+  EXPECT_TRUE(OfferLine(*queue, overlong.c_str()));
+  EXPECT_FALSE(OfferLine(*queue, "stop"));
+  EXPECT_FALSE(OfferLine(*queue, overlong.c_str()));
   for (int i = 0; i < kQueueLines - 1; ++i) ASSERT_EQ(Next(), "isready") << i;
   EXPECT_EQ(Next(), OVERLONG_LINE);
-  EXPECT_TRUE(OfferLine("stop"));
+  EXPECT_TRUE(OfferLine(*queue, "stop"));
   EXPECT_EQ(Next(), "stop");
-  EXPECT_FALSE(LineWaiting());
+  EXPECT_FALSE(LineWaiting(*queue));
 }
 
 TEST_F(OfferedLines, NothingAfterTheEndOfInput) {
-  ASSERT_TRUE(OfferLine("uci"));
-  QueueLine(nullptr);
-  EXPECT_FALSE(OfferLine("isready"));
+  ASSERT_TRUE(OfferLine(*queue, "uci"));
+  QueueLine(*queue, nullptr);
+  EXPECT_FALSE(OfferLine(*queue, "isready"));
   EXPECT_EQ(Next(), "uci");
   EXPECT_EQ(Next(), "<end>");
 }

@@ -24,7 +24,7 @@ class SearchThreadsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
   void SetUp() override { ClearHashTable(); }
-  void TearDown() override { EXPECT_TRUE(SetSearchThreads(1)); }
+  void TearDown() override { EXPECT_TRUE(SetSearchThreads(pool, 1)); }
 
   // The keys before a root read from a FEN or set up anew: its own alone.
   static std::vector<uint64_t> RootKeys(const Position& p) {
@@ -36,7 +36,7 @@ class SearchThreadsTest : public ::testing::Test {
   SearchResult Run(const Position& p, const SearchLimits& limits) {
     record.limits = limits;
     const std::vector<uint64_t> keys = RootKeys(p);
-    return IterateWithHelpers(*record, p, keys.data(), record.limits, SilentObserver());
+    return IterateWithHelpers(pool, *record, p, keys.data(), record.limits, SilentObserver());
   }
 
   static bool IsLegal(const Position& p, Move m) {
@@ -49,6 +49,7 @@ class SearchThreadsTest : public ::testing::Test {
   }
 
   SearchRecord record;
+  HelperPool pool;
 };
 
 const char* const kMiddlegame = "r1bq1rk1/pp1nppbp/2p2np1/8/2QPPB2/2N2N2/PP3PPP/R3KB1R w KQ - 1 9";
@@ -56,8 +57,8 @@ const char* const kMiddlegame = "r1bq1rk1/pp1nppbp/2p2np1/8/2QPPB2/2N2N2/PP3PPP/
 TEST_F(SearchThreadsTest, OneThreadSearchesAsTheSearchAlone) {
   Position p;
   ASSERT_TRUE(ReadFen(kMiddlegame, p));
-  ASSERT_TRUE(SetSearchThreads(1));
-  EXPECT_EQ(SearchThreads(), 1);
+  ASSERT_TRUE(SetSearchThreads(pool, 1));
+  EXPECT_EQ(SearchThreads(pool), 1);
   const SearchResult threaded = Run(p, FixedDepth(6, WHITE));
   ClearHashTable();
   SearchRecord alone;
@@ -72,8 +73,8 @@ TEST_F(SearchThreadsTest, SeveralThreadsFindALegalMoveAndSumTheirNodes) {
   // More threads than a small machine has processors: they only share them.
   for (const int threads : {2, 5}) {
     SCOPED_TRACE(threads);
-    ASSERT_TRUE(SetSearchThreads(threads));
-    EXPECT_EQ(SearchThreads(), threads);
+    ASSERT_TRUE(SetSearchThreads(pool, threads));
+    EXPECT_EQ(SearchThreads(pool), threads);
     for (const char* fen : {kMiddlegame, "8/5pk1/6p1/8/8/6P1/5PK1/4R3 b - - 0 40"}) {
       SCOPED_TRACE(fen);
       ClearHashTable();
@@ -98,7 +99,7 @@ TEST_F(SearchThreadsTest, SeveralThreadsFindALegalMoveAndSumTheirNodes) {
 // A pondering search has no clock and no depth that ends the helpers: they
 // stop with the main thread, here at its node limit.
 TEST_F(SearchThreadsTest, HelpersStopWithTheMainThread) {
-  ASSERT_TRUE(SetSearchThreads(3));
+  ASSERT_TRUE(SetSearchThreads(pool, 3));
   SearchLimits limits = FixedDepth(MAX_ITERATION_DEPTH, BLACK);
   limits.pondering = 1;
   limits.node_limit = 200000;
@@ -109,8 +110,8 @@ TEST_F(SearchThreadsTest, HelpersStopWithTheMainThread) {
   EXPECT_GE(result.all_nodes, limits.node_limit);
   // The count changes between searches, down and up again.
   for (const int threads : {1, 4}) {
-    ASSERT_TRUE(SetSearchThreads(threads));
-    EXPECT_EQ(SearchThreads(), threads);
+    ASSERT_TRUE(SetSearchThreads(pool, threads));
+    EXPECT_EQ(SearchThreads(pool), threads);
     const Position start = InitialPosition();
     EXPECT_TRUE(IsLegal(start, Run(start, FixedDepth(5, BLACK)).best_move));
   }

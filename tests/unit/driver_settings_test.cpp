@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/game_record.h"
+#include "protocol/engine.h"
 #include "protocol/settings.h"
 
 namespace {
@@ -40,10 +41,11 @@ TEST(Settings, EachRowSetsItsOwnFieldOfTheRecordHandedIn) {
   for (const Case& c : cases) {
     const EngineOption* option = FindOption(c.name, c.protocol);
     ASSERT_NE(option, nullptr) << c.name;
-    Settings settings;
+    Engine engine;
+    const Settings& settings = engine.settings;
     Settings expected;
     expected.*c.field = c.value;
-    EXPECT_EQ(SetOption(settings, game, *option, c.text), SetResult::DONE) << c.name;
+    EXPECT_EQ(SetOption(engine, *option, c.text), SetResult::DONE) << c.name;
     EXPECT_TRUE(SameSettings(settings, expected)) << c.name << " " << c.text;
     EXPECT_EQ(OptionValue(settings, *option), c.value) << c.name;
   }
@@ -59,9 +61,9 @@ TEST(Settings, ValuesOutsideARowsRangeLeaveTheRecordAsItWas) {
   for (const auto& c : cases) {
     const EngineOption* option = FindOption(c.name, OFFERED_UCI);
     ASSERT_NE(option, nullptr) << c.name;
-    Settings settings;
-    EXPECT_EQ(SetOption(settings, game, *option, c.text), SetResult::BAD_VALUE) << c.name << " " << c.text;
-    EXPECT_TRUE(SameSettings(settings, Settings())) << c.name << " " << c.text;
+    Engine engine;
+    EXPECT_EQ(SetOption(engine, *option, c.text), SetResult::BAD_VALUE) << c.name << " " << c.text;
+    EXPECT_TRUE(SameSettings(engine.settings, Settings())) << c.name << " " << c.text;
   }
   // Each protocol offers its own rows only.
   EXPECT_EQ(FindOption("Hash", OFFERED_XBOARD), nullptr);

@@ -81,7 +81,7 @@ class IterateTest : public ::testing::Test {
     record.limits.pondering = ponder;
     CaptureStdout();
     result = Iterate(*record, p, game.key_history, record.limits, EngineObserver());
-    ReportSearchEnd(result, 0.0, 0, !front_end);
+    ReportSearchEnd(speed, result, 0.0, 0, !front_end);
     std::string out = GetCapturedStdout();
     const Move m = result.best_move;
     if (best) *best = m;
@@ -92,6 +92,7 @@ class IterateTest : public ::testing::Test {
   SearchRecord record;
   Game game;
   SearchResult result = {};
+  SpeedEstimate speed;
 };
 
 TEST_F(IterateTest, GoldenTranscripts) {
@@ -238,14 +239,14 @@ TEST_F(IterateTest, NoLegalMoveAtTheRoot) {
 TEST_F(IterateTest, PonderingSearchReturnsNothing) {
   front_end = 0;
   Move best = 1;
-  const uint32_t samples = nps_samples;
+  const uint32_t samples = speed.samples;
   const std::string out = Run(game.position, 3, &best, 1);
   EXPECT_EQ(best, 0u);
   EXPECT_EQ(result.ponder_move, 0u);
   EXPECT_NE(result.line_move, 0u);  // the best so far, which the analysis shows
   EXPECT_NE(out.find("\nSearch aborted\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("Nodes:"), std::string::npos);  // no report, no speed sample
-  EXPECT_EQ(nps_samples, samples);
+  EXPECT_EQ(speed.samples, samples);
 }
 
 TEST_F(IterateTest, UnplayableExactRootAnswerIsReportedAndSearched) {

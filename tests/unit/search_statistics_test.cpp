@@ -30,11 +30,12 @@ class StatisticsTest : public ::testing::Test {
   // The report after result, wall_ms after its start, with its lines.
   std::string Report(uint32_t wall_ms, double cpu_seconds = 0.5, int print_lines = 1) {
     CaptureStdout();
-    ReportSearchEnd(result, cpu_seconds, wall_ms, print_lines);
+    ReportSearchEnd(speed, result, cpu_seconds, wall_ms, print_lines);
     return GetCapturedStdout();
   }
 
   SearchResult result;
+  SpeedEstimate speed;
 };
 
 TEST_F(StatisticsTest, ThinkingLines) {
@@ -115,8 +116,6 @@ TEST_F(StatisticsTest, ReportFiguresAndZeroDivisors) {
 }
 
 TEST_F(StatisticsTest, SpeedEstimateIsTheMeanOfTheSamples) {
-  nps_sum = 0;
-  nps_samples = 0;
   // 100 seconds of wall time: a few nodes give small, exact samples.
   struct Step {
     int64_t nodes;
@@ -137,10 +136,10 @@ TEST_F(StatisticsTest, SpeedEstimateIsTheMeanOfTheSamples) {
     if (s.xboard) {
       EXPECT_EQ(out, "");
     }
-    EXPECT_EQ(nps_estimate, s.estimate);
+    EXPECT_EQ(speed.nps, s.estimate);
   }
-  EXPECT_EQ(nps_samples, 3u);
-  EXPECT_EQ(nps_sum, 22u);
+  EXPECT_EQ(speed.samples, 3u);
+  EXPECT_EQ(speed.sum, 22u);
 }
 
 // A search ended by waiting input, or one for pondering, reports that it
@@ -159,9 +158,9 @@ TEST_F(StatisticsTest, AbortedSearchesReportOnlyThat) {
     result.counters.search_nodes = 123456;
     result.pondering = c.pondering;
     result.ended_by_input = c.ended_by_input;
-    const uint32_t samples = nps_samples;
+    const uint32_t samples = speed.samples;
     EXPECT_EQ(Report(1000, 0.5, c.print_lines), c.printed);
-    EXPECT_EQ(nps_samples, samples);
+    EXPECT_EQ(speed.samples, samples);
   }
 }
 
