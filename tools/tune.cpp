@@ -11,7 +11,12 @@
 //
 // POSITIONS: lines "FEN;result" (scripts/make-tuning-data). Every tenth
 // block of a thousand lines (a game's positions lie together) is held out
-// and its error reported beside the training error.
+// and its error reported beside the training error; the weights written
+// are those of the epoch with the least held-out error (checked every ten
+// epochs), so that a long run does not hand back a fit to the training
+// positions' noise. The positions of one game share its result, so a few
+// thousand games give far fewer independent samples than their positions
+// suggest, and a loose fit overfits them early.
 // Starts from the shipped weights; --out defaults to modern_weights.cpp in
 // the working directory. --prior adds L times the squared distance of each
 // weight from its starting value to the error, so that a term that few
@@ -226,7 +231,9 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   // Adam: each weight's step scaled by its own gradient history.
-  Weights m{}, v{}, g;
+  Weights m{}, v{}, g, best = w;
+  double best_error = MeanError(held, w, k, threads);
+  int best_epoch = 0;
   const double beta1 = 0.9, beta2 = 0.999;
   for (int epoch = 1; epoch <= epochs; ++epoch) {
     Gradient(train, w, k, threads, g);
@@ -243,12 +250,23 @@ int main(int argc, char** argv) {
       w.mg[i] -= rate * (m.mg[i] / c1) / (std::sqrt(v.mg[i] / c2) + 1e-12);
       w.eg[i] -= rate * (m.eg[i] / c1) / (std::sqrt(v.eg[i] / c2) + 1e-12);
     }
+    if (epoch % 10 == 0 || epoch == epochs) {
+      const double held_error = held.size() ? MeanError(held, w, k, threads) : 0;
+      if (!held.size() || held_error < best_error) {
+        best = w;
+        best_error = held_error;
+        best_epoch = epoch;
+      }
+    }
     if (epoch % 100 == 0 || epoch == epochs) {
       std::printf("epoch %d: error %.6f, held out %.6f\n", epoch, MeanError(train, w, k, threads),
                   MeanError(held, w, k, threads));
       std::fflush(stdout);
-      if (!WriteSource(out, w)) return 1;
+      if (!WriteSource(out, best)) return 1;
     }
   }
-  return WriteSource(out, w) ? 0 : 1;
+  std::printf("kept: epoch %d, error %.6f, held out %.6f; K refitted to them %.6f\n", best_epoch,
+              MeanError(train, best, k, threads), MeanError(held, best, k, threads),
+              FitK(train, best, threads));
+  return WriteSource(out, best) ? 0 : 1;
 }
