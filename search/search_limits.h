@@ -43,6 +43,10 @@ struct SearchLimits {
   // A playing level below full strength (the modern style): the root line
   // played is the level's choice among the last complete iteration's lines.
   StrengthLevel level;
+  // The game this search is a move of, a number the session gives each new
+  // game (0: none). The modern search carries its histories from one move of
+  // a game to the next, and starts them empty for another game or none.
+  uint64_t game;
 };
 
 // Centiseconds between two wall-clock readings taken as signed 32-bit
