@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "game/clock.h"
-#include "game/engine_state.h"
 #include "game/engine_voice.h"
 #include "game/log_files.h"
 #include "game/search_threads.h"
@@ -19,25 +18,26 @@ namespace {
 
 // The search's reports go out in the voice of the protocol in use, and its
 // faults to the error file too. The context is the engine's output; the
-// tools' searches have none and speak in the default programs' voice.
-const VoiceInUse& VoiceOf(void* output) {
-  static const VoiceInUse default_voice;
-  return output ? static_cast<EngineOutput*>(output)->voice : default_voice;
+// tools' searches have none and speak in the default programs' voice, to
+// no front end.
+const EngineOutput& OutputOf(void* output) {
+  static const EngineOutput no_output;
+  return output ? *static_cast<const EngineOutput*>(output) : no_output;
 }
 
-void ShowThinking(void* output, const ThinkingReport& report) { VoiceThinking(VoiceOf(output), report); }
+void ShowThinking(void* output, const ThinkingReport& report) { VoiceThinking(OutputOf(output), report); }
 
 void ShowRootMove(void* output, int depth, Move move, int number) {
-  VoiceRootMove(VoiceOf(output), depth, move, number);
+  VoiceRootMove(OutputOf(output), depth, move, number);
 }
 
-int LineWaiting(void* output) { return VoiceLineWaiting(VoiceOf(output)); }
+int LineWaiting(void* output) { return VoiceLineWaiting(OutputOf(output)); }
 
 void ReportSearchFault(void* output, const char* message) {
   if (output) {
     ReportError(*static_cast<EngineOutput*>(output), "%s", message);
   } else {
-    DEFAULT_VOICE.error(message);
+    DEFAULT_VOICE.error(OutputOf(output), message);
   }
 }
 
@@ -84,6 +84,6 @@ SearchResult EngineSearch(EngineSearches& searches, Clock& clock, const Position
   searches.ponder_move = result.ponder_move;
   // Difference of two 32-bit readings, so a wrap of the clock does not matter.
   const uint32_t ms = uint32_t(uint32_t(WallClockMs()) - uint32_t(ms_start));
-  ReportSearchEnd(clock.speed, result, CpuSeconds() - cpu_start, ms, !front_end);
+  ReportSearchEnd(clock.speed, result, CpuSeconds() - cpu_start, ms, !OutputOf(searches.output).front_end);
   return result;
 }

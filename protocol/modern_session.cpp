@@ -290,7 +290,7 @@ void Analyse(Engine& engine) {
     return;
   }
   engine.clock.thinking_start_ms = engine.session.analysis.start_ms;
-  if (InputNoticed()) {
+  if (InputNoticed(engine.output.front_end)) {
     const SearchResult searched = SearchIn(engine, SearchState::ANALYSING, p, 1);
     // Ended by a line, it goes on after that line; ended by itself (depth
     // limit, mate) it waits for a new position.
@@ -341,7 +341,7 @@ void UseModernPollInterval(SearchLimits& limits, unsigned long nps) {
 
 int ModernPoll(Engine& engine) {
   if (engine.session.ending.stop_requested) return 1;
-  if (!InputNoticed()) return 0;
+  if (!InputNoticed(engine.output.front_end)) return 0;
   // Where the host's loop runs on this thread, its lines arrive in its turn.
   LetHostRun();
   // Static: the poll runs deep inside a search, and never twice at once.
@@ -373,7 +373,11 @@ int ModernPoll(Engine& engine) {
   return 0;
 }
 
-int ModernPollOf(void* engine) { return ModernPoll(*static_cast<Engine*>(engine)); }
+Engine& ListeningEngine(const EngineOutput& output) { return *static_cast<Engine*>(output.voice.listener); }
+
+int ModernPollOf(const EngineOutput& output) { return ModernPoll(ListeningEngine(output)); }
+
+bool ModernLinesNoticed(const EngineOutput& output) { return InputNoticed(output.front_end); }
 
 void WaitForInput(Engine& engine) { WaitForQueuedLine(*engine.input); }
 
@@ -478,6 +482,7 @@ void ResetModernSession(Engine& engine, bool modern) {
   // The session starts in xboard; the default programs keep their voice.
   engine.protocol = &XBOARD_PROTOCOL;
   engine.output.voice = {modern ? XBOARD_PROTOCOL.voice : &DEFAULT_VOICE, &engine};
+  engine.output.front_end = 0;
   engine.clock.move_time_limit = 0;
   engine.clock.increment_fraction = 0;
   engine.settings = Settings();

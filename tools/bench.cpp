@@ -30,7 +30,6 @@
 #include "board/fen.h"
 #include "eval/evaluate.h"
 #include "game/engine_search.h"
-#include "game/engine_state.h"
 #include "game/engine_tables.h"
 #include "game/search_threads.h"
 #include "movegen/tables.h"
@@ -242,7 +241,6 @@ int main(int argc, char** argv) {
   if (measure_engine) engine_figures = MeasureEngine(engine, runs);
 
   InitTables();
-  front_end = 1;  // output in the protocol's form
   if (!SetSearchThreads(bench_helpers, threads)) {
     std::fprintf(stderr, "bench: cannot search on %d threads\n", threads);
     return 1;

@@ -168,7 +168,7 @@ void ResetEngine() {
   NewGame(engine.game);
   engine.clock.time_left = 12000;
   engine.clock.increment = 0;
-  front_end = 0;
+  engine.output.front_end = 0;
   engine.game.modes.ponder_enabled = 0;
   engine.game.modes.auto_display = 0;
   engine.game.modes.search_pending = 0;

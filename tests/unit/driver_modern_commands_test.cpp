@@ -27,12 +27,12 @@ class ModernCommands : public ::testing::Test {
   static void SetUpTestSuite() { InitTables(); }
 
   void SetUp() override {
-    front_end = 1;
     engine.quit_requested = 0;
     engine.input = input.get();
     NewGame(engine.game);
     ResetModernSession(engine, true);
     ResetUci(engine);
+    engine.output.front_end = 1;
     engine.clock.time_left = 12000;
     engine.clock.increment = 0;
   }
@@ -40,7 +40,6 @@ class ModernCommands : public ::testing::Test {
   void TearDown() override {
     ResetModernSession(engine, true);
     ResetUci(engine);
-    front_end = 0;
   }
 
   Engine engine;
@@ -127,10 +126,10 @@ TEST_F(ModernCommands, XboardShowsTheIterationsEndAfterARefutedFailHigh) {
   const auto report = [](ThinkingEvent event, const Move* line) {
     return ThinkingReport{5, 30, 1000, line, event, 1, 7};
   };
-  const VoiceInUse xboard = {XBOARD_PROTOCOL.voice, &engine};
+  engine.output.voice = {XBOARD_PROTOCOL.voice, &engine};
   const auto shown = [&](std::initializer_list<ThinkingReport> reports) {
     ::testing::internal::CaptureStdout();
-    for (const ThinkingReport& r : reports) VoiceThinking(xboard, r);
+    for (const ThinkingReport& r : reports) VoiceThinking(engine.output, r);
     return ::testing::internal::GetCapturedStdout();
   };
   const std::string confirmed =
