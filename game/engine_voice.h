@@ -50,8 +50,8 @@ struct EngineVoice {
 extern const EngineVoice DEFAULT_VOICE;
 
 // The voice the engine speaks with (DEFAULT_VOICE at start-up), and what
-// its functions listen with (the modern mode's engine; none for the
-// default programs).
+// its functions listen with (the modern voices' engine; the default
+// programs' voice needs none).
 struct VoiceInUse {
   const EngineVoice* voice = &DEFAULT_VOICE;
   void* listener = nullptr;
