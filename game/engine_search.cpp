@@ -4,12 +4,15 @@
 #include "game/engine_search.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "eval/evaluate.h"
 #include "game/clock.h"
 #include "game/engine_voice.h"
 #include "game/log_files.h"
 #include "game/search_threads.h"
+#include "platform/large_block.h"
 #include "platform/platform.h"
 #include "search/search_group.h"
 #include "search/statistics.h"
@@ -50,7 +53,16 @@ const SearchObserver engine_observer = {nullptr,           ShowThinking, LineWai
 
 const SearchObserver& EngineObserver() { return engine_observer; }
 
-EngineSearches::EngineSearches() : thread(new SearchThread()) {}
+EngineSearches::EngineSearches() : thread(new SearchThread()) {
+  thread->pawn_table = static_cast<PawnHashEntry*>(AllocateLargeBlock(PAWN_TABLE_BYTES, &pawn_block, false));
+  // Made once, before any search; without it no search could run.
+  if (thread->pawn_table == nullptr) {
+    std::fprintf(stderr, "Not enough memory for the pawn table\n");
+    std::exit(1);
+  }
+}
+
+EngineSearches::~EngineSearches() { FreeLargeBlock(pawn_block); }
 
 int64_t EngineSearchNodes(const EngineSearches& searches) { return GroupNodes(*searches.thread); }
 
@@ -66,7 +78,9 @@ void RestartRunningClock(EngineSearches& searches, const ClockPlan& plan, unsign
 
 void ResetEngineSearch(EngineSearches& searches) {
   SetSearchThreads(searches.helpers, 1);
+  PawnHashEntry* const pawn_table = searches.thread->pawn_table;
   std::memset(static_cast<void*>(searches.thread.get()), 0, sizeof(SearchThread));
+  searches.thread->pawn_table = pawn_table;
   searches.ponder_move = 0;
 }
 

@@ -176,7 +176,7 @@ SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, 
   }
   engine.session.ending.stop_requested = 0;
   engine.session.search_state = state;
-  WarmUpTables();  // pondering and analysis: what the idle loop had no time for
+  WarmUpTables(engine.search);  // pondering and analysis: what the idle loop had no time for
   const SearchResult result = EngineSearch(engine.search, engine.clock, root, limits);
   engine.session.search_state = SearchState::IDLE;
   engine.session.ending.stop_requested = 0;
@@ -213,7 +213,7 @@ Next XboardTurn(Engine& engine) {
     return Next::INPUT;
   // The tables are in before the clock starts, however soon after the
   // first lines the front end asks for a move.
-  WarmUpTables();
+  WarmUpTables(engine.search);
   StartXboardClock(engine);
   engine.clock.thinking_start_ms = engine.clock.search_start_ms;
   engine.session.ending.move_now_requested = 0;
@@ -261,7 +261,7 @@ void NoteAnalysedPosition(Analysis& analysis, const Game& game) {
 // next line is read after it. The game clock is not charged.
 void AnalyseForAWhile(EngineSearches& searches, Clock& clock, const Game& game) {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
-  WarmUpTables();
+  WarmUpTables(searches);
   StartPlannedClock(clock, {slice_ms, slice_ms});
   EngineSearch(searches, clock, game.position, ModernLimits(clock, game, 0, game.modes.search_depth_limit));
 }
@@ -418,9 +418,9 @@ Next FinishModernLine(Engine& engine, Next next) {
 namespace {
 
 // Brings the tables' pages in a MiB at a time until a line arrives.
-void WarmUpWhileIdle(const InputQueue& input) {
+void WarmUpWhileIdle(const InputQueue& input, const EngineSearches& searches) {
   if (!InputReaderRunning(input)) return;
-  while (!LineWaiting(input) && !WarmUpTablesFor(size_t(1) << 20)) {
+  while (!LineWaiting(input) && !WarmUpTablesFor(size_t(1) << 20, searches)) {
   }
 }
 
@@ -439,7 +439,7 @@ int ModernLoop(Engine& engine, InputQueue& input) {
     if (next != Next::INPUT || engine.quit_requested) continue;
     // No prompt once a front end has said "xboard" or "uci".
     if (!engine.session.prompt_hidden) printf("\n> ");
-    WarmUpWhileIdle(input);
+    WarmUpWhileIdle(input, engine.search);
     if (!NextLine(input, line)) {
       // End of input ends the engine as "quit" does.
       CloseLogFile(engine.output.files);
@@ -454,7 +454,7 @@ int ModernLoop(Engine& engine, InputQueue& input) {
 void StartNewGame(Engine& engine) {
   // A front end starts its clock after a new game: the tables are brought
   // in first, not in the first move's time.
-  WarmUpTables();
+  WarmUpTables(engine.search);
   RestartLogFile(engine.output.files);
   NewGame(engine.game);
   NewModernGame(engine);

@@ -96,10 +96,10 @@ bool ReadBounded(const char* name, const char* text, int64_t low, int64_t high, 
 
 // --- Set-up and settings ------------------------------------------------------
 
-Next IsReady(Engine&, const CommandLine&) {
+Next IsReady(Engine& engine, const CommandLine&) {
   // A front end waits for readyok before its first "go": the tables are
   // brought in before it (at once when they are in already).
-  WarmUpTables();
+  WarmUpTables(engine.search);
   printf("readyok\n");
   return Next::INPUT;
 }
@@ -422,7 +422,7 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   const int no_clock = open_ended || !timed;
   // The tables are in before the clock starts, also for a front end that
   // asks for a move without "isready" first.
-  WarmUpTables();
+  WarmUpTables(engine.search);
   engine.clock.thinking_start_ms = WallClockMs();
   engine.uci.shown = ShownLines();
   // The search's limits: the clock's plan (or none) to the depth asked,

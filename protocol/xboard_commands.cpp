@@ -71,7 +71,7 @@ Next Protover(Engine& engine, const CommandLine&) {
   AnnounceOptions(engine.settings, OFFERED_XBOARD);
   // The front end waits for done=1 before it starts a game and a clock:
   // the tables are brought in before it.
-  WarmUpTables();
+  WarmUpTables(engine.search);
   printf("feature done=1\n");
   return Next::INPUT;
 }

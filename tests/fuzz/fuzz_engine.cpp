@@ -163,7 +163,7 @@ void ResetEngine() {
   for (const char* name : WORK_FILES) remove(name);
   OpenLogFiles(engine.output.files);
 
-  ClearWrittenEntries();
+  ClearWrittenEntries(engine.search.thread->pawn_table);
   StartInputLimits();
   NewGame(engine.game);
   engine.clock.time_left = 12000;

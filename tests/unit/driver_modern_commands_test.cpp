@@ -110,11 +110,12 @@ TEST_F(ModernCommands, ClockSettings) {
 // charged for it; CTest runs each test in a process of its own, in which
 // nothing has brought them in before.
 void ExpectANewGameBringsTheTablesIn(Engine& engine, const char* line) {
-  if (WarmUpTablesFor(0)) GTEST_SKIP() << "the tables were brought in by an earlier test of this process";
+  if (WarmUpTablesFor(0, engine.search))
+    GTEST_SKIP() << "the tables were brought in by an earlier test of this process";
   ::testing::internal::CaptureStdout();
   HandleModernLine(engine, line);
   ::testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(WarmUpTablesFor(0)) << line;
+  EXPECT_TRUE(WarmUpTablesFor(0, engine.search)) << line;
 }
 
 // xboard shows a line once: the end of an iteration is shown again only
