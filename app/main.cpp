@@ -39,7 +39,7 @@ int RunEngine(Engine& engine, InputQueue& input, const StartMode& start) {
   NewGame(engine.game);
   if (!start.modern) {
     printf("\nTarn %s by Ostvar, Netherlands.", ENGINE_VERSION);
-    WarmUpTables();
+    WarmUpTables(engine.search);
     return CommandLoop(engine);
   }
   if (start.uci_at_start) {

@@ -69,9 +69,19 @@ __attribute__((always_inline)) inline int DevelopmentTerms(Bitboard untouched, B
   return score;
 }
 
+// The pawn structure's score, cached in a search's pawn table, or worked out
+// afresh where no table is at hand.
+struct CachedPawns {
+  PawnHashEntry* table;
+  int operator()(const Position& p) const { return PawnStructureScore(p, table); }
+};
+struct UncachedPawns {
+  int operator()(const Position& p) const { return PawnStructureOf(p); }
+};
+
 // Material and every positional term, from White's point of view.
-template <class Count>
-__attribute__((always_inline)) inline int FullEvaluation(const Position& p, PawnHashEntry* pawn_table) {
+template <class Count, class Pawns>
+__attribute__((always_inline)) inline int FullEvaluation(const Position& p, Pawns pawns) {
   int total = p.white_material - p.black_material;
 
   // Pawns and knights in the centre.
@@ -137,7 +147,7 @@ __attribute__((always_inline)) inline int FullEvaluation(const Position& p, Pawn
   if (WHITE_KING_CORNERS >> p.white_king & 1) total += KING_PLACEMENT;
   if (BLACK_KING_CORNERS >> p.black_king & 1) total -= KING_PLACEMENT;
 
-  total += PawnStructureScore(p, pawn_table);
+  total += pawns(p);
   return total;
 }
 
@@ -148,13 +158,17 @@ __attribute__((always_inline)) inline int FullEvaluation(const Position& p, Pawn
 #endif
 
 POPCOUNT_TARGET int FullEvaluationWithPopcount(const Position& p, PawnHashEntry* pawn_table) {
-  return FullEvaluation<HardwareCount>(p, pawn_table);
+  return FullEvaluation<HardwareCount>(p, CachedPawns{pawn_table});
+}
+
+POPCOUNT_TARGET int UncachedEvaluationWithPopcount(const Position& p) {
+  return FullEvaluation<HardwareCount>(p, UncachedPawns());
 }
 
 // Out of line like the other copy, so that Evaluate stays a small function
 // for its lazy exits, which most calls take.
 __attribute__((noinline)) int FullEvaluationPortable(const Position& p, PawnHashEntry* pawn_table) {
-  return FullEvaluation<PortableCount>(p, pawn_table);
+  return FullEvaluation<PortableCount>(p, CachedPawns{pawn_table});
 }
 
 }  // namespace
@@ -170,5 +184,9 @@ int FullEvaluate(const Position& p, PawnHashEntry* pawn_table) {
 int Position::Evaluate(int engine_side, int alpha, int beta) const {
   int score;
   if (EvaluateWithoutTerms(*this, engine_side, alpha, beta, &score)) return score;
-  return FullEvaluate(*this, pawn_hash_table);
+  // Outside a search (the "eval" command, the tests) no pawn table is at
+  // hand: the same terms with the pawn structure worked out afresh.
+  const int total = hardware_popcount ? UncachedEvaluationWithPopcount(*this)
+                                      : FullEvaluation<PortableCount>(*this, UncachedPawns());
+  return white_to_move ? total : -total;
 }

@@ -1,8 +1,10 @@
 // Static evaluation tables, the evaluation's cheap exits and its full
-// score, and the pawn-structure score with its pawn hash table.
+// score, and the pawn-structure score with the pawn tables it caches in.
 // Position::Evaluate and Position::StaticExchange are declared in
 // board/types.h.
 #pragma once
+
+#include <cstddef>
 
 #include "board/types.h"
 
@@ -22,11 +24,11 @@ struct PawnHashEntry {
   uint64_t key;
   int32_t score;
 };
+// A pawn table holds PAWN_HASH_SIZE entries; each search thread's record
+// points at its own (SearchThread::pawn_table). It is a cache only: which
+// one a search uses, or none (Position::Evaluate), changes no score.
 constexpr int PAWN_HASH_SIZE = 1 << 19;
-// The pawn table of the engine's search and of Position::Evaluate. A pawn
-// table of PAWN_HASH_SIZE entries is a cache only: which one a search uses
-// changes no score.
-extern PawnHashEntry pawn_hash_table[PAWN_HASH_SIZE];
+constexpr size_t PAWN_TABLE_BYTES = sizeof(PawnHashEntry) * PAWN_HASH_SIZE;
 
 // 1 when the processor has a population-count instruction (found by
 // BuildEvaluationTables): the evaluation then runs a copy of itself compiled
@@ -34,9 +36,12 @@ extern PawnHashEntry pawn_hash_table[PAWN_HASH_SIZE];
 extern int hardware_popcount;
 
 void BuildEvaluationTables();
-void ClearPawnHashTable();
+// Empties a pawn table of PAWN_HASH_SIZE entries.
+void ClearPawnTable(PawnHashEntry* table);
 // White's point of view, cached in table (PAWN_HASH_SIZE entries).
 int PawnStructureScore(const Position& p, PawnHashEntry* table);
+// The same worked out afresh, without a table.
+int PawnStructureOf(const Position& p);
 
 // Position::Evaluate in two parts, so that the search can take the cheap
 // exits inline. The first gives the score (and 1) when no positional term
@@ -45,7 +50,7 @@ int PawnStructureScore(const Position& p, PawnHashEntry* table);
 // into, or material alone so far outside the window that the terms cannot
 // bring it back (alpha or beta is the score then). Otherwise it gives 0,
 // and the score is FullEvaluate. Position::Evaluate passes the
-// engine_side it is given and pawn_hash_table.
+// engine_side it is given and works out the pawn structure without a table.
 constexpr int LAZY_MARGIN = 100;
 inline int EvaluateWithoutTerms(const Position& p, int engine_side, int alpha, int beta, int* score) {
   if (!(p.white_pawns | p.black_pawns) && p.white_material <= 300 && p.black_material <= 300) {

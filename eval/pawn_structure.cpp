@@ -1,10 +1,8 @@
-// Pawn-structure score (White's point of view) with its pawn hash table:
+// Pawn-structure score (White's point of view) with a search's pawn table:
 // one cached entry per pawn key serves every position with the same pawns.
 #include "board/bits.h"
 #include "board/masks.h"
 #include "eval/evaluate.h"
-
-PawnHashEntry pawn_hash_table[PAWN_HASH_SIZE];
 
 namespace {
 
@@ -17,7 +15,9 @@ constexpr int ISOLATED = -2;
 inline int Count(Bitboard set) { return PopCount(set); }
 inline int Lowest(Bitboard set) { return FirstBit(set); }
 
-int ComputePawnStructure(Bitboard white, Bitboard black) {
+// Inlined into both of its callers: the table's probe in the search keeps
+// it in one function.
+__attribute__((always_inline)) inline int ComputePawnStructure(Bitboard white, Bitboard black) {
   int score = SEVENTH_RANK * (Count(white & RANK_7) - Count(black & RANK_2));
 
   // Pawns defended diagonally from behind by a pawn of their own colour.
@@ -45,12 +45,14 @@ int ComputePawnStructure(Bitboard white, Bitboard black) {
 
 }  // namespace
 
-void ClearPawnHashTable() {
+void ClearPawnTable(PawnHashEntry* table) {
   for (int i = 0; i < PAWN_HASH_SIZE; ++i) {
-    pawn_hash_table[i].key = 0;
-    pawn_hash_table[i].score = 0;
+    table[i].key = 0;
+    table[i].score = 0;
   }
 }
+
+int PawnStructureOf(const Position& p) { return ComputePawnStructure(p.white_pawns, p.black_pawns); }
 
 int PawnStructureScore(const Position& p, PawnHashEntry* table) {
   PawnHashEntry& entry = table[p.pawn_hash_key & (PAWN_HASH_SIZE - 1)];

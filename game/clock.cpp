@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "game/engine_state.h"
 #include "game/game_record.h"
 #include "platform/platform.h"
 #include "search/statistics.h"
@@ -42,7 +41,7 @@ unsigned long ElapsedCentiseconds(const Clock& clock) {
   return CentisecondsBetween(clock.search_start_ms, WallClockMs());
 }
 
-void StartClockAt(Clock& clock, int game_ply, long now_ms) {
+void StartClockAt(Clock& clock, int game_ply, long now_ms, int front_end) {
   const int64_t t = clock.time_left;
   // The increment in centiseconds: with whole seconds (all but the extended
   // "level") every figure below equals the one from the seconds.
@@ -103,7 +102,7 @@ void StartClockAt(Clock& clock, int game_ply, long now_ms) {
   if (!front_end) printf("Start clock at %0.2f\n", clock.time_left / 100.0);
 }
 
-void StopClockAt(Clock& clock, long now_ms) {
+void StopClockAt(Clock& clock, long now_ms, int front_end) {
   const int64_t used = static_cast<int64_t>(CentisecondsBetween(clock.search_start_ms, now_ms));
   int64_t left = IncrementCentiseconds(clock) + clock.time_left - used;
   if (left > INT_MAX) left = INT_MAX;
@@ -127,9 +126,11 @@ SearchLimits ClockLimits(const Clock& clock, const Game& game, int pondering, in
   return limits;
 }
 
-void StartClock(Clock& clock, int game_ply) { StartClockAt(clock, game_ply, WallClockMs()); }
+void StartClock(Clock& clock, int game_ply, int front_end) {
+  StartClockAt(clock, game_ply, WallClockMs(), front_end);
+}
 
-void StopClock(Clock& clock) { StopClockAt(clock, WallClockMs()); }
+void StopClock(Clock& clock, int front_end) { StopClockAt(clock, WallClockMs(), front_end); }
 
 namespace {
 

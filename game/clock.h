@@ -31,16 +31,18 @@ struct Clock {
 };
 
 // Starts the clock for the engine's move after game_ply plies of its game
-// (the moves still to come are reckoned from them), and charges it.
-void StartClock(Clock& clock, int game_ply);
-void StopClock(Clock& clock);
+// (the moves still to come are reckoned from them), and charges it. Each
+// says what the clock holds then, for a person: not when a front end reads
+// the output (front_end, as EngineOutput's).
+void StartClock(Clock& clock, int game_ply, int front_end);
+void StopClock(Clock& clock, int front_end);
 // Centiseconds from the clock's start to now; safe across the 32-bit wrap.
 unsigned long ElapsedCentiseconds(const Clock& clock);
 
 // The same steps with the wall-clock reading given, so that the limits and
 // the charge can be checked for any reading, the 32-bit wrap included.
-void StartClockAt(Clock& clock, int game_ply, long now_ms);
-void StopClockAt(Clock& clock, long now_ms);
+void StartClockAt(Clock& clock, int game_ply, long now_ms, int front_end);
+void StopClockAt(Clock& clock, long now_ms, int front_end);
 // The modern modes' clock: the time for one move planned from the time
 // left, the increment and the moves to the next time control, less the
 // time the answer needs to reach the front end; a soft limit past which no

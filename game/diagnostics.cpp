@@ -190,7 +190,7 @@ int TestGame(EngineSearches& searches, Clock& clock, Game& game, EngineOutput& o
     if (tested) {
       // Each tested search runs under the limits the engine would use for
       // this move; the clock is not charged afterwards.
-      StartClock(clock, game.ply);
+      StartClock(clock, game.ply, output.front_end);
       const SearchResult searched = EngineSearch(searches, clock, game.position,
                                                  ClockLimits(clock, game, 0, game.modes.search_depth_limit));
       if (searched.best_move != m) {

@@ -4,13 +4,15 @@
 #include "game/engine_search.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "eval/evaluate.h"
 #include "game/clock.h"
-#include "game/engine_state.h"
 #include "game/engine_voice.h"
 #include "game/log_files.h"
 #include "game/search_threads.h"
+#include "platform/large_block.h"
 #include "platform/platform.h"
 #include "search/search_group.h"
 #include "search/statistics.h"
@@ -19,25 +21,26 @@ namespace {
 
 // The search's reports go out in the voice of the protocol in use, and its
 // faults to the error file too. The context is the engine's output; the
-// tools' searches have none and speak in the default programs' voice.
-const VoiceInUse& VoiceOf(void* output) {
-  static const VoiceInUse default_voice;
-  return output ? static_cast<EngineOutput*>(output)->voice : default_voice;
+// tools' searches have none and speak in the default programs' voice, to
+// no front end.
+const EngineOutput& OutputOf(void* output) {
+  static const EngineOutput no_output;
+  return output ? *static_cast<const EngineOutput*>(output) : no_output;
 }
 
-void ShowThinking(void* output, const ThinkingReport& report) { VoiceThinking(VoiceOf(output), report); }
+void ShowThinking(void* output, const ThinkingReport& report) { VoiceThinking(OutputOf(output), report); }
 
 void ShowRootMove(void* output, int depth, Move move, int number) {
-  VoiceRootMove(VoiceOf(output), depth, move, number);
+  VoiceRootMove(OutputOf(output), depth, move, number);
 }
 
-int LineWaiting(void* output) { return VoiceLineWaiting(VoiceOf(output)); }
+int LineWaiting(void* output) { return VoiceLineWaiting(OutputOf(output)); }
 
 void ReportSearchFault(void* output, const char* message) {
   if (output) {
     ReportError(*static_cast<EngineOutput*>(output), "%s", message);
   } else {
-    DEFAULT_VOICE.error(message);
+    DEFAULT_VOICE.error(OutputOf(output), message);
   }
 }
 
@@ -50,7 +53,16 @@ const SearchObserver engine_observer = {nullptr,           ShowThinking, LineWai
 
 const SearchObserver& EngineObserver() { return engine_observer; }
 
-EngineSearches::EngineSearches() : thread(new SearchThread()) {}
+EngineSearches::EngineSearches() : thread(new SearchThread()) {
+  thread->pawn_table = static_cast<PawnHashEntry*>(AllocateLargeBlock(PAWN_TABLE_BYTES, &pawn_block, false));
+  // Made once, before any search; without it no search could run.
+  if (thread->pawn_table == nullptr) {
+    std::fprintf(stderr, "Not enough memory for the pawn table\n");
+    std::exit(1);
+  }
+}
+
+EngineSearches::~EngineSearches() { FreeLargeBlock(pawn_block); }
 
 int64_t EngineSearchNodes(const EngineSearches& searches) { return GroupNodes(*searches.thread); }
 
@@ -66,7 +78,9 @@ void RestartRunningClock(EngineSearches& searches, const ClockPlan& plan, unsign
 
 void ResetEngineSearch(EngineSearches& searches) {
   SetSearchThreads(searches.helpers, 1);
+  PawnHashEntry* const pawn_table = searches.thread->pawn_table;
   std::memset(static_cast<void*>(searches.thread.get()), 0, sizeof(SearchThread));
+  searches.thread->pawn_table = pawn_table;
   searches.ponder_move = 0;
 }
 
@@ -84,6 +98,6 @@ SearchResult EngineSearch(EngineSearches& searches, Clock& clock, const Position
   searches.ponder_move = result.ponder_move;
   // Difference of two 32-bit readings, so a wrap of the clock does not matter.
   const uint32_t ms = uint32_t(uint32_t(WallClockMs()) - uint32_t(ms_start));
-  ReportSearchEnd(clock.speed, result, CpuSeconds() - cpu_start, ms, !front_end);
+  ReportSearchEnd(clock.speed, result, CpuSeconds() - cpu_start, ms, !OutputOf(searches.output).front_end);
   return result;
 }

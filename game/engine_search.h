@@ -15,8 +15,14 @@
 // search running now and the reply the last search expects.
 struct EngineSearches {
   EngineSearches();
-  // The record of the thread that decides, the helpers' records are theirs.
+  ~EngineSearches();
+  EngineSearches(const EngineSearches&) = delete;
+  EngineSearches& operator=(const EngineSearches&) = delete;
+  // The record of the thread that decides, the helpers' records are theirs;
+  // its pawn table is allocated with it (pawn_block) on large pages, its
+  // pages brought in by the warm-up.
   std::unique_ptr<SearchThread> thread;
+  void* pawn_block = nullptr;
   HelperPool helpers;
   // The limits of the search running now: EngineSearch's own copy, which
   // the lines answered during the search may change; outside a search,

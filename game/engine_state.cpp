@@ -1,12 +1,9 @@
-// Whether the engine's output faces a front end and a search sees lines
-// arrive.
+// Whether a search sees lines arrive.
 #include "game/engine_state.h"
 
 #include "platform/platform.h"
 
-int front_end = 0;
-
-bool InputNoticed() {
+bool InputNoticed(int front_end) {
   static const bool terminal = StandardInputIsTerminal();
   return front_end || terminal;
 }

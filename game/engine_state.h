@@ -1,5 +1,5 @@
 // The engine's mode flags: how it plays its game, as the protocol's commands
-// set them, and whether its output and its searches face a front end.
+// set them, and whether its searches can see lines arrive.
 #pragma once
 
 #include "search/search_limits.h"
@@ -18,10 +18,8 @@ struct PlayModes {
   int search_pending = 0;
 };
 
-// A program reads the output, not a person ("xboard", "uci"): replies in
-// the forms a front end parses, no reports meant for a person.
-extern int front_end;
-// Whether a search can see lines arrive at all: after "xboard" (or "uci"),
-// or when standard input is a terminal. A search fed from a file or a pipe
+// Whether a search can see lines arrive at all: when a front end reads the
+// output (after "xboard" or "uci", EngineOutput::front_end), or when
+// standard input is a terminal. A search fed from a file or a pipe
 // otherwise runs to its own end, as in the default mode.
-bool InputNoticed();
+bool InputNoticed(int front_end);

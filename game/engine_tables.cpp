@@ -1,7 +1,8 @@
 // The engine's start-up tables: each layer builds its own, in the order the
 // later ones need (the slider tables scan bits with the board's tables);
-// the hash tables get the platform's large-page hint and are brought into
-// memory page by page.
+// the transposition table gets the platform's large-page hint, and it and
+// the pawn table of the engine's searches are brought into memory page by
+// page.
 #include "game/engine_tables.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "board/keys.h"
 #include "board/position_copy.h"
 #include "eval/evaluate.h"
+#include "game/engine_search.h"
 #include "game/hash_file.h"
 #include "movegen/tables.h"
 #include "platform/platform.h"
@@ -28,23 +30,19 @@ void TouchPages(void* start, size_t bytes) {
 void InitTablesAtStart() {
   SelectPositionCopy();
   AllocateStartTable();  // the transposition table at its default size, with the large-page hint
-  AdviseLargePages(pawn_hash_table, sizeof pawn_hash_table);
   BuildBitScanTables();
   InitKeys();
   InitGeometry();
   BuildEvaluationTables();
 }
 
-bool WarmUpTablesFor(size_t bytes) {
+bool WarmUpTablesFor(size_t bytes, const EngineSearches& searches) {
   struct Region {
     unsigned char* start;
     size_t bytes;
     size_t warmed;  // bytes from the start already brought in
   };
-  static Region regions[] = {
-      {nullptr, 0, 0},
-      {reinterpret_cast<unsigned char*>(pawn_hash_table), sizeof pawn_hash_table, 0},
-  };
+  static Region regions[] = {{nullptr, 0, 0}, {nullptr, 0, 0}};
   // The transposition table of start-up is brought in here; one of a size
   // set later was brought in as it was cleared.
   Region& table = regions[0];
@@ -54,6 +52,10 @@ bool WarmUpTablesFor(size_t bytes) {
     table = {in_use, HashTableEntries() * sizeof(HashSlot), 0};
     if (!first) table.warmed = table.bytes;
   }
+  // The pawn table of the searches, fresh from the system when it is new.
+  Region& pawns = regions[1];
+  unsigned char* const pawn_table = reinterpret_cast<unsigned char*>(searches.thread->pawn_table);
+  if (pawns.start != pawn_table) pawns = {pawn_table, PAWN_TABLE_BYTES, 0};
   bool all_in = true;
   for (Region& region : regions) {
     // Steps of whole pages (the regions are), so no page is skipped.
@@ -66,10 +68,9 @@ bool WarmUpTablesFor(size_t bytes) {
   return all_in;
 }
 
-void WarmUpTables() { WarmUpTablesFor(SIZE_MAX); }
+void WarmUpTables(const EngineSearches& searches) { WarmUpTablesFor(SIZE_MAX, searches); }
 
 void InitTables() {
   InitTablesAtStart();
   ClearHashTable();
-  ClearPawnHashTable();
 }

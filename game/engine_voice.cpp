@@ -5,13 +5,12 @@
 #include <cstdio>
 
 #include "board/move_text.h"
-#include "game/engine_state.h"
 #include "platform/platform.h"
 #include "search/thinking_line.h"
 
 namespace {
 
-void DefaultThinking(void*, const ThinkingReport& report) {
+void DefaultThinking(const EngineOutput&, const ThinkingReport& report) {
   // A line is heard once: the end of an iteration repeats it.
   if (report.event == ThinkingEvent::ITERATION_END) return;
   // The search's own centipawns, castling as O-O, the table's mark, no time.
@@ -20,30 +19,36 @@ void DefaultThinking(void*, const ThinkingReport& report) {
   std::printf("%s\n", FormatThinkingLine(report, style, 0, line));
 }
 
-int DefaultLineWaiting(void*) { return InputWaiting(front_end); }
+int DefaultLineWaiting(const EngineOutput& output) { return InputWaiting(output.front_end); }
+
+bool DefaultLinesNoticed(const EngineOutput&) { return InputCanBePolled(); }
 
 }  // namespace
 
-void XboardError(const char* message) { std::printf(front_end ? "tellusererror %s\n" : "%s\n", message); }
+void XboardError(const EngineOutput& output, const char* message) {
+  std::printf(output.front_end ? "tellusererror %s\n" : "%s\n", message);
+}
 
 const EngineVoice DEFAULT_VOICE = {DefaultThinking,
                                    nullptr,
                                    DefaultLineWaiting,
                                    XboardError,
                                    MoveText,
-                                   InputCanBePolled,
+                                   DefaultLinesNoticed,
                                    {"%s (%s)\n", false, false, false},
                                    {false, false}};
 
-int VoiceLineWaiting(const VoiceInUse& in_use) { return in_use.voice->line_waiting(in_use.listener); }
+int VoiceLineWaiting(const EngineOutput& output) { return output.voice.voice->line_waiting(output); }
 
-void VoiceThinking(const VoiceInUse& in_use, const ThinkingReport& report) {
-  in_use.voice->thinking(in_use.listener, report);
+void VoiceThinking(const EngineOutput& output, const ThinkingReport& report) {
+  output.voice.voice->thinking(output, report);
 }
 
-void VoiceRootMove(const VoiceInUse& in_use, int depth, Move move, int number) {
-  if (in_use.voice->root_move) in_use.voice->root_move(in_use.listener, depth, move, number);
+void VoiceRootMove(const EngineOutput& output, int depth, Move move, int number) {
+  if (output.voice.voice->root_move) output.voice.voice->root_move(output, depth, move, number);
 }
+
+bool VoiceLinesNoticed(const EngineOutput& output) { return output.voice.voice->lines_noticed(output); }
 
 void ReportError(EngineOutput& output, const char* format, ...) {
   char message[1000];
@@ -52,6 +57,6 @@ void ReportError(EngineOutput& output, const char* format, ...) {
   vsnprintf(message, sizeof message, format, args);
   va_end(args);
   // In the protocol's form: xboard's "tellusererror", UCI's "info string".
-  output.voice.voice->error(message);
+  output.voice.voice->error(output, message);
   AppendError(output.files, message);
 }

@@ -23,18 +23,22 @@ struct FileRules {
   bool hash_size_exact;    // a hash file of another size than the table's is refused
 };
 
+struct EngineOutput;
+
+// Each of the voice's functions is handed the output it speaks for: the
+// listener the voice was chosen with (VoiceInUse) and whether a front end
+// reads what it says.
 struct EngineVoice {
-  // A thinking line; `listener` as for line_waiting.
-  void (*thinking)(void* listener, const ThinkingReport& report);
+  // A thinking line.
+  void (*thinking)(const EngineOutput& output, const ThinkingReport& report);
   // The root move taken up next, numbered from 1; null: not shown.
-  void (*root_move)(void* listener, int depth, Move move, int number);
-  // Non-zero when a line waits that ends the search; `listener` is the
-  // one the voice was chosen with (VoiceInUse).
-  int (*line_waiting)(void* listener);
-  void (*error)(const char* message);
+  void (*root_move)(const EngineOutput& output, int depth, Move move, int number);
+  // Non-zero when a line waits that ends the search.
+  int (*line_waiting)(const EngineOutput& output);
+  void (*error)(const EngineOutput& output, const char* message);
   char* (*move_text)(Move move, char* buffer);
   // Whether a search can see lines arrive: pondering needs it.
-  bool (*lines_noticed)();
+  bool (*lines_noticed)(const EngineOutput& output);
   ClaimRules claims;
   FileRules files;
 };
@@ -46,31 +50,39 @@ struct EngineVoice {
 extern const EngineVoice DEFAULT_VOICE;
 
 // The voice the engine speaks with (DEFAULT_VOICE at start-up), and what
-// its input test listens with (the protocol's session; none for the
-// default programs).
+// its functions listen with (the modern voices' engine; the default
+// programs' voice needs none).
 struct VoiceInUse {
   const EngineVoice* voice = &DEFAULT_VOICE;
   void* listener = nullptr;
 };
-// Whether a line waits that ends the search, in the voice.
-int VoiceLineWaiting(const VoiceInUse& in_use);
-// A thinking line in the voice.
-void VoiceThinking(const VoiceInUse& in_use, const ThinkingReport& report);
-// The root move taken up next in the voice, where it shows them.
-void VoiceRootMove(const VoiceInUse& in_use, int depth, Move move, int number);
 
-// Where the engine speaks and writes: the voice in use and the log files.
+// Where the engine speaks and writes: the voice in use, the log files, and
+// whether a program reads the output rather than a person.
 struct EngineOutput {
   VoiceInUse voice;
   LogFiles files;
+  // Set by "xboard" and "uci": replies in the forms a front end parses, no
+  // reports meant for a person (the clock's messages, the search's timing,
+  // the board after each move), and the input polled whatever it comes
+  // from.
+  int front_end = 0;
 };
+// Whether a line waits that ends the search, in the voice in use.
+int VoiceLineWaiting(const EngineOutput& output);
+// A thinking line in the voice in use.
+void VoiceThinking(const EngineOutput& output, const ThinkingReport& report);
+// The root move taken up next in the voice in use, where it shows them.
+void VoiceRootMove(const EngineOutput& output, int depth, Move move, int number);
+// Whether the voice in use lets a search see lines arrive.
+bool VoiceLinesNoticed(const EngineOutput& output);
 // Shows an error in the voice in use and appends it, with the time, to the
 // error file; a message is cut to 999 bytes.
 void ReportError(EngineOutput& output, const char* format, ...);
 
-// An error in the form xboard reads: "tellusererror" once "xboard" was read,
-// a plain line before.
-void XboardError(const char* message);
+// An error in the form xboard reads: "tellusererror" once "xboard" was read
+// (a front end reads the output), a plain line before.
+void XboardError(const EngineOutput& output, const char* message);
 // The modern mode's claims: the reason in braces, a draw claimed but played
 // on from (a front end that does not take the claim goes on sending moves),
 // the fifty-move rule and the draw by material named.

@@ -182,7 +182,7 @@ Move FindPonderMove(EngineSearches& searches, const Game& game) {
 bool StartPondering(Clock& clock, Game& game, EngineOutput& output, Move ponder_move) {
   // The modern mode's input thread sees every line; the default mode's test
   // of waiting input cannot ask every pipe.
-  const bool noticed = output.voice.voice->lines_noticed();
+  const bool noticed = VoiceLinesNoticed(output);
   if (!game.modes.ponder_enabled || game.force_mode || !noticed) return false;
   // Only a move of the legal list is made: a table move may be valid in
   // shape yet leave the mover's king attacked.
@@ -191,7 +191,7 @@ bool StartPondering(Clock& clock, Game& game, EngineOutput& output, Move ponder_
     return false;
   }
   char text[8];
-  printf(front_end ? "Hint: %s\n" : "Pondering move %s\n",
+  printf(output.front_end ? "Hint: %s\n" : "Pondering move %s\n",
          ProtocolMoveText(*output.voice.voice, ponder_move, text));
   game.pondered_move = ponder_move;
   clock.thinking_start_ms = WallClockMs();
@@ -232,7 +232,7 @@ Move MoveWithoutSearch(const Game& game) {
 }
 
 void EngineTurn(EngineSearches& searches, Clock& clock, Game& game, EngineOutput& output) {
-  if (!game.modes.search_pending) StartClock(clock, game.ply);
+  if (!game.modes.search_pending) StartClock(clock, game.ply, output.front_end);
   clock.thinking_start_ms = clock.search_start_ms;
   const SearchResult result = EngineSearch(searches, clock, game.position,
                                            ClockLimits(clock, game, 0, game.modes.search_depth_limit));
@@ -254,9 +254,9 @@ void PlayEngineMove(Clock& clock, Game& game, EngineOutput& output, Move best) {
   game.modes.search_pending = 0;
   char text[8];
   printf("move %s\n", ProtocolMoveText(*output.voice.voice, best, text));
-  StopClock(clock);
+  StopClock(clock, output.front_end);
   PlayGameMove(game, output, best);
-  if (!front_end && game.modes.auto_display) DrawBoard(game.position);
+  if (!output.front_end && game.modes.auto_display) DrawBoard(game.position);
 }
 
 void AnswerMove(EngineSearches& searches, Clock& clock, Game& game, EngineOutput& output, Move best) {

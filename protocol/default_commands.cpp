@@ -46,8 +46,8 @@ bool Variant(Engine&, const CommandLine&) {
   return true;
 }
 
-bool Xboard(Engine&, const CommandLine&) {
-  front_end = 1;
+bool Xboard(Engine& engine, const CommandLine&) {
+  engine.output.front_end = 1;
   return true;
 }
 

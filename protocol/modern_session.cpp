@@ -177,7 +177,7 @@ SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, 
   }
   engine.session.ending.stop_requested = 0;
   engine.session.search_state = state;
-  WarmUpTables();  // pondering and analysis: what the idle loop had no time for
+  WarmUpTables(engine.search);  // pondering and analysis: what the idle loop had no time for
   const SearchResult result = EngineSearch(engine.search, engine.clock, root, limits);
   engine.session.search_state = SearchState::IDLE;
   engine.session.ending.stop_requested = 0;
@@ -214,7 +214,7 @@ Next XboardTurn(Engine& engine) {
     return Next::INPUT;
   // The tables are in before the clock starts, however soon after the
   // first lines the front end asks for a move.
-  WarmUpTables();
+  WarmUpTables(engine.search);
   StartXboardClock(engine);
   engine.clock.thinking_start_ms = engine.clock.search_start_ms;
   engine.session.ending.move_now_requested = 0;
@@ -262,7 +262,7 @@ void NoteAnalysedPosition(Analysis& analysis, const Game& game) {
 // next line is read after it. The game clock is not charged.
 void AnalyseForAWhile(EngineSearches& searches, Clock& clock, const Game& game) {
   const int64_t slice_ms = int64_t(ANALYSIS_SLICE_CENTISECONDS) * 10;
-  WarmUpTables();
+  WarmUpTables(searches);
   StartPlannedClock(clock, {slice_ms, slice_ms});
   EngineSearch(searches, clock, game.position, ModernLimits(clock, game, 0, game.modes.search_depth_limit));
 }
@@ -291,7 +291,7 @@ void Analyse(Engine& engine) {
     return;
   }
   engine.clock.thinking_start_ms = engine.session.analysis.start_ms;
-  if (InputNoticed()) {
+  if (InputNoticed(engine.output.front_end)) {
     const SearchResult searched = SearchIn(engine, SearchState::ANALYSING, p, 1);
     // Ended by a line, it goes on after that line; ended by itself (depth
     // limit, mate) it waits for a new position.
@@ -342,7 +342,7 @@ void UseModernPollInterval(SearchLimits& limits, unsigned long nps) {
 
 int ModernPoll(Engine& engine) {
   if (engine.session.ending.stop_requested) return 1;
-  if (!InputNoticed()) return 0;
+  if (!InputNoticed(engine.output.front_end)) return 0;
   // Where the host's loop runs on this thread, its lines arrive in its turn.
   LetHostRun();
   // Static: the poll runs deep inside a search, and never twice at once.
@@ -374,7 +374,11 @@ int ModernPoll(Engine& engine) {
   return 0;
 }
 
-int ModernPollOf(void* engine) { return ModernPoll(*static_cast<Engine*>(engine)); }
+Engine& ListeningEngine(const EngineOutput& output) { return *static_cast<Engine*>(output.voice.listener); }
+
+int ModernPollOf(const EngineOutput& output) { return ModernPoll(ListeningEngine(output)); }
+
+bool ModernLinesNoticed(const EngineOutput& output) { return InputNoticed(output.front_end); }
 
 void WaitForInput(Engine& engine) { WaitForQueuedLine(*engine.input); }
 
@@ -415,9 +419,9 @@ Next FinishModernLine(Engine& engine, Next next) {
 namespace {
 
 // Brings the tables' pages in a MiB at a time until a line arrives.
-void WarmUpWhileIdle(const InputQueue& input) {
+void WarmUpWhileIdle(const InputQueue& input, const EngineSearches& searches) {
   if (!InputReaderRunning(input)) return;
-  while (!LineWaiting(input) && !WarmUpTablesFor(size_t(1) << 20)) {
+  while (!LineWaiting(input) && !WarmUpTablesFor(size_t(1) << 20, searches)) {
   }
 }
 
@@ -436,7 +440,7 @@ int ModernLoop(Engine& engine, InputQueue& input) {
     if (next != Next::INPUT || engine.quit_requested) continue;
     // No prompt once a front end has said "xboard" or "uci".
     if (!engine.session.prompt_hidden) printf("\n> ");
-    WarmUpWhileIdle(input);
+    WarmUpWhileIdle(input, engine.search);
     if (!NextLine(input, line)) {
       // End of input ends the engine as "quit" does.
       CloseLogFile(engine.output.files);
@@ -451,7 +455,7 @@ int ModernLoop(Engine& engine, InputQueue& input) {
 void StartNewGame(Engine& engine) {
   // A front end starts its clock after a new game: the tables are brought
   // in first, not in the first move's time.
-  WarmUpTables();
+  WarmUpTables(engine.search);
   RestartLogFile(engine.output.files);
   NewGame(engine.game);
   NewModernGame(engine);
@@ -479,6 +483,7 @@ void ResetModernSession(Engine& engine, bool modern) {
   // The session starts in xboard; the default programs keep their voice.
   engine.protocol = &XBOARD_PROTOCOL;
   engine.output.voice = {modern ? XBOARD_PROTOCOL.voice : &DEFAULT_VOICE, &engine};
+  engine.output.front_end = 0;
   engine.clock.move_time_limit = 0;
   engine.clock.increment_fraction = 0;
   engine.settings = Settings();

@@ -84,9 +84,13 @@ int MoveNowRequested(const Engine& engine);
 // lets it answer at once, and answers 1 when the search must end (a line
 // that needs it ended is waiting, or a handler asked for it).
 int ModernPoll(Engine& engine);
-// The same poll as a voice's input test: `engine` is the Engine the voice
-// was chosen for (UseProtocol).
-int ModernPollOf(void* engine);
+// The engine a modern voice speaks for: the listener it was chosen with
+// (UseProtocol).
+Engine& ListeningEngine(const EngineOutput& output);
+// The same poll as a modern voice's input test.
+int ModernPollOf(const EngineOutput& output);
+// A modern voice's test of whether a search can see lines arrive.
+bool ModernLinesNoticed(const EngineOutput& output);
 // Shortens a search's poll interval, so that lines are answered within a
 // few milliseconds of arriving at the search's speed of nps nodes a second.
 void UseModernPollInterval(SearchLimits& limits, unsigned long nps);

@@ -167,7 +167,7 @@ void AnnounceOptions(const Settings& settings, unsigned protocol) {
 
 bool SizeTablesForMemory(int megabytes) {
   // The pawn table keeps its size; the transposition table takes the rest.
-  constexpr int PAWN_TABLE_MEGABYTES = int(sizeof(pawn_hash_table) >> 20);
+  constexpr int PAWN_TABLE_MEGABYTES = int(PAWN_TABLE_BYTES >> 20);
   const int rest = megabytes - PAWN_TABLE_MEGABYTES;
   return SetHashTableSize(uint64_t(rest > 1 ? rest : 1)) != 0;
 }

@@ -96,10 +96,10 @@ bool ReadBounded(const char* name, const char* text, int64_t low, int64_t high, 
 
 // --- Set-up and settings ------------------------------------------------------
 
-Next IsReady(Engine&, const CommandLine&) {
+Next IsReady(Engine& engine, const CommandLine&) {
   // A front end waits for readyok before its first "go": the tables are
   // brought in before it (at once when they are in already).
-  WarmUpTables();
+  WarmUpTables(engine.search);
   printf("readyok\n");
   return Next::INPUT;
 }
@@ -422,7 +422,7 @@ Next UciTurn(Engine& engine, const GoRequest& g) {
   const int no_clock = open_ended || !timed;
   // The tables are in before the clock starts, also for a front end that
   // asks for a move without "isready" first.
-  WarmUpTables();
+  WarmUpTables(engine.search);
   engine.clock.thinking_start_ms = WallClockMs();
   engine.uci.shown = ShownLines();
   // The search's limits: the clock's plan (or none) to the depth asked,
@@ -500,19 +500,19 @@ const ModernRow UCI_TABLE[] = {
 
 namespace {
 
-void UciError(const char* message) { printf("info string %s\n", message); }
+void UciError(const EngineOutput&, const char* message) { printf("info string %s\n", message); }
 
 }  // namespace
 
-const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,  ModernPollOf,  UciError,
-                               CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
+const EngineVoice UCI_VOICE = {UciThinking,    UciRootMove,        ModernPollOf,  UciError,
+                               CoordinateText, ModernLinesNoticed, MODERN_CLAIMS, MODERN_FILES};
 const Protocol UCI_PROTOCOL = {
     UCI_TABLE, true, nullptr, &UCI_VOICE, "info string Line refused: longer than %d bytes; nothing changed\n",
     "isready"};
 
 void StartInUci(Engine& engine) {
   // No reports for a person and no prompt: a front end reads every line.
-  front_end = 1;
+  engine.output.front_end = 1;
   engine.session.prompt_hidden = 1;
   engine.session.post_thinking = 1;
   UseProtocol(engine, UCI_PROTOCOL);
@@ -529,8 +529,8 @@ Next Uci(Engine& engine, const CommandLine&) {
   return Next::INPUT;
 }
 
-void UciThinking(void* listener, const ThinkingReport& report) {
-  Engine& engine = *static_cast<Engine*>(listener);
+void UciThinking(const EngineOutput& output, const ThinkingReport& report) {
+  Engine& engine = ListeningEngine(output);
   if (!engine.session.post_thinking) return;
   // In k-best mode the k lines go out together, at the end of each
   // iteration, so that a front end never shows lines of two depths.
@@ -541,8 +541,8 @@ void UciThinking(void* listener, const ThinkingReport& report) {
             report.event == ThinkingEvent::FAIL_HIGH ? 1 : 0, report.multipv > 0 ? report.multipv : 1);
 }
 
-void UciRootMove(void* listener, int depth, Move move, int number) {
-  const Engine& engine = *static_cast<const Engine*>(listener);
+void UciRootMove(const EngineOutput& output, int depth, Move move, int number) {
+  const Engine& engine = ListeningEngine(output);
   // Only after the first second, so that short searches send no flood.
   if (SearchMilliseconds(engine.clock) < 1000) return;
   char text[8];

@@ -21,10 +21,10 @@ void StartInUci(Engine& engine);
 
 // A thinking line of the search in UCI form: "info depth ... pv ...", a
 // root move's fail-high as a lower bound.
-void UciThinking(void* engine, const ThinkingReport& report);
+void UciThinking(const EngineOutput& output, const ThinkingReport& report);
 
 // The root move the search takes up next, and its number (from 1).
-void UciRootMove(void* engine, int depth, Move move, int number);
+void UciRootMove(const EngineOutput& output, int depth, Move move, int number);
 
 // The UCI state as at start-up (for tests).
 void ResetUci(Engine& engine);

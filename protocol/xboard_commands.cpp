@@ -55,8 +55,8 @@ Next Xboard(Engine& engine, const CommandLine&) {
   // The prompt before this line still stands; no prompt follows.
   if (!engine.session.prompt_hidden) printf("\n");
   // Front ends ask for thinking lines with "post".
-  if (!front_end) engine.session.post_thinking = 0;
-  front_end = 1;
+  if (!engine.output.front_end) engine.session.post_thinking = 0;
+  engine.output.front_end = 1;
   engine.session.prompt_hidden = 1;
   return Next::INPUT;
 }
@@ -71,7 +71,7 @@ Next Protover(Engine& engine, const CommandLine&) {
   AnnounceOptions(engine.settings, OFFERED_XBOARD);
   // The front end waits for done=1 before it starts a game and a clock:
   // the tables are brought in before it.
-  WarmUpTables();
+  WarmUpTables(engine.search);
   printf("feature done=1\n");
   return Next::INPUT;
 }
@@ -544,8 +544,8 @@ namespace {
 // xboard hears of a line once, after "post": the end of an iteration repeats
 // it, unless the last line shown was a fail-high its re-search refuted.
 // Mates in moves, castling as the king's move, moves only.
-void XboardThinking(void* listener, const ThinkingReport& report) {
-  Engine& engine = *static_cast<Engine*>(listener);
+void XboardThinking(const EngineOutput& output, const ThinkingReport& report) {
+  Engine& engine = ListeningEngine(output);
   // Lines searched only for a playing level's choice are not shown.
   if (!engine.session.post_thinking || report.multipv > 1) return;
   if (report.event == ThinkingEvent::ITERATION_END && !engine.xboard.fail_high_shown) return;
@@ -555,8 +555,9 @@ void XboardThinking(void* listener, const ThinkingReport& report) {
   printf("%s\n", FormatThinkingLine(report, style, ThinkingTime(engine.clock), line));
 }
 
-const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,      ModernPollOf,  XboardError,
-                                  CoordinateText, InputNoticed, MODERN_CLAIMS, MODERN_FILES};
+const EngineVoice XBOARD_VOICE = {XboardThinking, nullptr,        ModernPollOf,
+                                  XboardError,    CoordinateText, ModernLinesNoticed,
+                                  MODERN_CLAIMS,  MODERN_FILES};
 
 }  // namespace
 
@@ -587,7 +588,7 @@ void StartXboardClock(Engine& engine) {
   input.overhead_ms = engine.settings.move_overhead_ms;
   input.movetime_ms = int64_t(engine.clock.move_time_limit) * 10;
   StartPlannedClock(engine.clock, PlanMove(input));
-  if (!front_end) printf("Start clock at %0.2f\n", engine.clock.time_left / 100.0);
+  if (!engine.output.front_end) printf("Start clock at %0.2f\n", engine.clock.time_left / 100.0);
 }
 
 void ResetXboardCommands(Engine& engine) {

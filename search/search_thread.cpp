@@ -12,7 +12,6 @@ void BeginSearch(SearchThread& t, const Position& position, const uint64_t* hist
   t.limits = &limits;
   t.observer = &observer;
   t.engine_side = limits.engine_side;
-  if (t.pawn_table == nullptr) t.pawn_table = pawn_hash_table;
   t.counters = SearchCounters();
   t.abort_search = t.input_pending = 0;
   t.poll_at = limits.poll_countdown;  // from no nodes counted

@@ -73,8 +73,8 @@ struct SearchThread {
   // caller, kept from search to search.
   SearchGroup* group;
   int helper_number;
-  // The pawn table the evaluation caches in; BeginSearch gives a record
-  // without one the evaluation's own.
+  // The pawn table the evaluation caches in (PAWN_HASH_SIZE entries): the
+  // record's owner allocates it and keeps it from search to search.
   PawnHashEntry* pawn_table;
   const SearchLimits* limits;
   const SearchObserver* observer;

@@ -30,10 +30,10 @@
 #include "board/fen.h"
 #include "eval/evaluate.h"
 #include "game/engine_search.h"
-#include "game/engine_state.h"
 #include "game/engine_tables.h"
 #include "game/search_threads.h"
 #include "movegen/tables.h"
+#include "platform/large_block.h"
 #include "platform/platform.h"
 #include "search/hash_table.h"
 #include "search/iterate.h"
@@ -148,13 +148,14 @@ class QuietOutput {
   int saved_;
 };
 
-SearchThread bench_thread;
+SearchThread bench_thread;  // its pawn table allocated in main
+void* bench_pawn_block = nullptr;
 HelperPool bench_helpers;
 
 // One fixed-depth search from empty tables; returns its node count.
 int64_t SearchOne(const Position& position, int depth, SearchStyle style, double* seconds) {
   ClearHashTable();
-  ClearPawnHashTable();
+  ClearPawnTable(bench_thread.pawn_table);
   SearchLimits limits = {};
   limits.max_depth = depth;
   limits.style = style;
@@ -242,7 +243,12 @@ int main(int argc, char** argv) {
   if (measure_engine) engine_figures = MeasureEngine(engine, runs);
 
   InitTables();
-  front_end = 1;  // output in the protocol's form
+  bench_thread.pawn_table =
+      static_cast<PawnHashEntry*>(AllocateLargeBlock(PAWN_TABLE_BYTES, &bench_pawn_block));
+  if (bench_thread.pawn_table == nullptr) {
+    std::fprintf(stderr, "bench: not enough memory for the pawn table\n");
+    return 1;
+  }
   if (!SetSearchThreads(bench_helpers, threads)) {
     std::fprintf(stderr, "bench: cannot search on %d threads\n", threads);
     return 1;

@@ -119,6 +119,7 @@ TEST_P(UciSession, InfoLinesCarryTheirFields) {
 // asked (a shorter mate may need it). Under a clock, here a fixed time of a
 // minute, the search ends a ply past the mate's length.
 TEST_P(UciSession, AMateEndsOnlyASearchUnderTheClock) {
+  REQUIRE_PROGRAM(GetParam());
   const auto deepest = [](const std::string& output) {
     int depth = 0;
     for (const std::string& line : Matching(output, "^info depth "))

@@ -163,12 +163,12 @@ void ResetEngine() {
   for (const char* name : WORK_FILES) remove(name);
   OpenLogFiles(engine.output.files);
 
-  ClearWrittenEntries();
+  ClearWrittenEntries(engine.search.thread->pawn_table);
   StartInputLimits();
   NewGame(engine.game);
   engine.clock.time_left = 12000;
   engine.clock.increment = 0;
-  front_end = 0;
+  engine.output.front_end = 0;
   engine.game.modes.ponder_enabled = 0;
   engine.game.modes.auto_display = 0;
   engine.game.modes.search_pending = 0;

@@ -86,7 +86,8 @@ void __wrap__Z9StoreHashRK8Positioniiiij(const Position& position, int ply, int 
 }
 
 // PawnStructureScore: the pawn-table entry of the position's pawn key
-// (every search of the engine caches in the one table).
+// (the engine's own searches cache in the table ClearWrittenEntries is
+// handed).
 int __wrap__Z18PawnStructureScoreRK8PositionP13PawnHashEntry(const Position& p, PawnHashEntry* table) {
   pawn_written.Note(uint32_t(p.pawn_hash_key & (PAWN_HASH_SIZE - 1)));
   return __real__Z18PawnStructureScoreRK8PositionP13PawnHashEntry(p, table);
@@ -103,7 +104,7 @@ const uint32_t* WrittenHashEntries(uint32_t* count) {
 
 void NoteHashEntry(uint32_t index) { hash_written.Note(index); }
 
-void ClearWrittenEntries() {
+void ClearWrittenEntries(PawnHashEntry* pawn_table) {
   // An input that set another size leaves that table in use: the default
   // size comes back as a table of its own, allocated empty.
   if (hash_table == nullptr) SetHashTableSize((HASH_TABLE_SIZE * sizeof(HashSlot)) >> 20);
@@ -111,19 +112,18 @@ void ClearWrittenEntries() {
   const bool whole_hash =
       hash_written.Drain([](uint32_t i) { std::memset(&hash_table[i], 0, sizeof hash_table[i]); });
   const bool whole_pawn =
-      pawn_written.Drain([](uint32_t i) { std::memset(&pawn_hash_table[i], 0, sizeof pawn_hash_table[i]); });
+      pawn_written.Drain([pawn_table](uint32_t i) { std::memset(&pawn_table[i], 0, sizeof pawn_table[i]); });
   if (whole_hash || !tracking_sound) ClearHashTable();
-  if (whole_pawn || !tracking_sound) ClearPawnHashTable();
+  if (whole_pawn || !tracking_sound) ClearPawnTable(pawn_table);
   // Checked also after an input that noted nothing: link-time optimisation
   // may inline a writer into its callers past its wrapper, and then no
   // write at all is noted. Only the checks after noted writes count.
   if (!tracking_sound || checked_clears == CHECKED_CLEARS) return;
   checked_clears += wrote;
-  if (!AllZero(hash_table, HASH_TABLE_SIZE * sizeof(HashSlot)) ||
-      !AllZero(pawn_hash_table, sizeof pawn_hash_table)) {
+  if (!AllZero(hash_table, HASH_TABLE_SIZE * sizeof(HashSlot)) || !AllZero(pawn_table, PAWN_TABLE_BYTES)) {
     std::fprintf(stderr, "hash-table writes escaped the wrappers: clearing the tables in full\n");
     tracking_sound = false;
     ClearHashTable();
-    ClearPawnHashTable();
+    ClearPawnTable(pawn_table);
   }
 }

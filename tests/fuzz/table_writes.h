@@ -8,11 +8,12 @@
 
 #include <cstdint>
 
-// Puts both tables back to zero bytes, the transposition table at its
-// default size. Clears check the whole tables afterwards until a few have
-// done so after noted writes; should an entry have been written past the
+// Puts both tables back to zero bytes (the pawn table of the engine's
+// searches, pawn_table), the transposition table at its default size. Clears check the whole tables
+// afterwards until a few have done so after noted writes; should an entry have been written past the
 // wrappers, it says so and clears the tables in full from then on.
-void ClearWrittenEntries();
+struct PawnHashEntry;
+void ClearWrittenEntries(PawnHashEntry* pawn_table);
 
 // Counts the whole transposition table as written (a hash file loaded).
 void NoteWholeHashTable();

@@ -34,7 +34,7 @@ class ClockStop : public ::testing::Test {
 
   void SetUp() override {
     ClearHashTable();
-    front_end = 0;
+    output.front_end = 0;
     game.modes.ponder_enabled = 0;
     game.modes.auto_display = 0;
     test_clock.time_left = 50;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "game/clock.h"
-#include "game/engine_state.h"
 #include "search/statistics.h"
 
 namespace {
@@ -30,18 +29,16 @@ class ClockLimits : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(ClockLimits, FollowTheRemainingTimeIncrementAndMovesPlayed) {
   const LimitCase& c = GetParam();
-  front_end = 1;
   test_clock.speed.nps = 800000;
   test_clock.time_left = c.time;
   test_clock.increment = c.inc;
   game_ply = c.ply;
-  StartClockAt(test_clock, game_ply, 123456);
+  StartClockAt(test_clock, game_ply, 123456, 1);
   EXPECT_EQ(test_clock.soft_limit, c.soft);
   EXPECT_EQ(test_clock.hard_limit, c.hard);
   EXPECT_EQ(test_clock.poll_interval, 800000u >> c.poll_shift);
   EXPECT_EQ(test_clock.poll_countdown, int64_t(test_clock.poll_interval));
   EXPECT_EQ(test_clock.search_start_ms, 123456);
-  front_end = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,18 +77,16 @@ TEST(Clock, LowClockWithoutIncrementPollsWithinAFortiethOfTheTimeLeft) {
       {0, 1000},     {-300, 1000},
   };
   for (const Case& c : cases) {
-    front_end = 1;
     test_clock.speed.nps = 800000;
     test_clock.time_left = c.time;
     test_clock.increment = 0;
     game_ply = 0;
-    StartClockAt(test_clock, game_ply, 0);
+    StartClockAt(test_clock, game_ply, 0, 1);
     EXPECT_EQ(test_clock.soft_limit, 0u) << c.time;
     EXPECT_EQ(test_clock.hard_limit, 0u) << c.time;
     EXPECT_EQ(test_clock.poll_interval, c.poll) << c.time;
     EXPECT_EQ(test_clock.poll_countdown, int64_t(c.poll)) << c.time;
   }
-  front_end = 0;
 }
 
 // An increment with a fraction of a second under ten seconds gives limits of
@@ -112,52 +107,44 @@ TEST(Clock, LowClockWithFractionalIncrementPollsWithinAFortiethOfTheTimeLeft) {
       {500, 1, 50, 75, 120, 100000}, {500, 2, 0, 100, 160, 200000},  // whole seconds as before
   };
   for (const Case& c : cases) {
-    front_end = 1;
     test_clock.speed.nps = 800000;
     test_clock.time_left = c.time;
     test_clock.increment = c.inc;
     test_clock.increment_fraction = c.fraction;
     game_ply = 0;
-    StartClockAt(test_clock, game_ply, 0);
+    StartClockAt(test_clock, game_ply, 0, 1);
     EXPECT_EQ(test_clock.soft_limit, c.soft) << c.time << " " << c.fraction;
     EXPECT_EQ(test_clock.hard_limit, c.hard) << c.time << " " << c.fraction;
     EXPECT_EQ(test_clock.poll_interval, c.poll) << c.time << " " << c.fraction;
   }
   test_clock.increment = 0;
   test_clock.increment_fraction = 0;
-  front_end = 0;
 }
 
 TEST(Clock, HugeIncrementKeepsLimitsWithinRange) {
-  front_end = 1;
   test_clock.time_left = INT_MAX;
   test_clock.increment = INT_MAX;
   game_ply = 0;
-  StartClockAt(test_clock, game_ply, 0);
+  StartClockAt(test_clock, game_ply, 0, 1);
   EXPECT_EQ(test_clock.hard_limit, static_cast<unsigned long>(INT_MAX / 2));
   EXPECT_GE(test_clock.soft_limit, static_cast<unsigned long>(INT_MAX / 50 / 2));
-  front_end = 0;
 }
 
 TEST(Clock, StopChargesTheTimeUsedAndCreditsTheIncrement) {
-  front_end = 1;
   test_clock.time_left = 30000;
   test_clock.increment = 5;
   game_ply = 0;
-  StartClockAt(test_clock, game_ply, 1000);
-  StopClockAt(test_clock, 1000 + 1234);
+  StartClockAt(test_clock, game_ply, 1000, 1);
+  StopClockAt(test_clock, 1000 + 1234, 1);
   EXPECT_EQ(test_clock.time_left, 30377);  // 500 + 30000 - 123
-  front_end = 0;
 }
 
 TEST(Clock, StopSaturatesInsteadOfOverflowing) {
-  front_end = 1;
   test_clock.time_left = INT_MAX;
   test_clock.increment = INT_MAX;
-  StartClockAt(test_clock, game_ply, 0);
-  StopClockAt(test_clock, 0);
+  StartClockAt(test_clock, game_ply, 0, 1);
+  StopClockAt(test_clock, 0, 1);
   EXPECT_EQ(test_clock.time_left, INT_MAX);
-  front_end = 0;
 }
 
 struct WrapCase {
@@ -183,33 +170,28 @@ INSTANTIATE_TEST_SUITE_P(Readings, ClockWrap,
                                            WrapCase{long(INT32_MIN), long(INT32_MIN) + 100000L, 10000}));
 
 TEST(Clock, StopChargesAcrossTheWrap) {
-  front_end = 1;
   test_clock.time_left = 30000;
   test_clock.increment = 5;
   game_ply = 0;
-  StartClockAt(test_clock, game_ply, INT32_MAX - 500L);
-  StopClockAt(test_clock, long(INT32_MIN) + 733L);  // 1234 ms later
+  StartClockAt(test_clock, game_ply, INT32_MAX - 500L, 1);
+  StopClockAt(test_clock, long(INT32_MIN) + 733L, 1);  // 1234 ms later
   EXPECT_EQ(test_clock.time_left, 30377);
-  front_end = 0;
 }
 
 TEST(Clock, MessagesOnlyOutsideXboardMode) {
   test_clock.time_left = 30000;
   test_clock.increment = 0;
   game_ply = 0;
-  front_end = 0;
   ::testing::internal::CaptureStdout();
-  StartClockAt(test_clock, game_ply, 0);
-  StopClockAt(test_clock, 1500);
+  StartClockAt(test_clock, game_ply, 0, 0);
+  StopClockAt(test_clock, 1500, 0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Start clock at 300.00\nStop clock, time remaining 298.50\n");
 
-  front_end = 1;
   ::testing::internal::CaptureStdout();
-  StartClockAt(test_clock, game_ply, 0);
-  StopClockAt(test_clock, 1500);
+  StartClockAt(test_clock, game_ply, 0, 1);
+  StopClockAt(test_clock, 1500, 1);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-  front_end = 0;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class Commands : public ::testing::Test {
 
   void SetUp() override {
     NewGame(engine.game);
-    front_end = 0;
+    engine.output.front_end = 0;
     engine.game.modes.ponder_enabled = 0;
     engine.game.modes.auto_display = 0;
     engine.game.modes.search_pending = 0;
@@ -160,7 +160,7 @@ TEST_F(Commands, LevelAndTimeSetTheClock) {
 
 TEST_F(Commands, ModeCommandsSetTheirFlags) {
   Run("xboard");
-  EXPECT_EQ(front_end, 1);
+  EXPECT_EQ(engine.output.front_end, 1);
   Run("hard");
   EXPECT_EQ(engine.game.modes.ponder_enabled, 1);
   Run("easy");
@@ -190,7 +190,7 @@ TEST_F(Commands, ModeCommandsSetTheirFlags) {
   EXPECT_EQ(engine.game.force_mode, 0);
   EXPECT_EQ(engine.game.engine_side, BLACK);
   EXPECT_EQ(engine.game.ply, 0);
-  EXPECT_EQ(front_end, 1);  // kept across games
+  EXPECT_EQ(engine.output.front_end, 1);  // kept across games
 
   Run("quit");
   EXPECT_EQ(engine.quit_requested, 1);

@@ -30,7 +30,7 @@ class Diagnostics : public ::testing::Test {
 
   void SetUp() override {
     NewGame(engine.game);
-    front_end = 0;
+    engine.output.front_end = 0;
     engine.game.modes.search_pending = 0;
     engine.clock.time_left = 12000;
     engine.clock.increment = 0;
@@ -152,7 +152,7 @@ TEST_F(Diagnostics, TestGameSearchesOnAFreshClock) {
   // at its first poll before finishing a single iteration, and compare no
   // move at all.
   engine.clock.time_left = 200;
-  StartClockAt(engine.clock, engine.game.ply, 0);
+  StartClockAt(engine.clock, engine.game.ply, 0, engine.output.front_end);
   engine.clock.poll_countdown = 0;
   ScratchDirectory::Write("game", "e2e4\ne7e5\n");
   const std::string out = Run("testgame game");

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "game/clock.h"
-#include "game/engine_state.h"
 #include "search/statistics.h"
 
 namespace {
@@ -18,7 +17,6 @@ int game_ply = 0;
 
 struct Settings {
   Settings(int time, int inc, int fraction, int move_time) {
-    front_end = 1;
     test_clock.speed.nps = 800000;
     game_ply = 0;
     test_clock.time_left = time;
@@ -26,26 +24,23 @@ struct Settings {
     test_clock.increment_fraction = fraction;
     test_clock.move_time_limit = move_time;
   }
-  ~Settings() {
-    front_end = 0;
-    test_clock.increment = test_clock.increment_fraction = test_clock.move_time_limit = 0;
-  }
+  ~Settings() { test_clock.increment = test_clock.increment_fraction = test_clock.move_time_limit = 0; }
 };
 
 TEST(ExtendedClock, FractionalIncrementCountsInCentiseconds) {
   {
     // 0.1 s with ten seconds left: three quarters of it plus half the share.
     Settings s(1000, 0, 10, 0);
-    StartClockAt(test_clock, game_ply, 0);
+    StartClockAt(test_clock, game_ply, 0, 1);
     EXPECT_EQ(test_clock.soft_limit, 7u + (1000 / 50) / 2);
     EXPECT_EQ(test_clock.hard_limit, 500u);
-    StopClockAt(test_clock, 1230);
+    StopClockAt(test_clock, 1230, 1);
     EXPECT_EQ(test_clock.time_left, 1000 + 10 - 123);
   }
   {
     // Under ten seconds the increment alone sets the limits.
     Settings s(800, 2, 50, 0);
-    StartClockAt(test_clock, game_ply, 0);
+    StartClockAt(test_clock, game_ply, 0, 1);
     EXPECT_EQ(test_clock.soft_limit, 125u);
     EXPECT_EQ(test_clock.hard_limit, 200u);
     // ... and a poll comes within a fortieth of the time left.
@@ -53,7 +48,7 @@ TEST(ExtendedClock, FractionalIncrementCountsInCentiseconds) {
   }
   {
     Settings s(122, 0, 10, 0);
-    StartClockAt(test_clock, game_ply, 0);
+    StartClockAt(test_clock, game_ply, 0, 1);
     EXPECT_EQ(test_clock.soft_limit, 5u);
     EXPECT_EQ(test_clock.hard_limit, 8u);
     EXPECT_EQ(test_clock.poll_interval, 800000u * 122 / 4000);
@@ -62,7 +57,7 @@ TEST(ExtendedClock, FractionalIncrementCountsInCentiseconds) {
     // Whole seconds give the figures of the seconds themselves.
     Settings s(30000, 12, 0, 0);
     game_ply = 70;
-    StartClockAt(test_clock, game_ply, 0);
+    StartClockAt(test_clock, game_ply, 0, 1);
     EXPECT_EQ(test_clock.soft_limit, 1650u);
     EXPECT_EQ(test_clock.hard_limit, 15000u);
     EXPECT_EQ(test_clock.poll_interval, 800000u >> 1);
@@ -76,7 +71,7 @@ TEST(ExtendedClock, FixedTimePerMoveStopsJustBeforeIt) {
   } cases[] = {{100, 90}, {500, 490}, {20, 15}, {1, 1}};
   for (const auto& c : cases) {
     Settings s(30000, 5, 0, c.move_time);
-    StartClockAt(test_clock, game_ply, 0);
+    StartClockAt(test_clock, game_ply, 0, 1);
     EXPECT_EQ(test_clock.soft_limit, c.limit) << c.move_time;
     EXPECT_EQ(test_clock.hard_limit, c.limit) << c.move_time;
     EXPECT_EQ(test_clock.poll_interval, 800000u >> 4) << c.move_time;

@@ -28,7 +28,7 @@ class GameFlow : public ::testing::Test {
 
   void SetUp() override {
     NewGame(engine.game);
-    front_end = 0;
+    engine.output.front_end = 0;
     engine.game.modes.ponder_enabled = 0;
     engine.game.modes.auto_display = 0;
     engine.game.modes.search_pending = 0;
@@ -65,7 +65,7 @@ TEST_F(GameFlow, AnInterruptedSearchResumesOnTheClockOfItsFirstStart) {
   for (const Ending ending : {Ending::RESUME, Ending::THINK}) {
     SetUp();
     ::testing::internal::CaptureStdout();
-    StartClock(engine.clock, engine.game.ply);
+    StartClock(engine.clock, engine.game.ply, engine.output.front_end);
     ::testing::internal::GetCapturedStdout();
     const long started = engine.clock.search_start_ms;
     engine.game.modes.search_pending = 1;

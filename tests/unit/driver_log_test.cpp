@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/engine_state.h"
 #include "game/engine_voice.h"
 #include "game/log_files.h"
 #include "protocol/uci_commands.h"
@@ -42,11 +41,11 @@ TEST(LogFiles, ReportsAreShownAndAppendedWithATimeStamp) {
   ScratchDirectory::Write("error.txt", "12:00:00 : an earlier run\n");
   OpenLogFiles(files);
 
-  front_end = 1;
+  output.front_end = 1;
   ::testing::internal::CaptureStdout();
   ReportError(output, "Bad hash move at ply %d", 3);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "tellusererror Bad hash move at ply 3\n");
-  front_end = 0;
+  output.front_end = 0;
   ::testing::internal::CaptureStdout();
   ReportError(output, "Pondermove is not valid in this position");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Pondermove is not valid in this position\n");

@@ -27,12 +27,12 @@ class ModernCommands : public ::testing::Test {
   static void SetUpTestSuite() { InitTables(); }
 
   void SetUp() override {
-    front_end = 1;
     engine.quit_requested = 0;
     engine.input = input.get();
     NewGame(engine.game);
     ResetModernSession(engine, true);
     ResetUci(engine);
+    engine.output.front_end = 1;
     engine.clock.time_left = 12000;
     engine.clock.increment = 0;
   }
@@ -40,7 +40,6 @@ class ModernCommands : public ::testing::Test {
   void TearDown() override {
     ResetModernSession(engine, true);
     ResetUci(engine);
-    front_end = 0;
   }
 
   Engine engine;
@@ -111,11 +110,12 @@ TEST_F(ModernCommands, ClockSettings) {
 // charged for it; CTest runs each test in a process of its own, in which
 // nothing has brought them in before.
 void ExpectANewGameBringsTheTablesIn(Engine& engine, const char* line) {
-  if (WarmUpTablesFor(0)) GTEST_SKIP() << "the tables were brought in by an earlier test of this process";
+  if (WarmUpTablesFor(0, engine.search))
+    GTEST_SKIP() << "the tables were brought in by an earlier test of this process";
   ::testing::internal::CaptureStdout();
   HandleModernLine(engine, line);
   ::testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(WarmUpTablesFor(0)) << line;
+  EXPECT_TRUE(WarmUpTablesFor(0, engine.search)) << line;
 }
 
 // xboard shows a line once: the end of an iteration is shown again only
@@ -127,10 +127,10 @@ TEST_F(ModernCommands, XboardShowsTheIterationsEndAfterARefutedFailHigh) {
   const auto report = [](ThinkingEvent event, const Move* line) {
     return ThinkingReport{5, 30, 1000, line, event, 1, 7};
   };
-  const VoiceInUse xboard = {XBOARD_PROTOCOL.voice, &engine};
+  engine.output.voice = {XBOARD_PROTOCOL.voice, &engine};
   const auto shown = [&](std::initializer_list<ThinkingReport> reports) {
     ::testing::internal::CaptureStdout();
-    for (const ThinkingReport& r : reports) VoiceThinking(xboard, r);
+    for (const ThinkingReport& r : reports) VoiceThinking(engine.output, r);
     return ::testing::internal::GetCapturedStdout();
   };
   const std::string confirmed =

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_record.h"
 #include "protocol/engine.h"
 #include "protocol/settings.h"
 
@@ -16,7 +15,6 @@ namespace {
 bool SameSettings(const Settings& a, const Settings& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(Settings, EachRowSetsItsOwnFieldOfTheRecordHandedIn) {
-  const Game game = Game();  // what an option that starts the log would write there
   struct Case {
     unsigned protocol;
     const char* name;
@@ -52,7 +50,6 @@ TEST(Settings, EachRowSetsItsOwnFieldOfTheRecordHandedIn) {
 }
 
 TEST(Settings, ValuesOutsideARowsRangeLeaveTheRecordAsItWas) {
-  const Game game = Game();  // what an option that starts the log would write there
   const struct {
     const char* name;
     const char* text;

@@ -126,13 +126,19 @@ TEST_F(EvaluateTest, LazyExitOnlyStrictlyMoreThanAHundredOutsideTheWindow) {
   }
 }
 
+// The search's evaluation: the lazy exit first, then the full score with
+// the pawn structure cached in the search's table.
 TEST_F(EvaluateTest, LazyExitLeavesThePawnTableAlone) {
-  ClearPawnHashTable();
+  static PawnHashEntry table[PAWN_HASH_SIZE];
+  ClearPawnTable(table);
   const Position p = Fen("4k3/8/8/8/8/8/4P3/R3K3 w - - 0 1");
-  const PawnHashEntry& entry = pawn_hash_table[p.pawn_hash_key & (PAWN_HASH_SIZE - 1)];
-  EXPECT_EQ(p.Evaluate(BLACK, -50, 50), 50);
+  const PawnHashEntry& entry = table[p.pawn_hash_key & (PAWN_HASH_SIZE - 1)];
+  int score = 0;
+  EXPECT_EQ(EvaluateWithoutTerms(p, BLACK, -50, 50, &score), 1);
+  EXPECT_EQ(score, 50);
   EXPECT_EQ(entry.key, 0u);
-  p.Evaluate(BLACK, -INFINITE_SCORE, INFINITE_SCORE);
+  EXPECT_EQ(EvaluateWithoutTerms(p, BLACK, -INFINITE_SCORE, INFINITE_SCORE, &score), 0);
+  EXPECT_EQ(FullEvaluate(p, table), p.Evaluate(BLACK, -INFINITE_SCORE, INFINITE_SCORE));
   EXPECT_EQ(entry.key, p.pawn_hash_key);
 }
 

@@ -14,10 +14,12 @@ class PawnStructureTest : public ::testing::Test {
     EXPECT_TRUE(ReadFen(fen, p)) << fen;
     return p;
   }
-  static PawnHashEntry& EntryOf(const Position& p) {
-    return pawn_hash_table[p.pawn_hash_key & (PAWN_HASH_SIZE - 1)];
-  }
+  static PawnHashEntry& EntryOf(const Position& p) { return table[p.pawn_hash_key & (PAWN_HASH_SIZE - 1)]; }
+  // The table the tests cache in, as a search's.
+  static PawnHashEntry table[PAWN_HASH_SIZE];
 };
+
+PawnHashEntry PawnStructureTest::table[PAWN_HASH_SIZE];
 
 TEST_F(PawnStructureTest, Patterns) {
   struct Case {
@@ -48,43 +50,44 @@ TEST_F(PawnStructureTest, Patterns) {
       {"4k3/8/8/8/3P4/2P5/8/4K3 w - - 0 1", 32},
   };
   for (const Case& c : cases) {
-    ClearPawnHashTable();
-    EXPECT_EQ(PawnStructureScore(Fen(c.fen), pawn_hash_table), c.score) << c.fen;
+    ClearPawnTable(table);
+    EXPECT_EQ(PawnStructureScore(Fen(c.fen), table), c.score) << c.fen;
+    EXPECT_EQ(PawnStructureOf(Fen(c.fen)), c.score) << c.fen;  // without a table
   }
 }
 
 TEST_F(PawnStructureTest, SamePawnsShareOneEntry) {
-  ClearPawnHashTable();
+  ClearPawnTable(table);
   const Position first = Fen("r3k2r/pp3ppp/2n5/3p4/3P4/2N5/PP3PPP/R3K2R w KQkq - 0 1");
   const Position second = Fen("4k3/pp3ppp/8/3p4/3P4/8/PP3PPP/1Q2K3 b - - 0 1");
   ASSERT_EQ(first.pawn_hash_key, second.pawn_hash_key);
 
-  const int score = PawnStructureScore(first, pawn_hash_table);
+  const int score = PawnStructureScore(first, table);
   PawnHashEntry& entry = EntryOf(first);
   EXPECT_EQ(entry.key, first.pawn_hash_key);
   EXPECT_EQ(entry.score, score);
-  EXPECT_EQ(PawnStructureScore(second, pawn_hash_table), score);
+  EXPECT_EQ(PawnStructureScore(second, table), score);
 
   // The second answer comes from the entry: a marked entry is returned as is.
   entry.score = 12345;
-  EXPECT_EQ(PawnStructureScore(second, pawn_hash_table), 12345);
-  ClearPawnHashTable();
-  EXPECT_EQ(PawnStructureScore(second, pawn_hash_table), score);
+  EXPECT_EQ(PawnStructureScore(second, table), 12345);
+  ClearPawnTable(table);
+  EXPECT_EQ(PawnStructureScore(second, table), score);
 }
 
 TEST_F(PawnStructureTest, OnlyAFullKeyMatchHits) {
-  ClearPawnHashTable();
+  ClearPawnTable(table);
   const Position p = Fen("4k3/pp3ppp/8/3p4/3P4/8/PP3PPP/4K3 w - - 0 1");
-  const int score = PawnStructureScore(p, pawn_hash_table);
+  const int score = PawnStructureScore(p, table);
   PawnHashEntry& entry = EntryOf(p);
   entry.score = 12345;
 
   // Same index, different key: computed afresh and the entry overwritten.
   Position other = p;
   other.pawn_hash_key ^= uint64_t(1) << 40;
-  EXPECT_EQ(PawnStructureScore(other, pawn_hash_table), score);
+  EXPECT_EQ(PawnStructureScore(other, table), score);
   EXPECT_EQ(entry.key, other.pawn_hash_key);
-  EXPECT_EQ(PawnStructureScore(p, pawn_hash_table), score);
+  EXPECT_EQ(PawnStructureScore(p, table), score);
   EXPECT_EQ(entry.key, p.pawn_hash_key);
 }
 

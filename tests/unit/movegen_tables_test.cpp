@@ -5,6 +5,7 @@
 
 #include "board/new_game.h"
 #include "eval/evaluate.h"
+#include "game/engine_search.h"
 #include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/hash_table.h"
@@ -107,38 +108,34 @@ TEST(Tables, DirectionsAndRays) {
         ASSERT_EQ((ray_beyond[code][s] >> t & 1) != 0, direction_table[s][t] == code) << s << " " << t;
 }
 
-TEST(Tables, InitTablesClearsTheHashTables) {
+TEST(Tables, InitTablesClearsTheHashTable) {
   hash_table[123] = SealEntry({0, 0, 42});
   hash_table[HASH_TABLE_SIZE - 1] = SealEntry({0, 7, 0});
-  pawn_hash_table[9].key = 99;
-  pawn_hash_table[PAWN_HASH_SIZE - 1].score = 5;
   InitTables();
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(hash_table);
   bool zero = true;
   for (size_t i = 0; i < HASH_TABLE_SIZE * sizeof(HashSlot); ++i) zero &= bytes[i] == 0;
-  EXPECT_TRUE(zero);
-  bytes = reinterpret_cast<const unsigned char*>(pawn_hash_table);
-  zero = true;
-  for (size_t i = 0; i < sizeof pawn_hash_table; ++i) zero &= bytes[i] == 0;
   EXPECT_TRUE(zero);
 }
 
 // The warm-up comes to its end in steps of a MiB and leaves every entry as
 // it was.
 TEST(Tables, WarmUpInStepsKeepsTheEntries) {
+  const EngineSearches searches;
+  PawnHashEntry* const pawn_table = searches.thread->pawn_table;
   hash_table[0] = SealEntry({0, 0, 11});
   hash_table[HASH_TABLE_SIZE - 1] = SealEntry({0, 12, 0});
-  pawn_hash_table[0].key = 13;
-  pawn_hash_table[PAWN_HASH_SIZE - 1].score = 14;
-  const size_t steps = (HASH_TABLE_SIZE * sizeof(HashSlot) + sizeof pawn_hash_table) >> 20;
+  pawn_table[0].key = 13;
+  pawn_table[PAWN_HASH_SIZE - 1].score = 14;
+  const size_t steps = (HASH_TABLE_SIZE * sizeof(HashSlot) + PAWN_TABLE_BYTES) >> 20;
   size_t taken = 0;
-  while (!WarmUpTablesFor(size_t(1) << 20) && taken <= steps) ++taken;
+  while (!WarmUpTablesFor(size_t(1) << 20, searches) && taken <= steps) ++taken;
   EXPECT_LE(taken, steps);
-  EXPECT_TRUE(WarmUpTablesFor(0));
+  EXPECT_TRUE(WarmUpTablesFor(0, searches));
   EXPECT_EQ(OpenSlot(hash_table[0]).key, 11u);
   EXPECT_EQ(OpenSlot(hash_table[HASH_TABLE_SIZE - 1]).score, 12);
-  EXPECT_EQ(pawn_hash_table[0].key, 13u);
-  EXPECT_EQ(pawn_hash_table[PAWN_HASH_SIZE - 1].score, 14);
+  EXPECT_EQ(pawn_table[0].key, 13u);
+  EXPECT_EQ(pawn_table[PAWN_HASH_SIZE - 1].score, 14);
   InitTables();
 }
 

@@ -15,7 +15,6 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "game/engine_state.h"
 #include "game/engine_tables.h"
 #include "game/game_record.h"
 #include "game/notation.h"
@@ -59,11 +58,11 @@ class IterateTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
   void SetUp() override {
-    front_end = 1;  // no timing lines in the output
     ClearHashTable();
     NewGame(game);
   }
-  void TearDown() override { front_end = 0; }
+  // As a front end's output: no timing lines.
+  int front_end = 1;
 
   // A position read from fen, its key the first of the game's history as
   // a game set up there would have it.
@@ -225,7 +224,7 @@ TEST_F(IterateTest, NoLegalMoveAtTheRoot) {
     const std::string out = Run(Fen(c.fen), 4, &best);
     EXPECT_EQ(best, 0u);
     EXPECT_EQ(result.last_score, c.score);
-    const std::string report = "tellusererror Error: mate or stalemate found at root!\n";
+    const std::string report = "Error: mate or stalemate found at root!\n";
     int count = 0;
     for (size_t at = out.find(report); at != std::string::npos; at = out.find(report, at + 1)) ++count;
     EXPECT_EQ(count, c.reports) << out;
@@ -257,15 +256,14 @@ TEST_F(IterateTest, UnplayableExactRootAnswerIsReportedAndSearched) {
     Move stored;
     const char* also;  // the picker's own report of the same move, if any
   } cases[] = {
-      {pinned, nullptr},
-      {MoveWord(12, 28, PAWN, 0, 0), "tellusererror Bad hash move at ply 0\n"},  // no pawn on e2
+      {pinned, nullptr}, {MoveWord(12, 28, PAWN, 0, 0), "Bad hash move at ply 0\n"},  // no pawn on e2
   };
   for (const Case& c : cases) {
     SetUp();
     StoreHash(p, 0, 10, 50, HASH_EXACT, c.stored);
     Move best = 0;
     const std::string out = Run(p, 3, &best);
-    EXPECT_EQ(out.find("tellusererror Bad EXACT hash move found at root!\n"), 0u) << out;
+    EXPECT_EQ(out.find("Bad EXACT hash move found at root!\n"), 0u) << out;
     if (c.also) {
       EXPECT_NE(out.find(c.also), std::string::npos) << out;
     }

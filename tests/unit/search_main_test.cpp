@@ -8,7 +8,6 @@
 #include "board/keys.h"
 #include "board/make_move.h"
 #include "board/new_game.h"
-#include "game/engine_state.h"
 #include "game/engine_tables.h"
 #include "game/game_record.h"
 #include "game/notation.h"
@@ -28,7 +27,6 @@ class SearchNodeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
   void SetUp() override {
-    front_end = 1;
     ClearHashTable();
     NewGame(game);
   }
@@ -175,7 +173,7 @@ TEST_F(SearchNodeTest, UnplayableExactMoveIsReportedAndSearched) {
   Place(p, 1, WHITE);
   CaptureStdout();
   Search(1, 3, -20000, 20000, 1, 0);
-  EXPECT_EQ(GetCapturedStdout(), "tellusererror Bad EXACT hash move found! (ply=1)\n");
+  EXPECT_EQ(GetCapturedStdout(), "Bad EXACT hash move found! (ply=1)\n");
   EXPECT_GT(Counted().search_nodes, 1);
   EXPECT_NE(t->pv[1][0], 0u);
   EXPECT_EQ(Counted().hash_hits, 0);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "board/fen.h"
-#include "game/engine_state.h"
 #include "game/engine_tables.h"
 #include "game/notation.h"
 #include "movegen/generate.h"
@@ -28,7 +27,6 @@ class PickerTest : public ::testing::Test {
   // A search begun in the test's record (the picker reports through its
   // observer), without killers, history or hash moves.
   void SetUp() override {
-    front_end = 1;
     t.Begin(Load(kCaptureFen), WHITE);
     for (int ply = 0; ply <= MAX_PLY; ++ply) t->hash_move[ply] = 0;
   }
@@ -254,7 +252,7 @@ TEST_F(PickerTest, BadHashMoveIsReportedAndDropped) {
   testing::internal::CaptureStdout();
   ResetMovePicker(ply);
   const Move first = Next(p, ply);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "tellusererror Bad hash move at ply 3\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Bad hash move at ply 3\n");
   EXPECT_EQ(Text(first), "c3a4");
   EXPECT_EQ(hash_move[ply], 0u);
 }
@@ -265,7 +263,7 @@ TEST_F(PickerTest, ImpossiblePhaseIsReportedAndEndsTheList) {
   move_phase[4] = PHASE_REST + 1;
   testing::internal::CaptureStdout();
   EXPECT_EQ(Next(p, 4), 0u);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "tellusererror Error: Illegal move_phase[ply].\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: Illegal move_phase[ply].\n");
 }
 
 TEST_F(PickerTest, RecordCutoffKeepsKillersAndHistory) {

@@ -5,7 +5,6 @@
 
 #include "board/fen.h"
 #include "board/new_game.h"
-#include "game/engine_state.h"
 #include "game/engine_tables.h"
 #include "movegen/tables.h"
 #include "search/quiesce.h"
@@ -29,7 +28,7 @@ const char* const kExchangeFen = "5k2/P7/4p3/3r4/6r1/8/8/3Q3K w - - 0 1";
 class QuiesceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitTables(); }
-  void SetUp() override { front_end = 1; }
+
   // Begins a search of fen in the test's record, the engine on the side to
   // move, and puts the position at ply.
   void Load(const char* fen, int ply = kPly) {

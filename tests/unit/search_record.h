@@ -22,7 +22,9 @@ inline SearchLimits FixedDepth(int max_depth, int engine_side) {
 
 class SearchRecord {
  public:
-  SearchRecord() : limits(FixedDepth(MAX_ITERATION_DEPTH, WHITE)), thread_(new SearchThread()) {}
+  SearchRecord() : limits(FixedDepth(MAX_ITERATION_DEPTH, WHITE)), thread_(new SearchThread()) {
+    thread_->pawn_table = pawn_table_.get();
+  }
   SearchThread& operator*() { return *thread_; }
   SearchThread* operator->() { return thread_.get(); }
 
@@ -48,4 +50,6 @@ class SearchRecord {
  private:
   std::unique_ptr<SearchThread> thread_;
   std::unique_ptr<uint64_t[]> root_key_{new uint64_t[KEY_HISTORY_SIZE]()};
+  // The record's pawn table, empty.
+  std::unique_ptr<PawnHashEntry[]> pawn_table_{new PawnHashEntry[PAWN_HASH_SIZE]()};
 };
