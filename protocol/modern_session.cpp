@@ -168,7 +168,6 @@ SearchResult RunSearch(Engine& engine, SearchState state, const Position& root, 
   if (engine.settings.limit_strength && state != SearchState::ANALYSING)
     LimitToLevel(limits, LevelForElo(engine.settings.strength_elo, engine.session.level_seed));
   UseModernPollInterval(limits, engine.clock.speed.nps);
-  limits.game = engine.session.games;
   // A node limit is looked at in every hundredth of it at least.
   const int64_t node_limit = limits.node_limit;
   if (node_limit > 0 && int64_t(limits.poll_interval) > node_limit / 100) {

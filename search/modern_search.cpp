@@ -668,34 +668,6 @@ int AspirationSearch(SearchThread& t, int depth, int previous) {
   }
 }
 
-// Halves every value of a history table.
-template <size_t N>
-void HalveHistory(int16_t (&values)[N]) {
-  for (int16_t& v : values) v = int16_t(v / 2);
-}
-template <size_t N, size_t M>
-void HalveHistory(int16_t (&rows)[N][M]) {
-  for (auto& row : rows) HalveHistory(row);
-}
-
-// The histories a search starts from: those of the game's last search at
-// half their weight (the last move's lessons still order this one's moves,
-// and its own cutoffs soon outweigh them), or empty ones for the first move
-// of a game, another game or a search of no game.
-void StartHistories(ModernState& s, uint64_t game) {
-  if (game != 0 && game == s.histories_game) {
-    HalveHistory(s.butterfly);
-    HalveHistory(s.continuation);
-    HalveHistory(s.capture_history);
-  } else {
-    std::memset(s.butterfly, 0, sizeof s.butterfly);
-    std::memset(s.continuation, 0, sizeof s.continuation);
-    std::memset(s.capture_history, 0, sizeof s.capture_history);
-    std::memset(s.counter_moves, 0, sizeof s.counter_moves);
-  }
-  s.histories_game = game;
-}
-
 struct ModernLine {
   int score;
   Move line[MODERN_MAX_PLY + 1];
@@ -715,7 +687,10 @@ SearchResult ModernIterate(SearchThread& t, const Position& position, const uint
   ModernState& s = t.modern;
   CopyPosition(s.positions[0], position);
   MarkRepetition(s.positions[0], t.key_history);
-  StartHistories(s, limits.game);
+  std::memset(s.butterfly, 0, sizeof s.butterfly);
+  std::memset(s.continuation, 0, sizeof s.continuation);
+  std::memset(s.capture_history, 0, sizeof s.capture_history);
+  std::memset(s.counter_moves, 0, sizeof s.counter_moves);
   ClearModernPawnCache(s.pawn_cache);
   for (ModernPly& row : s.stack) row = {0, PIECE_SQUARES, NO_SCORE, 0, 0, {0, 0}};
   s.stack[STACK_OFFSET].in_check = t.in_check[0];

@@ -73,9 +73,6 @@ struct ModernState {
   int16_t capture_history[PIECE_SQUARES][8];
   // The reply that refuted the move of a piece-square last.
   Move counter_moves[PIECE_SQUARES + 1];
-  // The game whose searches filled the tables above (SearchLimits::game);
-  // 0 when they are empty or from a search of no game.
-  uint64_t histories_game;
   ModernRootMove root_moves[MODERN_MOVES];
   int root_count;
   // Null moves are left out below this ply while a null move's cutoff is

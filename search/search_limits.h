@@ -47,10 +47,6 @@ struct SearchLimits {
   // which the engine's searches copy into their thread's record for the
   // draw test; the search itself is handed them with the root.
   const uint64_t* key_history;
-  // The game this search is a move of, a number the session gives each new
-  // game (0: none). The modern search carries its histories from one move of
-  // a game to the next, and starts them empty for another game or none.
-  uint64_t game;
 };
 
 // Centiseconds between two wall-clock readings taken as signed 32-bit

@@ -159,25 +159,4 @@ TEST_F(ModernSearchTest, DeepSearchesAndTheNodeLimit) {
   EXPECT_LT(limited.all_nodes, 30000);
 }
 
-// The histories of one move of a game order the next move's search; another
-// game, or a search of no game, starts from empty ones and so searches the
-// tree a search on a fresh record would.
-TEST_F(ModernSearchTest, HistoriesCarryWithinAGameOnly) {
-  const Position first = Fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-  const Position next = Fen("r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq - 0 3");
-  auto nodes_of = [&](const Position& p, uint64_t game) {
-    ClearHashTable();
-    SearchLimits limits = FixedDepth(9, WHITE);
-    limits.game = game;
-    return Run(p, limits).all_nodes;
-  };
-  const int64_t fresh = nodes_of(next, 0);
-  nodes_of(first, 7);
-  EXPECT_NE(nodes_of(next, 7), fresh);  // the game's histories ordered it
-  nodes_of(first, 7);
-  EXPECT_EQ(nodes_of(next, 8), fresh);  // a new game
-  nodes_of(first, 7);
-  EXPECT_EQ(nodes_of(next, 0), fresh);  // no game
-}
-
 }  // namespace
