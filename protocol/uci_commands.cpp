@@ -188,6 +188,8 @@ Next PositionCommand(Engine& engine, const CommandLine& c) {
     InfoString("Illegal position, the last one kept: %s", fen);
     return Next::INPUT;
   }
+  // A good position forgets the expected reply, even when one of the moves
+  // after it is then refused.
   engine.search.ponder_move = 0;
   for (int i = moves_at + 1; i < c.count; ++i) {
     const Move m = ParseMove(set_up.position, c.tokens[i]);
@@ -199,7 +201,6 @@ Next PositionCommand(Engine& engine, const CommandLine& c) {
     RecordGameMove(set_up, m);
   }
   engine.game = set_up;
-  engine.search.ponder_move = 0;
   RewriteLogFile(engine.game, engine.output.files);
   return Next::INPUT;
 }
